@@ -1,0 +1,34 @@
+// In-memory progress store.
+#include "platform/prefs/memory_prefs.h"
+
+namespace rt {
+
+std::optional<PrefValue> MemoryPrefs::get(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+bool MemoryPrefs::set(std::string_view key, const PrefValue& value) {
+    auto it = values_.find(key);
+    if (it == values_.end())
+        values_.emplace(std::string(key), value);
+    else
+        it->second = value;
+    return true;
+}
+
+bool MemoryPrefs::remove(std::string_view key) {
+    auto it = values_.find(key);
+    if (it != values_.end()) values_.erase(it);
+    return true;
+}
+
+bool MemoryPrefs::removeAll() {
+    values_.clear();
+    return true;
+}
+
+std::vector<PrefEntry> MemoryPrefs::all() const { return {values_.begin(), values_.end()}; }
+
+}  // namespace rt
