@@ -1,0 +1,451 @@
+// The one registry of component types: creation by type name, scene-editable fields,
+// handlers callable by name (buttons, scene events, Invoke), sequences by name and
+// class-wide fields ("GameManager.instance"). A component declares them once:
+//
+//   static void describe(Describe<DoorTrigger>& d) {
+//       d.field<&DoorTrigger::openSeconds>("openSeconds");
+//       d.handler<&DoorTrigger::OnTapOpen>("OnTapOpen");
+//   }
+//
+// and its folder's register.cpp adds it: `r.add<DoorTrigger>("DoorTrigger");`.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "platform/core/assets.h"
+#include "platform/core/object.h"
+
+namespace rt {
+
+using Json = nlohmann::json;
+
+// Resolves references in scene data: {"ref": id} in scene files, paths in the driver.
+class RefResolver {
+public:
+    virtual ~RefResolver() = default;
+    // The object a reference names; null with err set when it cannot be resolved.
+    // A JSON null is an empty reference (returns null, err empty).
+    virtual GameObject* object(const Json& ref, std::string& err) = 0;
+};
+
+// How a field type reads from and writes to JSON. Specialise for new field types.
+template <class T, class Enable = void>
+struct Codec;
+
+// ---- handlers -------------------------------------------------------------
+
+enum class ArgKind { None, Int, Float, String, Bool, Object };
+using HandlerArg = std::variant<std::monostate, int, float, std::string, bool, ObjectRef<GameObject>>;
+
+struct HandlerInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    void (*call)(Component&, const HandlerArg&) = nullptr;
+};
+
+// Converts JSON to the argument a handler takes; err set on a mismatch.
+HandlerArg handlerArgFromJson(ArgKind kind, const Json& j, RefResolver* refs, std::string& err);
+
+// Old object -> copy, while a template is copied (Instantiate).
+struct CloneMap {
+    std::map<const GameObject*, GameObject*> objects;
+    std::map<const Component*, Component*> components;
+    GameObject* map(GameObject* o) const { auto it = objects.find(o); return it == objects.end() ? o : it->second; }
+    Component* map(Component* c) const { auto it = components.find(c); return it == components.end() ? c : it->second; }
+};
+
+// How a field is copied into a copy of its object: plain assignment, except references,
+// which follow the copy when they point inside the copied tree.
+template <class T> struct Copier { static void copy(const T& s, T& d, const CloneMap&) { d = s; } };
+template <class T> struct Copier<ObjectRef<T>> {
+    static void copy(const ObjectRef<T>& s, ObjectRef<T>& d, const CloneMap& m) {
+        T* p = s.get();
+        if (!p) { d.reset(); return; }
+        if constexpr (std::is_same_v<T, GameObject>) d = m.map(p);
+        else d = static_cast<T*>(m.map(static_cast<Component*>(p)));
+    }
+};
+template <class T> struct Copier<std::vector<T>> {
+    static void copy(const std::vector<T>& s, std::vector<T>& d, const CloneMap& m) {
+        d.resize(s.size());
+        for (size_t i = 0; i < s.size(); ++i) Copier<T>::copy(s[i], d[i], m);
+    }
+};
+template <class T, size_t N> struct Copier<std::array<T, N>> {
+    static void copy(const std::array<T, N>& s, std::array<T, N>& d, const CloneMap& m) {
+        for (size_t i = 0; i < N; ++i) Copier<T>::copy(s[i], d[i], m);
+    }
+};
+
+struct FieldInfo {
+    std::string name;
+    void (*copy)(const Component& src, Component& dst, const CloneMap& map) = nullptr;
+    std::function<Json(const Component&)> get;
+    // Returns an empty string on success, else what was wrong with the value.
+    std::function<std::string(Component&, const Json&, RefResolver*)> set;
+};
+
+struct SequenceInfo {
+    std::string name;
+    Sequence (*start)(Component&) = nullptr;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::unique_ptr<Component> (*create)() = nullptr;
+    std::vector<FieldInfo> fields;
+    std::vector<HandlerInfo> handlers;
+    std::vector<SequenceInfo> sequences;
+    bool hasFixedUpdate = false, hasUpdate = false, hasLateUpdate = false;
+
+    const FieldInfo* field(std::string_view n) const;
+    const HandlerInfo* handler(std::string_view n) const;
+    const SequenceInfo* sequence(std::string_view n) const;
+};
+
+struct StaticInfo {
+    std::string name;  // "Class.field"
+    std::function<Json()> get;
+    std::function<std::string(const Json&, RefResolver*)> set;
+};
+
+template <class T> class Describe;
+
+class Registry {
+public:
+    template <class T> static TypeInfo& add(const std::string& name);
+    static const TypeInfo* find(std::string_view name);
+    static const std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>>& types();
+    static std::unique_ptr<Component> create(const TypeInfo& t);
+
+    // A class-wide value reachable by "Class.field" (the driver's `static` command).
+    template <auto Ptr> static void addStatic(const std::string& name);
+    static const StaticInfo* findStatic(std::string_view name);
+    static const std::map<std::string, StaticInfo, std::less<>>& statics();
+
+    template <class T> static const TypeInfo* of();
+
+private:
+    static TypeInfo& slot(const std::string& name);
+    static void addStaticInfo(StaticInfo s);
+};
+
+template <class T> const TypeInfo* Registry::of() { return TypeTag<T>::info; }
+
+template <class M> struct MemberTraits;
+// The one argument type of a handler (void for none), decayed: const std::string& -> std::string.
+template <class P> struct HandlerArgOf;
+template <class C> struct HandlerArgOf<void (C::*)()> { using type = void; };
+template <class C, class A> struct HandlerArgOf<void (C::*)(A)> { using type = std::decay_t<A>; };
+template <class C, class F> struct MemberTraits<F C::*> { using Class = C; using Field = F; };
+
+template <class T>
+class Describe {
+public:
+    explicit Describe(TypeInfo& info) : info_(info) {}
+
+    // Takes every field, handler and sequence of an already-registered base type.
+    template <class Base> void base() {
+        static_assert(std::is_base_of_v<Base, T>);
+        const TypeInfo* b = Registry::of<Base>();
+        if (!b) return;
+        for (auto& f : b->fields) info_.fields.push_back(f);
+        for (auto& h : b->handlers) info_.handlers.push_back(h);
+        for (auto& s : b->sequences) info_.sequences.push_back(s);
+    }
+
+    template <auto Ptr> void field(const char* name) {
+        using F = typename MemberTraits<decltype(Ptr)>::Field;
+        FieldInfo f;
+        f.name = name;
+        f.get = [](const Component& c) { return Codec<F>::toJson(static_cast<const T&>(c).*Ptr); };
+        f.set = [](Component& c, const Json& j, RefResolver* r) { return Codec<F>::fromJson(j, static_cast<T&>(c).*Ptr, r); };
+        f.copy = [](const Component& s, Component& d, const CloneMap& m) {
+            Copier<F>::copy(static_cast<const T&>(s).*Ptr, static_cast<T&>(d).*Ptr, m);
+        };
+        replace(info_.fields, std::move(f));
+    }
+
+    template <auto Ptr> void handler(const char* name) {
+        HandlerInfo h;
+        h.name = name;
+        using P = decltype(Ptr);
+        using A = typename HandlerArgOf<P>::type;
+        if constexpr (std::is_void_v<A>) {
+            h.arg = ArgKind::None;
+            h.call = [](Component& c, const HandlerArg&) { (static_cast<T&>(c).*Ptr)(); };
+        } else if constexpr (std::is_same_v<A, bool>) {
+            h.arg = ArgKind::Bool;
+            h.call = [](Component& c, const HandlerArg& a) { (static_cast<T&>(c).*Ptr)(std::get<bool>(a)); };
+        } else if constexpr (std::is_same_v<A, int>) {
+            h.arg = ArgKind::Int;
+            h.call = [](Component& c, const HandlerArg& a) { (static_cast<T&>(c).*Ptr)(std::get<int>(a)); };
+        } else if constexpr (std::is_same_v<A, float>) {
+            h.arg = ArgKind::Float;
+            h.call = [](Component& c, const HandlerArg& a) { (static_cast<T&>(c).*Ptr)(std::get<float>(a)); };
+        } else if constexpr (std::is_same_v<A, std::string>) {
+            h.arg = ArgKind::String;
+            h.call = [](Component& c, const HandlerArg& a) { (static_cast<T&>(c).*Ptr)(std::get<std::string>(a)); };
+        } else if constexpr (std::is_same_v<A, GameObject*>) {
+            h.arg = ArgKind::Object;
+            h.call = [](Component& c, const HandlerArg& a) { (static_cast<T&>(c).*Ptr)(std::get<ObjectRef<GameObject>>(a).get()); };
+        } else {
+            static_assert(sizeof(P) == 0, "handlers take no argument or one int, float, string, bool or GameObject*");
+        }
+        replace(info_.handlers, std::move(h));
+    }
+
+    template <auto Ptr> void sequence(const char* name) {
+        SequenceInfo s;
+        s.name = name;
+        s.start = [](Component& c) -> Sequence { return (static_cast<T&>(c).*Ptr)(); };
+        replace(info_.sequences, std::move(s));
+    }
+
+    // A class-wide field of this type, reachable as "<TypeName>.<name>".
+    template <auto Ptr> void staticField(const char* name) { Registry::addStatic<Ptr>(info_.name + "." + name); }
+
+private:
+    template <class V, class E> static void replace(V& list, E e) {
+        for (auto& x : list)
+            if (x.name == e.name) { x = std::move(e); return; }
+        list.push_back(std::move(e));
+    }
+    TypeInfo& info_;
+};
+
+template <class T> TypeInfo& Registry::add(const std::string& name) {
+    static_assert(std::is_base_of_v<Component, T>);
+    TypeInfo& t = slot(name);
+    t.name = name;
+    t.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+    // Only types that override a step join its per-frame list.
+    t.hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+    t.hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    t.hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    TypeTag<T>::info = &t;
+    Describe<T> d(t);
+    if constexpr (requires { T::describe(d); }) T::describe(d);
+    return t;
+}
+
+template <auto Ptr> void Registry::addStatic(const std::string& name) {
+    using F = std::remove_reference_t<decltype(*Ptr)>;
+    StaticInfo s;
+    s.name = name;
+    s.get = []() { return Codec<F>::toJson(*Ptr); };
+    s.set = [](const Json& j, RefResolver* r) { return Codec<F>::fromJson(j, *Ptr, r); };
+    addStaticInfo(std::move(s));
+}
+
+// ---- codecs ---------------------------------------------------------------
+
+std::string typeMismatch(const char* want, const Json& got);
+
+template <> struct Codec<int> {
+    static Json toJson(int v) { return v; }
+    static std::string fromJson(const Json& j, int& v, RefResolver*) {
+        if (!j.is_number_integer() && !(j.is_number_float() && j.get<double>() == double(int64_t(j.get<double>()))))
+            return typeMismatch("an integer", j);
+        v = int(j.get<int64_t>());
+        return {};
+    }
+};
+template <> struct Codec<float> {
+    static Json toJson(float v) { return v; }
+    static std::string fromJson(const Json& j, float& v, RefResolver*) {
+        if (!j.is_number()) return typeMismatch("a number", j);
+        v = j.get<float>();
+        return {};
+    }
+};
+template <> struct Codec<double> {
+    static Json toJson(double v) { return v; }
+    static std::string fromJson(const Json& j, double& v, RefResolver*) {
+        if (!j.is_number()) return typeMismatch("a number", j);
+        v = j.get<double>();
+        return {};
+    }
+};
+template <> struct Codec<bool> {
+    static Json toJson(bool v) { return v; }
+    static std::string fromJson(const Json& j, bool& v, RefResolver*) {
+        if (!j.is_boolean()) return typeMismatch("true or false", j);
+        v = j.get<bool>();
+        return {};
+    }
+};
+template <> struct Codec<std::string> {
+    static Json toJson(const std::string& v) { return v; }
+    static std::string fromJson(const Json& j, std::string& v, RefResolver*) {
+        if (!j.is_string()) return typeMismatch("a string", j);
+        v = j.get<std::string>();
+        return {};
+    }
+};
+
+std::string floatsFromJson(const Json& j, float* out, size_t n, const char* what);
+
+template <> struct Codec<Vec2> {
+    static Json toJson(Vec2 v) { return Json::array({v.x, v.y}); }
+    static std::string fromJson(const Json& j, Vec2& v, RefResolver*) { return floatsFromJson(j, &v.x, 2, "[x, y]"); }
+};
+template <> struct Codec<Vec3> {
+    static Json toJson(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
+    static std::string fromJson(const Json& j, Vec3& v, RefResolver*) { return floatsFromJson(j, &v.x, 3, "[x, y, z]"); }
+};
+template <> struct Codec<Vec4> {
+    static Json toJson(Vec4 v) { return Json::array({v.x, v.y, v.z, v.w}); }
+    static std::string fromJson(const Json& j, Vec4& v, RefResolver*) { return floatsFromJson(j, &v.x, 4, "[x, y, z, w]"); }
+};
+// Rotations are written as Euler angles in degrees [x, y, z]; [x, y, z, w] is read as a quaternion.
+template <> struct Codec<Quat> {
+    static Json toJson(Quat q) { Vec3 e = q.eulerAngles(); return Json::array({e.x, e.y, e.z}); }
+    static std::string fromJson(const Json& j, Quat& q, RefResolver*);
+};
+// Colours: [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
+template <> struct Codec<Color> {
+    static Json toJson(Color c) { return Json::array({c.r, c.g, c.b, c.a}); }
+    static std::string fromJson(const Json& j, Color& c, RefResolver*);
+};
+
+// Enums: written as their integer value, read from an integer or, where EnumNames
+// is specialised, from the name.
+template <class E> struct EnumNames { static constexpr std::array<const char*, 0> names{}; };
+template <class E> struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static Json toJson(E v) { return int(v); }
+    static std::string fromJson(const Json& j, E& v, RefResolver*) {
+        if (j.is_number_integer()) { v = E(j.get<int>()); return {}; }
+        if (j.is_string()) {
+            auto& names = EnumNames<E>::names;
+            for (size_t i = 0; i < names.size(); ++i)
+                if (j.get<std::string>() == names[i]) { v = E(int(i)); return {}; }
+            return "unknown enum value " + j.dump();
+        }
+        return typeMismatch("an enum value", j);
+    }
+};
+
+template <class T> struct Codec<std::vector<T>> {
+    static Json toJson(const std::vector<T>& v) {
+        Json a = Json::array();
+        for (const auto& e : v) a.push_back(Codec<T>::toJson(e));
+        return a;
+    }
+    static std::string fromJson(const Json& j, std::vector<T>& v, RefResolver* r) {
+        if (!j.is_array()) return typeMismatch("an array", j);
+        std::vector<T> out(j.size());
+        for (size_t i = 0; i < j.size(); ++i) {
+            std::string e = Codec<T>::fromJson(j[i], out[i], r);
+            if (!e.empty()) return "[" + std::to_string(i) + "]: " + e;
+        }
+        v = std::move(out);
+        return {};
+    }
+};
+
+template <class T, size_t N> struct Codec<std::array<T, N>> {
+    static Json toJson(const std::array<T, N>& v) {
+        Json a = Json::array();
+        for (const auto& e : v) a.push_back(Codec<T>::toJson(e));
+        return a;
+    }
+    static std::string fromJson(const Json& j, std::array<T, N>& v, RefResolver* r) {
+        if (!j.is_array() || j.size() != N) return "expected an array of " + std::to_string(N) + ", got " + j.dump();
+        for (size_t i = 0; i < N; ++i) {
+            std::string e = Codec<T>::fromJson(j[i], v[i], r);
+            if (!e.empty()) return "[" + std::to_string(i) + "]: " + e;
+        }
+        return {};
+    }
+};
+
+// References: {"ref": id} (scene files) or an object path (driver); null is empty.
+// A reference to a component resolves the object, then the first component of that type.
+template <class T> struct Codec<ObjectRef<T>> {
+    static Json toJson(const ObjectRef<T>& v) {
+        T* p = v.get();
+        if (!p) return nullptr;
+        if constexpr (std::is_same_v<T, GameObject>) return p->path();
+        else return static_cast<const Component*>(p)->gameObject().path();
+    }
+    static std::string fromJson(const Json& j, ObjectRef<T>& v, RefResolver* r) {
+        if (j.is_null()) { v.reset(); return {}; }
+        if (!r) return "references cannot be resolved here";
+        std::string err;
+        GameObject* o = r->object(j, err);
+        if (!o) return err.empty() ? "dangling reference " + j.dump() : err;
+        if constexpr (std::is_same_v<T, GameObject>) {
+            v = o;
+        } else {
+            T* c = o->template GetComponent<T>();
+            if (!c) return "object '" + o->name + "' has no component of the referenced type";
+            v = c;
+        }
+        return {};
+    }
+};
+
+template <class T> struct Codec<AssetRef<T>> {
+    static Json toJson(const AssetRef<T>& v) { return v.name.empty() ? Json(nullptr) : Json(v.name); }
+    static std::string fromJson(const Json& j, AssetRef<T>& v, RefResolver*) {
+        if (j.is_null()) { v = {}; return {}; }
+        if (!j.is_string()) return typeMismatch("an asset name", j);
+        std::string err;
+        AssetRef<T> a;
+        a.name = j.get<std::string>();
+        a.ptr = Assets::load<T>(a.name, err);
+        if (!a.ptr) return err.empty() ? "unknown asset '" + a.name + "'" : err;
+        v = std::move(a);
+        return {};
+    }
+};
+
+// ---- events ---------------------------------------------------------------
+
+// One handler bound in the scene: a component's method by name, with an optional
+// argument; or the object itself ("GameObject": SetActive(bool)).
+struct Binding {
+    ObjectRef<GameObject> object;
+    const TypeInfo* type = nullptr;  // null: the GameObject pseudo-target
+    const HandlerInfo* handler = nullptr;
+    HandlerArg arg;
+    std::string describe() const;
+};
+
+// A list of bindings run in order: buttons' clicks, scene events.
+// Scene form: [{"target": {"ref": 3}, "component": "GameManager", "method": "StartGame", "arg": 1}]
+class Event {
+public:
+    std::vector<Binding> bindings;
+    void invoke() const;
+    bool empty() const { return bindings.empty(); }
+};
+
+template <> struct Copier<Event> {
+    static void copy(const Event& s, Event& d, const CloneMap& m) {
+        d = s;
+        for (auto& b : d.bindings) {
+            b.object = m.map(b.object.get());
+            if (auto* o = std::get_if<ObjectRef<GameObject>>(&b.arg)) *o = m.map(o->get());
+        }
+    }
+};
+
+template <> struct Codec<Event> {
+    static Json toJson(const Event& e);
+    static std::string fromJson(const Json& j, Event& e, RefResolver* r);
+};
+
+// Runs a handler on a component now, as a button or event would. Returns an error text, or "".
+std::string callHandler(Component& c, std::string_view method, const Json& args, RefResolver* refs);
+
+}  // namespace rt

@@ -1,0 +1,472 @@
+// The frame (order documented in engine.h), lifecycle, scheduling, sequences,
+// deferred destruction and scene switching.
+#include "platform/core/engine.h"
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+
+#include "platform/core/engine_impl.h"
+#include "platform/core/log.h"
+
+namespace rt {
+
+Engine::Impl& Engine::impl() {
+    static Impl i;
+    return i;
+}
+
+Scene* Engine::Impl::defaultScene() {
+    if (active) return active;
+    auto s = std::make_unique<Scene>();
+    s->name = "Untitled";
+    s->loaded_ = true;
+    active = s.get();
+    scenes.push_back(std::move(s));
+    return active;
+}
+
+void Engine::setContentDir(std::string dir) { impl().contentDir = std::move(dir); }
+const std::string& Engine::contentDir() { return impl().contentDir; }
+
+void Engine::addSystem(System* s) {
+    auto& v = impl().systems;
+    if (std::find(v.begin(), v.end(), s) == v.end()) v.push_back(s);
+}
+
+void Engine::removeSystem(System* s) { std::erase(impl().systems, s); }
+
+// ---- lifecycle ----------------------------------------------------------------
+
+void Engine::Impl::registerComponent(Component* c) {
+    const TypeInfo* t = c->type_;
+    if (!t) return;
+    if (t->hasFixedUpdate) fixedList.push_back(c);
+    if (t->hasUpdate) updateList.push_back(c);
+    if (t->hasLateUpdate) lateList.push_back(c);
+}
+
+void Engine::Impl::queueStart(Component* c) {
+    if (!c->started_ && !c->startQueued_) {
+        c->startQueued_ = true;
+        startQueue.push_back(c);
+    }
+}
+
+void Engine::Impl::runStarts() {
+    // Index loop: a Start may enable more components, which start in this same pass.
+    for (size_t i = 0; i < startQueue.size(); ++i) {
+        Component* c = startQueue[i].get();
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->started_ || !c->isActiveAndEnabled()) continue;  // re-queued when enabled again
+        c->started_ = true;
+        c->Start();
+    }
+    startQueue.clear();
+}
+
+void Engine::Impl::activateTree(GameObject* o) {
+    o->activeInHierarchy_ = true;
+    // Creation and enabling run together, component by component, as the object switches on.
+    for (size_t i = 0; i < o->components_.size() && o->activeInHierarchy_; ++i) {
+        Component* c = o->components_[i].get();
+        if (c->removed_) continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->Awake();
+        }
+        if (c->enabled_ && !c->onEnableCalled_ && o->activeInHierarchy_ && !c->removed_) {
+            c->onEnableCalled_ = true;
+            c->OnEnable();
+            queueStart(c);
+        }
+    }
+    for (size_t i = 0; i < o->transform_.children_.size() && o->activeInHierarchy_; ++i) {
+        GameObject* ch = o->transform_.children_[i];
+        if (ch->activeSelf_ && !ch->activeInHierarchy_) activateTree(ch);
+    }
+}
+
+void Engine::Impl::deactivateTree(GameObject* o) {
+    o->activeInHierarchy_ = false;
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+        Component* c = o->components_[i].get();
+        stopSequencesOf(c);
+        if (c->onEnableCalled_) {
+            c->onEnableCalled_ = false;
+            c->OnDisable();
+        }
+    }
+    for (size_t i = 0; i < o->transform_.children_.size(); ++i) {
+        GameObject* ch = o->transform_.children_[i];
+        if (ch->activeInHierarchy_) deactivateTree(ch);
+    }
+}
+
+void Engine::Impl::stopSequencesOf(Component* c) {
+    for (auto& s : seqs) {
+        if (s.dead || s.ownerRaw != c) continue;
+        if (s.running) s.stop = true;  // finishes its current step, then ends
+        else { s.h.destroy(); s.dead = true; }
+    }
+}
+
+void Engine::Impl::destroyComponentNow(Component* c) {
+    GameObject* o = c->owner_;
+    stopSequencesOf(c);
+    if (c->onEnableCalled_) {
+        c->onEnableCalled_ = false;
+        c->OnDisable();
+    }
+    if (c->awoken_) c->OnDestroy();
+    std::erase_if(calls, [c](const Call& k) { return k.target.get() == c; });
+    listsDirty = true;
+    std::erase(fixedList, c);
+    std::erase(updateList, c);
+    std::erase(lateList, c);
+    auto& v = o->components_;
+    for (auto it = v.begin(); it != v.end(); ++it)
+        if (it->get() == c) { v.erase(it); break; }
+}
+
+void Engine::Impl::destroyNow(GameObject* o) {
+    // Children go first so a parent's OnDestroy still sees a consistent tree above it.
+    while (!o->transform_.children_.empty()) destroyNow(o->transform_.children_.back());
+    if (o->activeInHierarchy_) {
+        for (auto& c : o->components_) {
+            stopSequencesOf(c.get());
+            if (c->onEnableCalled_) { c->onEnableCalled_ = false; c->OnDisable(); }
+        }
+        o->activeInHierarchy_ = false;
+    }
+    for (auto& c : o->components_) {
+        stopSequencesOf(c.get());
+        if (c->awoken_ && !o->template_) c->OnDestroy();
+    }
+    if (!o->components_.empty()) {
+        auto mine = [o](Component* c) { return c->owner_ == o; };
+        std::erase_if(fixedList, mine);
+        std::erase_if(updateList, mine);
+        std::erase_if(lateList, mine);
+        std::erase_if(calls, [o](const Call& k) { Component* t = k.target.get(); return !t || t->owner_ == o; });
+    }
+    if (GameObject* p = o->transform_.parent_) std::erase(p->transform_.children_, o);
+    else if (o->scene_) std::erase(o->scene_->roots_, o);
+    o->transform_.parent_ = nullptr;
+    // Sequences whose frames were just destroyed leave the list before the object's memory goes.
+    std::erase_if(seqs, [](const Seq& s) { return s.dead && !s.running; });
+    delete o;
+}
+
+void Engine::Impl::processDestruction() {
+    double now = Time::time();
+    for (size_t i = 0; i < delayedObjects.size();) {
+        if (delayedObjects[i].first <= now) {
+            GameObject* o = delayedObjects[i].second.get();
+            delayedObjects.erase(delayedObjects.begin() + long(i));
+            if (o) GameObject::Destroy(o);
+        } else {
+            ++i;
+        }
+    }
+    for (size_t i = 0; i < delayedComponents.size();) {
+        if (delayedComponents[i].first <= now) {
+            Component* c = delayedComponents[i].second.get();
+            delayedComponents.erase(delayedComponents.begin() + long(i));
+            if (c) GameObject::Destroy(c);
+        } else {
+            ++i;
+        }
+    }
+    // OnDestroy may ask for more destruction: keep going until the queues are empty.
+    while (!componentDestroyQueue.empty() || !destroyQueue.empty()) {
+        auto comps = std::move(componentDestroyQueue);
+        componentDestroyQueue.clear();
+        for (Component* c : comps) {
+            ObjectRef<Component> alive(c);
+            if (alive) destroyComponentNow(c);
+        }
+        auto objs = std::move(destroyQueue);
+        destroyQueue.clear();
+        for (GameObject* o : objs) {
+            ObjectRef<GameObject> alive(o);
+            if (alive) destroyNow(o);
+        }
+    }
+    std::erase_if(seqs, [](const Seq& s) { return s.dead && !s.running; });
+}
+
+// ---- scheduling ---------------------------------------------------------------
+
+void Engine::Impl::serveCalls() {
+    ++passNo;
+    serving = true;
+    double now = Time::time();
+    for (;;) {
+        // Earliest due call that may run in this pass; ties go to the one scheduled first.
+        size_t best = SIZE_MAX;
+        for (size_t i = 0; i < calls.size(); ++i) {
+            const Call& c = calls[i];
+            if (c.due > now || c.pass == passNo) continue;
+            if (best == SIZE_MAX || c.due < calls[best].due || (c.due == calls[best].due && c.seq < calls[best].seq)) best = i;
+        }
+        if (best == SIZE_MAX) break;
+        Call c = calls[best];
+        calls.erase(calls.begin() + long(best));
+        Component* target = c.target.get();
+        if (!target) continue;  // its object was destroyed: the call dies with it
+        if (c.period >= 0) {
+            Call next = c;
+            next.due = c.due + (c.period > 0 ? c.period : 0);
+            next.seq = callSeq++;
+            next.pass = c.period > 0 ? 0 : passNo;  // a zero period runs once per pass
+            calls.push_back(next);
+        }
+        c.handler->call(*target, HandlerArg{});
+    }
+    serving = false;
+}
+
+// ---- sequences ----------------------------------------------------------------
+
+SequenceId Engine::Impl::startSequence(Component* owner, Sequence::Handle h, const char* name) {
+    SequencePromise& p = h.promise();
+    p.owner = owner;
+    p.id = nextSeqId++;
+    if (name && *name) p.name = name;
+    Seq s;
+    s.id = p.id;
+    s.h = h;
+    s.owner = owner;
+    s.ownerRaw = owner;
+    seqs.push_back(s);
+    resumeOne(seqs.size() - 1);
+    // Still alive after running to its first wait?
+    for (auto& x : seqs)
+        if (x.id == p.id) return x.dead ? 0 : x.id;
+    return 0;
+}
+
+bool Engine::Impl::resumeOne(size_t i) {
+    Sequence::Handle h = seqs[i].h;
+    SequenceId id = seqs[i].id;
+    seqs[i].running = true;
+    h.resume();
+    // The list may have grown while it ran: find it again by id.
+    for (auto& s : seqs) {
+        if (s.id != id) continue;
+        s.running = false;
+        if (s.stop || h.promise().done) {
+            h.destroy();
+            s.dead = true;
+        }
+        return !s.dead;
+    }
+    return false;
+}
+
+void Engine::Impl::resumeSequences(bool endOfFrame) {
+    size_t n = seqs.size();
+    uint64_t frame = Time::frameCount();
+    for (size_t i = 0; i < n && i < seqs.size(); ++i) {
+        Seq& s = seqs[i];
+        if (s.dead || s.running) continue;
+        if (!s.owner) {  // owner gone without stopping us: free the frame
+            s.h.destroy();
+            s.dead = true;
+            continue;
+        }
+        SequencePromise& p = s.h.promise();
+        bool ready = false;
+        switch (p.wait) {
+            case WaitKind::EndOfFrame: ready = endOfFrame; break;
+            case WaitKind::NextFrame: ready = !endOfFrame && frame > p.afterFrame; break;
+            case WaitKind::Scaled: ready = !endOfFrame && frame > p.afterFrame && Time::time() >= p.until - 1e-9; break;
+            case WaitKind::Realtime: ready = !endOfFrame && frame > p.afterFrame && Time::unscaledTime() >= p.until - 1e-9; break;
+            case WaitKind::Until: ready = !endOfFrame && frame > p.afterFrame && (!p.cond || p.cond()); break;
+            case WaitKind::Child: {
+                bool childAlive = false;
+                for (auto& c : seqs)
+                    if (c.id == p.child && !c.dead) childAlive = true;
+                ready = !endOfFrame && !childAlive;
+                break;
+            }
+            case WaitKind::None: ready = !endOfFrame; break;
+        }
+        if (!ready) continue;
+        p.wait = WaitKind::None;
+        p.cond = nullptr;
+        resumeOne(i);
+    }
+    std::erase_if(seqs, [](const Seq& s) { return s.dead && !s.running; });
+}
+
+// ---- the frame ----------------------------------------------------------------
+
+void Engine::frame(float unscaledDt) {
+    Impl& e = impl();
+    if (unscaledDt < 0) unscaledDt = 0;
+
+    // 1. Clocks, input, scene switch-in, starts.
+    Time::unscaledDeltaTime_ = unscaledDt;
+    Time::unscaledTime_ += unscaledDt;
+    float scaled = std::min(unscaledDt, Time::maximumDeltaTime) * Time::timeScale_;
+    Time::deltaTime_ = scaled;
+    Time::time_ += scaled;
+    ++Time::frameCount_;
+    for (size_t i = 0; i < e.systems.size(); ++i) e.systems[i]->beginFrame();
+    e.switchInPrepared();
+    e.runStarts();
+
+    // 2. Physics steps on scaled time.
+    double& accumulator = e.accumulator;
+    accumulator += scaled;
+    int steps = 0;
+    while (accumulator >= Time::fixedDeltaTime - 1e-7 && steps < 20) {
+        accumulator -= Time::fixedDeltaTime;
+        ++steps;
+        Time::fixedTime_ += Time::fixedDeltaTime;
+        Time::inFixed_ = true;
+        size_t n = e.fixedList.size();
+        for (size_t i = 0; i < n && i < e.fixedList.size(); ++i) {
+            Component* c = e.fixedList[i];
+            if (c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+        }
+        for (size_t i = 0; i < e.systems.size(); ++i) e.systems[i]->physicsStep(Time::fixedDeltaTime);
+        Time::inFixed_ = false;
+    }
+    if (accumulator < 0) accumulator = 0;
+    e.runStarts();
+
+    // 3. Per-frame steps.
+    for (size_t i = 0; i < e.systems.size(); ++i) e.systems[i]->preUpdate(scaled);
+    {
+        size_t n = e.updateList.size();
+        for (size_t i = 0; i < n && i < e.updateList.size(); ++i) {
+            Component* c = e.updateList[i];
+            if (c->started_ && c->isActiveAndEnabled()) c->Update();
+        }
+    }
+
+    // 4. Calls scheduled by name.
+    e.serveCalls();
+
+    // 5. Sequences.
+    e.resumeSequences(false);
+
+    // 6. Late steps.
+    {
+        size_t n = e.lateList.size();
+        for (size_t i = 0; i < n && i < e.lateList.size(); ++i) {
+            Component* c = e.lateList[i];
+            if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+        }
+    }
+    for (size_t i = 0; i < e.systems.size(); ++i) e.systems[i]->lateUpdate(scaled);
+
+    // 7. Render, then end-of-frame waits.
+    for (size_t i = 0; i < e.systems.size(); ++i) e.systems[i]->render();
+    e.resumeSequences(true);
+
+    // 8. Destruction last, so nothing this frame touched a freed object; then scene loads.
+    e.processDestruction();
+    e.processLoads();
+}
+
+void Engine::runFrames(int n, float dt) {
+    for (int i = 0; i < n; ++i) frame(dt);
+}
+
+void Engine::reset() {
+    Impl& e = impl();
+    for (auto& s : e.seqs)
+        if (!s.dead) s.h.destroy();
+    e.seqs.clear();
+    e.calls.clear();
+    e.startQueue.clear();
+    e.delayedObjects.clear();
+    e.delayedComponents.clear();
+    e.destroyQueue.clear();
+    e.componentDestroyQueue.clear();
+    e.requested.clear();
+    e.prepared.clear();
+    e.unloads.clear();
+    auto drop = [&](Scene& s) {
+        s.unloading_ = true;
+        while (!s.roots_.empty()) e.destroyNow(s.roots_.back());
+        for (auto& [n, p] : s.prefabs_) e.destroyNow(p);
+        s.prefabs_.clear();
+    };
+    for (auto& s : e.scenes) drop(*s);
+    if (e.survivors) drop(*e.survivors);
+    e.scenes.clear();
+    e.survivors.reset();
+    e.active = nullptr;
+    e.fixedList.clear();
+    e.updateList.clear();
+    e.lateList.clear();
+    e.quit = false;
+    e.accumulator = 0;
+    Time::timeScale_ = 1;
+    Time::deltaTime_ = Time::unscaledDeltaTime_ = 0;
+    Time::time_ = Time::unscaledTime_ = Time::fixedTime_ = 0;
+    Time::frameCount_ = 0;
+    Time::inFixed_ = false;
+}
+
+void Engine::quit() {
+    Impl& e = impl();
+    auto visit = [](GameObject* o, auto& self) -> void {
+        for (size_t i = 0; i < o->components_.size(); ++i)
+            if (o->components_[i]->awoken_) o->components_[i]->OnApplicationQuit();
+        for (size_t i = 0; i < o->transform().children().size(); ++i) self(o->transform().children()[i], self);
+    };
+    for (auto& s : e.scenes)
+        for (size_t i = 0; i < s->roots_.size(); ++i) visit(s->roots_[i], visit);
+    if (e.survivors)
+        for (size_t i = 0; i < e.survivors->roots_.size(); ++i) visit(e.survivors->roots_[i], visit);
+}
+
+void Engine::pause(bool paused) {
+    Impl& e = impl();
+    auto visit = [paused](GameObject* o, auto& self) -> void {
+        for (size_t i = 0; i < o->components_.size(); ++i)
+            if (o->components_[i]->awoken_) o->components_[i]->OnApplicationPause(paused);
+        for (size_t i = 0; i < o->transform().children().size(); ++i) self(o->transform().children()[i], self);
+    };
+    for (auto& s : e.scenes)
+        for (size_t i = 0; i < s->roots_.size(); ++i) visit(s->roots_[i], visit);
+    if (e.survivors)
+        for (size_t i = 0; i < e.survivors->roots_.size(); ++i) visit(e.survivors->roots_[i], visit);
+}
+
+bool Engine::quitRequested() { return impl().quit; }
+void Engine::requestQuit() { impl().quit = true; }
+
+size_t Engine::objectCount() {
+    size_t n = 0;
+    std::function<void(GameObject*)> count = [&](GameObject* o) {
+        ++n;
+        for (GameObject* c : o->transform().children()) count(c);
+    };
+    for (auto& s : impl().scenes)
+        for (GameObject* r : s->roots()) count(r);
+    if (impl().survivors)
+        for (GameObject* r : impl().survivors->roots()) count(r);
+    return n;
+}
+
+size_t Engine::pendingInvokes() {
+    size_t n = 0;
+    for (auto& c : impl().calls) n += c.target.get() != nullptr;
+    return n;
+}
+
+size_t Engine::liveSequences() {
+    size_t n = 0;
+    for (auto& s : impl().seqs) n += !s.dead;
+    return n;
+}
+
+}  // namespace rt
