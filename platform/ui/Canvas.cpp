@@ -1,0 +1,167 @@
+// Canvas bookkeeping, layout of canvas trees, the draw list and hit tests.
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/object.h"
+#include "platform/ui/AspectRatioFitter.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/layout.h"
+
+namespace rt {
+
+namespace {
+uint64_t gEnableSeq = 0;
+int gScreenW = 1280, gScreenH = 720;
+}  // namespace
+
+std::vector<Canvas*>& Canvas::live() {
+    static auto* v = new std::vector<Canvas*>();  // never freed: canvases may outlive static teardown
+    return *v;
+}
+
+void Canvas::OnEnable() {
+    seq_ = ++gEnableSeq;
+    auto& v = live();
+    if (std::find(v.begin(), v.end(), this) == v.end()) v.push_back(this);
+}
+
+void Canvas::OnDisable() {
+    auto& v = live();
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+Canvas::~Canvas() { OnDisable(); }
+
+float Canvas::scaleFor(int w, int h) const {
+    if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
+    if (!(referenceResolution.x > 0) || !(referenceResolution.y > 0) || w <= 0 || h <= 0) return 1.0f;
+    // Blend in log space so that doubling the width and halving the height cancel out at 0.5.
+    float lw = std::log2(w / referenceResolution.x), lh = std::log2(h / referenceResolution.y);
+    return std::exp2(lerp(lw, lh, clamp01(matchWidthOrHeight)));
+}
+
+bool Canvas::isRootCanvas() const {
+    for (const GameObject* p = gameObject().transform().parent(); p; p = p->transform().parent())
+        if (p->GetComponent<Canvas>()) return false;
+    return true;
+}
+
+void Canvas::setScreenSize(int w, int h) {
+    gScreenW = w > 0 ? w : 1;
+    gScreenH = h > 0 ? h : 1;
+}
+int Canvas::screenWidth() { return gScreenW; }
+int Canvas::screenHeight() { return gScreenH; }
+
+namespace ui {
+
+static void applyGroup(const CanvasGroup& g, Node& n) {
+    if (g.ignoreParentGroups) { n.alpha = g.alpha; n.blocksRaycasts = g.blocksRaycasts; }
+    else { n.alpha *= g.alpha; n.blocksRaycasts = n.blocksRaycasts && g.blocksRaycasts; }
+}
+
+Node rootNode(const Canvas& c, int w, int h) {
+    Node n;
+    float s = c.scaleFor(w, h);
+    n.rect = {0, 0, float(w), float(h)};
+    n.unit = {s, s};
+    if (auto* g = c.gameObject().GetComponent<CanvasGroup>(); g && g->enabled()) applyGroup(*g, n);
+    return n;
+}
+
+Node childNode(const GameObject& o, const Node& parent) {
+    Node n = parent;
+    const RectTransform* rt = nullptr;
+    const AspectRatioFitter* fit = nullptr;
+    const CanvasGroup* group = nullptr;
+    for (auto& c : o.components()) {
+        Component* p = c.get();
+        if (!rt) rt = dynamic_cast<const RectTransform*>(p);
+        if (!fit) if (auto* f = dynamic_cast<const AspectRatioFitter*>(p); f && f->enabled()) fit = f;
+        if (!group) if (auto* g = dynamic_cast<const CanvasGroup*>(p); g && g->enabled()) group = g;
+    }
+    Vec3 s = o.transform().localScale();
+    if (rt) {
+        n.rect = rt->compute(parent.rect, parent.unit);
+    } else if (s.x != 1 || s.y != 1) {
+        // Without a RectTransform the object fills its parent, scaled about the middle.
+        const UiRect& p = parent.rect;
+        float w = p.w * std::fabs(s.x), h = p.h * std::fabs(s.y);
+        n.rect = {p.x + (p.w - w) / 2, p.y + (p.h - h) / 2, w, h};
+    }
+    if (fit) fit->apply(parent.rect, n.rect, rt ? rt->pivot : Vec2{0.5f, 0.5f});
+    n.unit = {parent.unit.x * std::fabs(s.x), parent.unit.y * std::fabs(s.y)};
+    if (group) applyGroup(*group, n);
+    return n;
+}
+
+bool hidesSubtree(const GameObject& o) {
+    const Canvas* c = o.GetComponent<Canvas>();
+    return c && !c->enabled();
+}
+
+const std::vector<Canvas*>& sortedRoots() {
+    static auto* roots = new std::vector<Canvas*>();
+    roots->clear();
+    for (Canvas* c : Canvas::live())
+        if (c->isActiveAndEnabled() && !c->gameObject().isTemplate() && c->isRootCanvas()) roots->push_back(c);
+    std::sort(roots->begin(), roots->end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->enableSeq() < b->enableSeq();
+    });
+    return *roots;
+}
+
+// The node of any object under a root canvas at the current screen size.
+static bool nodeOf(const GameObject& o, Node& n) {
+    if (const Canvas* c = o.GetComponent<Canvas>(); c && c->isRootCanvas()) {
+        n = rootNode(*c, gScreenW, gScreenH);
+        return true;
+    }
+    const GameObject* p = o.transform().parent();
+    Node pn;
+    if (!p || !nodeOf(*p, pn)) return false;
+    n = childNode(o, pn);
+    return true;
+}
+
+}  // namespace ui
+
+void Canvas::buildDrawList(UiDrawList& out, int w, int h) {
+    setScreenSize(w, h);
+    out.begin(w, h);
+    auto visit = [&out](const GameObject& o, const ui::Node& n) {
+        // Looks first, so a button tints the image on its own object this frame.
+        for (auto& c : o.components())
+            if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->enabled()) s->refreshLook();
+        for (auto& c : o.components())
+            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) g->emit(out, n.rect, n.unit, n.alpha);
+    };
+    for (Canvas* c : ui::sortedRoots()) ui::walk(c->gameObject(), ui::rootNode(*c, w, h), visit);
+    out.end();
+}
+
+bool Canvas::rectOf(const GameObject& o, UiRect& out, Vec2* unit) {
+    ui::Node n;
+    if (!ui::nodeOf(o, n)) return false;
+    out = n.rect;
+    if (unit) *unit = n.unit;
+    return true;
+}
+
+Graphic* Canvas::raycast(float x, float y) {
+    Graphic* hit = nullptr;  // the last hit in draw order is the top-most
+    auto visit = [&hit, x, y](const GameObject& o, const ui::Node& n) {
+        if (!n.blocksRaycasts || !n.rect.contains(x, y)) return;
+        for (auto& c : o.components())
+            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && g->raycastTarget) hit = g;
+    };
+    for (Canvas* c : ui::sortedRoots()) ui::walk(c->gameObject(), ui::rootNode(*c, gScreenW, gScreenH), visit);
+    return hit;
+}
+
+}  // namespace rt

@@ -1,0 +1,32 @@
+#include "platform/ui/register.h"
+
+#include "platform/core/describe.h"
+#include "platform/ui/AspectRatioFitter.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+
+namespace rt {
+
+void registerUiTypes() {
+    Registry::add<RectTransform>("RectTransform");
+    Registry::add<Canvas>("Canvas");
+    Registry::add<CanvasGroup>("CanvasGroup");
+    Registry::add<Image>("Image");
+    Registry::add<RawImage>("RawImage");
+    Registry::add<Text>("Text");
+    Registry::add<Button>("Button");
+    Registry::add<Slider>("Slider");
+    Registry::add<Toggle>("Toggle");
+    Registry::add<AspectRatioFitter>("AspectRatioFitter");
+    Registry::add<Joystick>("Joystick");
+}
+
+}  // namespace rt
