@@ -14,8 +14,8 @@ struct sqlite3_stmt;
 namespace rt {
 
 // How hard a commit waits for the disk. Both survive the process being killed at any
-// point; Normal may lose the last commits on power loss (about 30 us a write here),
-// Full syncs the log on every commit (about 200 us a write here).
+// point; Normal may lose the last commits on power loss (about 25 us a write here),
+// Full syncs the log on every commit (about 140 us a write here).
 enum class PrefsDurability { Normal, Full };
 
 class SqlitePrefs final : public PrefsBackend {
