@@ -16,6 +16,7 @@ struct AssetRef {
     std::shared_ptr<T> ptr;
     T* get() const { return ptr.get(); }
     T* operator->() const { return ptr.get(); }
+    T& operator*() const { return *ptr; }
     explicit operator bool() const { return bool(ptr); }
 };
 

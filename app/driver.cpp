@@ -1,0 +1,303 @@
+// The driver's commands, on top of the engine's registry, scenes, store and log.
+#include "app/driver.h"
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <iostream>
+
+#include "platform/core/describe.h"
+#include "platform/core/engine.h"
+#include "platform/core/layers.h"
+#include "platform/core/log.h"
+#include "platform/prefs/prefs.h"
+
+namespace rt::app {
+
+using Json = nlohmann::json;
+
+namespace {
+
+struct Failure {
+    std::string text;
+};
+[[noreturn]] void failWith(std::string text) { throw Failure{std::move(text)}; }
+
+// References in driver values are object paths ("UiCanvas/UIPanel/DeafeatEnemy") or null.
+struct PathResolver final : RefResolver {
+    GameObject* object(const Json& ref, std::string& err) override {
+        if (ref.is_null()) return nullptr;
+        if (!ref.is_string()) { err = "a reference is an object path or null"; return nullptr; }
+        GameObject* o = GameObject::FindAny(ref.get<std::string>());
+        if (!o) err = "no object at path '" + ref.get<std::string>() + "'";
+        return o;
+    }
+};
+
+std::string str(const Json& req, const char* key, bool required = true) {
+    if (!req.contains(key)) {
+        if (required) failWith(std::string("missing \"") + key + "\"");
+        return {};
+    }
+    if (!req[key].is_string()) failWith(std::string("\"") + key + "\" must be a string");
+    return req[key].get<std::string>();
+}
+
+GameObject* objectAt(const std::string& path) {
+    GameObject* o = GameObject::FindAny(path);
+    if (!o) failWith("no object at path '" + path + "'");
+    return o;
+}
+
+const TypeInfo& typeNamed(const std::string& name) {
+    const TypeInfo* t = Registry::find(name);
+    if (!t) failWith("unknown component type '" + name + "'");
+    return *t;
+}
+
+Component* firstActiveWith(const TypeInfo& t) {
+    Component* found = nullptr;
+    std::function<bool(GameObject*)> walk = [&](GameObject* o) {
+        if (o->activeInHierarchy())
+            if (Component* c = o->GetComponent(t)) { found = c; return true; }
+        for (GameObject* ch : o->transform().children())
+            if (walk(ch)) return true;
+        return false;
+    };
+    for (Scene* s : SceneManager::loadedScenes())
+        for (GameObject* r : s->roots())
+            if (walk(r)) return found;
+    return found;
+}
+
+// The component a get/set/call names: on the object at "path", or the first active carrier.
+Component& componentFor(const Json& req) {
+    const TypeInfo& t = typeNamed(str(req, "component"));
+    if (req.contains("path")) {
+        GameObject* o = objectAt(str(req, "path"));
+        Component* c = o->GetComponent(t);
+        if (!c) failWith("object '" + o->path() + "' has no component " + t.name);
+        return *c;
+    }
+    Component* c = firstActiveWith(t);
+    if (!c) failWith("no active object carries " + t.name);
+    return *c;
+}
+
+// A field named in the request, or the component's own value: a label's text, an
+// image's fill amount, a slider's value.
+const FieldInfo& fieldFor(const Component& c, const Json& req) {
+    if (req.contains("field")) {
+        std::string f = str(req, "field");
+        const FieldInfo* fi = c.type()->field(f);
+        if (!fi) failWith(std::string(c.typeName()) + " has no field '" + f + "'");
+        return *fi;
+    }
+    for (const char* n : {"text", "fillAmount", "value"})
+        if (const FieldInfo* fi = c.type()->field(n)) return *fi;
+    failWith("missing \"field\"");
+}
+
+Json timeFields() {
+    return {{"frame", Time::frameCount()}, {"time", Time::time()}, {"unscaledTime", Time::unscaledTime()}, {"timeScale", Time::timeScale()}};
+}
+
+Json prefValue(const PrefValue& v) {
+    if (auto* i = std::get_if<int32_t>(&v)) return *i;
+    return std::get<std::string>(v);
+}
+
+}  // namespace
+
+Json Driver::handleLine(const std::string& line) {
+    Json req;
+    try {
+        req = Json::parse(line);
+    } catch (const Json::parse_error& e) {
+        return {{"ok", false}, {"error", std::string("malformed JSON: ") + e.what()}};
+    }
+    return handle(req);
+}
+
+Json Driver::handle(const Json& req) {
+    Json reply = {{"ok", true}};
+    try {
+        if (!req.is_object()) failWith("a request is a JSON object");
+        std::string cmd = str(req, "cmd");
+        auto runFrames = [&](long n) {
+            for (long i = 0; i < n; ++i) hooks_.frame(frameTime_);
+        };
+
+        if (cmd == "hello") {
+            reply["protocol"] = 1;
+            reply["game"] = "Riot Titan";
+        } else if (cmd == "load") {
+            bool ok = false;
+            std::string want;
+            if (req.contains("scene")) {
+                want = str(req, "scene");
+                ok = SceneManager::LoadScene(want);
+            } else if (req.contains("index")) {
+                if (!req["index"].is_number_integer()) failWith("\"index\" must be an integer");
+                const BuildEntry* be = SceneManager::entry(req["index"].get<int>());
+                if (be) want = be->name;
+                ok = SceneManager::LoadScene(req["index"].get<int>());
+            } else {
+                failWith("load needs \"scene\" or \"index\"");
+            }
+            if (!ok) failWith("no such scene in the build list");
+            uint64_t logMark = Log::nextSeq();
+            hooks_.frame(frameTime_);
+            Scene* s = SceneManager::GetActiveScene();
+            if (!s || s->name != want) {
+                std::string why = "scene '" + want + "' was refused";
+                for (auto& l : Log::since(logMark))
+                    if (l.level == LogLevel::Error) { why += ": " + l.text; break; }
+                failWith(why);
+            }
+            reply["scene"] = s->name;
+            reply["index"] = s->buildIndex;
+        } else if (cmd == "scene") {
+            Scene* s = SceneManager::GetActiveScene();
+            reply["scene"] = s ? s->name : "";
+            reply["index"] = s ? s->buildIndex : -1;
+            Json loaded = Json::array();
+            for (Scene* l : SceneManager::loadedScenes()) loaded.push_back(l->name);
+            reply["loaded"] = loaded;
+        } else if (cmd == "step") {
+            long n = 1;
+            if (req.contains("frames")) {
+                if (!req["frames"].is_number_integer() || req["frames"].get<long>() < 0) failWith("\"frames\" must be a whole number >= 0");
+                n = req["frames"].get<long>();
+            }
+            runFrames(n);
+            reply.update(timeFields());
+        } else if (cmd == "run") {
+            if (!req.contains("seconds") || !req["seconds"].is_number() || req["seconds"].get<double>() < 0)
+                failWith("\"seconds\" must be a number >= 0");
+            double target = Time::unscaledTime() + req["seconds"].get<double>();
+            while (Time::unscaledTime() < target - 1e-6) hooks_.frame(frameTime_);
+            reply.update(timeFields());
+        } else if (cmd == "time") {
+            reply.update(timeFields());
+        } else if (cmd == "find") {
+            GameObject* o = objectAt(str(req, "path"));
+            Vec3 p = o->transform().position();
+            Json comps = Json::array(), kids = Json::array();
+            for (auto& c : o->components()) comps.push_back(c->typeName());
+            for (GameObject* ch : o->transform().children()) kids.push_back(ch->name);
+            reply["name"] = o->name;
+            reply["tag"] = o->tag;
+            reply["layer"] = Layers::name(o->layer).empty() ? Json(o->layer) : Json(Layers::name(o->layer));
+            reply["activeSelf"] = o->activeSelf();
+            reply["activeInHierarchy"] = o->activeInHierarchy();
+            reply["position"] = {p.x, p.y, p.z};
+            reply["components"] = comps;
+            reply["children"] = kids;
+        } else if (cmd == "get") {
+            Component& c = componentFor(req);
+            reply["value"] = fieldFor(c, req).get(c);
+        } else if (cmd == "set") {
+            Component& c = componentFor(req);
+            if (!req.contains("value")) failWith("missing \"value\"");
+            PathResolver r;
+            std::string err = fieldFor(c, req).set(c, req["value"], &r);
+            if (!err.empty()) failWith(err);
+        } else if (cmd == "call") {
+            Component& c = componentFor(req);
+            PathResolver r;
+            std::string err = callHandler(c, str(req, "method"), req.value("args", Json::array()), &r);
+            if (!err.empty()) failWith(err);
+        } else if (cmd == "tap") {
+            std::string path = str(req, "path");
+            objectAt(path);
+            if (!hooks_.tap) failWith("tap: no user interface in this build");
+            std::string err = hooks_.tap(path);
+            if (!err.empty()) failWith(err);
+        } else if (cmd == "static") {
+            std::string name = str(req, "name");
+            const StaticInfo* s = Registry::findStatic(name);
+            if (!s) failWith("unknown class-wide field '" + name + "'");
+            if (req.contains("value")) {
+                PathResolver r;
+                std::string err = s->set(req["value"], &r);
+                if (!err.empty()) failWith(err);
+            } else {
+                reply["value"] = s->get();
+            }
+        } else if (cmd == "prefs") {
+            if (!req.contains("key")) {
+                Json values = Json::object();
+                for (auto& [k, v] : Prefs::all()) values[k] = prefValue(v);
+                reply["values"] = values;
+            } else {
+                std::string key = str(req, "key");
+                if (req.contains("value")) {
+                    const Json& v = req["value"];
+                    if (v.is_number_integer() && v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX) Prefs::SetInt(key, int32_t(v.get<int64_t>()));
+                    else if (v.is_string()) Prefs::SetString(key, v.get<std::string>());
+                    else failWith("a stored value is a 32-bit integer or a string");
+                } else {
+                    auto v = Prefs::Find(key);
+                    reply["value"] = v ? prefValue(*v) : Json(nullptr);
+                }
+            }
+        } else if (cmd == "log") {
+            uint64_t since = 0;
+            if (req.contains("since")) {
+                if (!req["since"].is_number_unsigned() && !(req["since"].is_number_integer() && req["since"].get<int64_t>() >= 0))
+                    failWith("\"since\" must be a whole number >= 0");
+                since = req["since"].get<uint64_t>();
+            }
+            Json lines = Json::array();
+            for (auto& l : Log::since(since)) lines.push_back(l.text);
+            reply["lines"] = lines;
+            reply["next"] = Log::nextSeq();
+        } else if (cmd == "key") {
+            std::string key = str(req, "key");
+            std::string action = req.contains("action") ? str(req, "action") : "press";
+            if (action != "down" && action != "up" && action != "press") failWith("\"action\" is down, up or press");
+            if (!hooks_.key) failWith("key: no input in this build");
+            std::string err = hooks_.key(key, action);
+            if (!err.empty()) failWith(err);
+        } else if (cmd == "axis") {
+            std::string name = str(req, "name");
+            if (!req.contains("value") || !req["value"].is_number()) failWith("\"value\" must be a number");
+            if (!hooks_.axis) failWith("axis: no input in this build");
+            std::string err = hooks_.axis(name, req["value"].get<float>());
+            if (!err.empty()) failWith(err);
+        } else if (cmd == "screenshot") {
+            std::string path = str(req, "path");
+            if (!hooks_.screenshot) failWith("screenshot needs the windowed game (--windowed)");
+            std::string err = hooks_.screenshot(path);
+            if (!err.empty()) failWith(err);
+            reply["path"] = path;
+        } else if (cmd == "quit") {
+            if (hooks_.quit) hooks_.quit();
+            done_ = true;
+        } else {
+            failWith("unknown command '" + cmd + "'");
+        }
+    } catch (const Failure& f) {
+        return {{"ok", false}, {"error", f.text}};
+    } catch (const std::exception& e) {
+        return {{"ok", false}, {"error", std::string("bad request: ") + e.what()}};
+    }
+    return reply;
+}
+
+int Driver::serve() {
+    std::string line;
+    while (!done_ && std::getline(std::cin, line)) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        Json reply = handleLine(line);
+        std::string out = reply.dump(-1, ' ', false, Json::error_handler_t::replace);
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    }
+    if (!done_ && hooks_.quit) hooks_.quit();  // stdin closed: quit as the game would
+    return 0;
+}
+
+}  // namespace rt::app

@@ -1,0 +1,37 @@
+// The automation driver: one JSON request per line in, one JSON reply per line out.
+// Tests, the autopilot and QA drive the game through it. Protocol version 1; the
+// command set is stable (add commands freely, change none). See README.md.
+#pragma once
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace rt::app {
+
+struct DriverHooks {
+    std::function<void(float dt)> frame;                           // runs one whole frame
+    std::function<std::string(const std::string& path)> screenshot;  // "" on success, else the error
+    std::function<std::string(const std::string& key, const std::string& action)> key;
+    std::function<std::string(const std::string& axis, float value)> axis;
+    std::function<std::string(const std::string& path)> tap;        // presses the button on that object
+    std::function<void()> quit;                                      // application-quit steps
+};
+
+class Driver {
+public:
+    Driver(DriverHooks hooks, float frameTime) : hooks_(std::move(hooks)), frameTime_(frameTime) {}
+    // Handles one request line; always returns one reply object.
+    nlohmann::json handleLine(const std::string& line);
+    nlohmann::json handle(const nlohmann::json& req);
+    bool done() const { return done_; }
+    // Reads stdin until EOF or "quit", writing replies to stdout.
+    int serve();
+
+private:
+    DriverHooks hooks_;
+    float frameTime_;
+    bool done_ = false;
+};
+
+}  // namespace rt::app

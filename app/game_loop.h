@@ -1,0 +1,30 @@
+// The main loop around Engine::frame: headless (fixed frame time, no devices) or
+// windowed (window, GPU, sound, real frame times). The driver runs frames through it.
+#pragma once
+
+#include <memory>
+
+#include "app/driver.h"
+#include "app/options.h"
+
+namespace rt::app {
+
+class GameLoop {
+public:
+    GameLoop(const Options& opt, bool windowed);
+    ~GameLoop();
+    bool start();       // devices (when windowed) and the first scene
+    int run();          // until the game quits, the window closes or --seconds pass
+    void frame(float dt);  // one whole frame: events, engine frame, render
+    DriverHooks driverHooks();
+    void shutdown();    // application-quit steps, once
+
+private:
+    struct Windowed;
+    Options opt_;
+    bool windowed_;
+    bool quitDone_ = false;
+    std::unique_ptr<Windowed> win_;
+};
+
+}  // namespace rt::app

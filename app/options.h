@@ -1,0 +1,30 @@
+// Command-line options of riot-titan.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace rt::app {
+
+struct Options {
+    bool headless = false;
+    bool driver = false;
+    bool windowed = false;    // asked for explicitly (a window even under the driver)
+    bool fullscreen = false;
+    bool autopilot = false;
+    std::string dataDir;      // empty: the XDG data folder
+    std::string assetsDir;    // the content folder (scenes, build list, assets/)
+    uint64_t seed = 1;
+    float frameTime = 1.0f / 60.0f;  // headless frame time, seconds
+    std::string scene;        // start here instead of build index 0 (name or index)
+    double seconds = 0;       // headless: stop after this much game time (0: until quit)
+    int width = 1280, height = 720;
+    bool help = false, version = false;
+};
+
+// Parses argv; on a bad option returns nothing and sets err.
+std::optional<Options> parseOptions(int argc, char** argv, std::string& err);
+const char* usage();
+
+}  // namespace rt::app

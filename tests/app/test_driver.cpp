@@ -1,0 +1,213 @@
+// riot-titan --driver as a separate process: every command, its error replies, and the
+// progress store surviving SIGKILL and a damaged database.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <string>
+
+using Json = nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A running riot-titan --driver with pipes on stdin and stdout.
+class Game {
+public:
+    explicit Game(const std::string& dataDir, std::vector<std::string> extra = {}) {
+        int in[2], out[2];
+        EXPECT_EQ(pipe(in), 0);
+        EXPECT_EQ(pipe(out), 0);
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            int devnull = open("/dev/null", O_WRONLY);
+            dup2(devnull, 2);
+            close(in[1]);
+            close(out[0]);
+            std::vector<std::string> args = {std::string(RT_BINARY_DIR) + "/bin/riot-titan", "--driver", "--assets-dir",
+                                             std::string(RT_SOURCE_DIR) + "/tests/app/content", "--data-dir", dataDir};
+            for (auto& e : extra) args.push_back(e);
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            setenv("XDG_STATE_HOME", (dataDir + "/state").c_str(), 1);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        to_ = fdopen(in[1], "w");
+        from_ = fdopen(out[0], "r");
+    }
+    ~Game() {
+        if (to_) fclose(to_);
+        if (from_) fclose(from_);
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    Json send(const std::string& line) {
+        fprintf(to_, "%s\n", line.c_str());
+        fflush(to_);
+        char* buf = nullptr;
+        size_t cap = 0;
+        ssize_t n = getline(&buf, &cap, from_);
+        std::string s = n > 0 ? std::string(buf, size_t(n)) : std::string();
+        free(buf);
+        if (s.empty()) return Json{{"ok", false}, {"error", "no reply (game exited?)"}};
+        return Json::parse(s);
+    }
+    Json send(const Json& j) { return send(j.dump()); }
+    Json ok(const Json& j) {
+        Json r = send(j);
+        EXPECT_TRUE(r.value("ok", false)) << j.dump() << " -> " << r.dump();
+        return r;
+    }
+    std::string error(const Json& j) {
+        Json r = send(j);
+        EXPECT_FALSE(r.value("ok", true)) << j.dump() << " -> " << r.dump();
+        return r.value("error", "");
+    }
+    int waitExit() {
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    void killHard() {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    FILE* to_ = nullptr;
+    FILE* from_ = nullptr;
+};
+
+std::string freshDir(const char* name) {
+    std::string d = (fs::temp_directory_path() / ("rt-driver-" + std::string(name) + "-" + std::to_string(getpid()))).string();
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d;
+}
+
+}  // namespace
+
+TEST(Driver, EveryCommandAnswersAndErrorsLeaveTheGameRunning) {
+    Game g(freshDir("all"));
+    EXPECT_EQ(g.ok({{"cmd", "hello"}})["protocol"], 1);
+
+    // Loading, by name and by index; refusals leave the scene as it was.
+    Json r = g.ok({{"cmd", "load"}, {"scene", "Fixture"}});
+    EXPECT_EQ(r["scene"], "Fixture");
+    EXPECT_EQ(r["index"], 0);
+    EXPECT_EQ(r.dump().find("error"), std::string::npos);
+    EXPECT_NE(g.error({{"cmd", "load"}, {"index", 5}}).find("fontSize"), std::string::npos) << "the refusal says why";
+    EXPECT_NE(g.error({{"cmd", "load"}, {"scene", "Nowhere"}}), "");
+    r = g.ok({{"cmd", "scene"}});
+    EXPECT_EQ(r["scene"], "Fixture");
+    EXPECT_EQ(r["loaded"], Json::array({"Fixture"}));
+
+    // Time.
+    r = g.ok({{"cmd", "step"}, {"frames", 60}});
+    EXPECT_EQ(r["frame"], 62) << "two loads ran one frame each";
+    EXPECT_NEAR(r["time"].get<double>(), 62.0 / 60, 1e-4);
+    r = g.ok({{"cmd", "run"}, {"seconds", 0.5}});
+    EXPECT_NEAR(r["unscaledTime"].get<double>(), 92.0 / 60, 1e-3);
+    EXPECT_EQ(g.ok({{"cmd", "time"}})["frame"], r["frame"]);
+    EXPECT_NE(g.error({{"cmd", "step"}, {"frames", -1}}), "");
+
+    // Objects, fields, handlers.
+    r = g.ok({{"cmd", "find"}, {"path", "UiCanvas/UIPanel"}});
+    EXPECT_EQ(r["tag"], "Panel");
+    EXPECT_EQ(r["layer"], "Default");
+    EXPECT_EQ(r["activeSelf"], true);
+    EXPECT_EQ(r["position"], Json::array({1.0, 2.0, 3.0}));
+    EXPECT_EQ(r["children"], Json::array({"Label", "HideButton"}));
+    EXPECT_EQ(r["components"], Json::array({"RectTransform", "Image"}));
+    EXPECT_EQ(g.ok({{"cmd", "find"}, {"path", "UiCanvas/Asleep"}})["activeInHierarchy"], false);
+    EXPECT_NE(g.error({{"cmd", "find"}, {"path", "UiCanvas/Nope"}}), "");
+    EXPECT_EQ(g.ok({{"cmd", "get"}, {"path", "UiCanvas/UIPanel/Label"}, {"component", "Text"}})["value"], "05:00");
+    EXPECT_EQ(g.ok({{"cmd", "get"}, {"component", "Image"}})["value"], 0.25) << "first active carrier; an image is its fill";
+    g.ok({{"cmd", "set"}, {"path", "UiCanvas/UIPanel/Label"}, {"component", "Text"}, {"field", "text"}, {"value", "00:09"}});
+    EXPECT_EQ(g.ok({{"cmd", "get"}, {"path", "UiCanvas/UIPanel/Label"}, {"component", "Text"}, {"field", "text"}})["value"], "00:09");
+    EXPECT_NE(g.error({{"cmd", "set"}, {"path", "UiCanvas/UIPanel/Label"}, {"component", "Text"}, {"field", "fontSize"}, {"value", "big"}}), "");
+    EXPECT_NE(g.error({{"cmd", "get"}, {"path", "UiCanvas/UIPanel/Label"}, {"component", "Text"}, {"field", "nope"}}), "");
+    EXPECT_NE(g.error({{"cmd", "get"}, {"path", "UiCanvas/UIPanel/Label"}, {"component", "NoSuchType"}}), "");
+    g.ok({{"cmd", "call"}, {"path", "UiCanvas/Stick"}, {"component", "Joystick"}, {"method", "Joystickintialposition"}});
+    EXPECT_NE(g.error({{"cmd", "call"}, {"path", "UiCanvas/Stick"}, {"component", "Joystick"}, {"method", "Joystickintialposition"}, {"args", {1}}}), "");
+    EXPECT_NE(g.error({{"cmd", "call"}, {"path", "UiCanvas/Stick"}, {"component", "Joystick"}, {"method", "Nope"}}), "");
+
+    // Buttons: an inactive one is refused; an active one runs its bindings.
+    EXPECT_NE(g.error({{"cmd", "tap"}, {"path", "UiCanvas/Asleep"}}), "");
+    g.ok({{"cmd", "tap"}, {"path", "UiCanvas/UIPanel/HideButton"}});
+    EXPECT_EQ(g.ok({{"cmd", "find"}, {"path", "UiCanvas/UIPanel"}})["activeSelf"], false);
+    EXPECT_NE(g.error({{"cmd", "tap"}, {"path", "UiCanvas/UIPanel/HideButton"}}), "") << "now inactive in the hierarchy";
+
+    // Class-wide fields.
+    EXPECT_NE(g.error({{"cmd", "static"}, {"name", "Nobody.field"}}), "");
+
+    // The progress store.
+    EXPECT_EQ(g.ok({{"cmd", "prefs"}, {"key", "coins"}})["value"], nullptr);
+    g.ok({{"cmd", "prefs"}, {"key", "coins"}, {"value", 500}});
+    g.ok({{"cmd", "prefs"}, {"key", "GameId"}, {"value", "rt"}});
+    EXPECT_EQ(g.ok({{"cmd", "prefs"}, {"key", "coins"}})["value"], 500);
+    r = g.ok({{"cmd", "prefs"}});
+    EXPECT_EQ(r["values"], (Json{{"GameId", "rt"}, {"coins", 500}}));
+    EXPECT_NE(g.error({{"cmd", "prefs"}, {"key", "coins"}, {"value", 1.5}}), "");
+
+    // The log.
+    r = g.ok({{"cmd", "log"}, {"since", 0}});
+    bool sawLoad = false;
+    for (auto& l : r["lines"]) sawLoad |= l.get<std::string>().find("loaded 'Fixture'") != std::string::npos;
+    EXPECT_TRUE(sawLoad);
+    uint64_t next = r["next"];
+    EXPECT_TRUE(g.ok({{"cmd", "log"}, {"since", next}})["lines"].empty());
+
+    // Input, screenshots and nonsense.
+    EXPECT_NE(g.error({{"cmd", "key"}, {"key", "Space"}, {"action", "sideways"}}), "");
+    EXPECT_NE(g.error({{"cmd", "screenshot"}, {"path", "/tmp/x.png"}}), "") << "headless has no screen";
+    EXPECT_NE(g.send(std::string("this is not json")).value("error", ""), "");
+    EXPECT_NE(g.error({{"cmd", "dance"}}), "");
+    EXPECT_NE(g.error(Json::array({1, 2})), "");
+
+    g.ok({{"cmd", "quit"}});
+    EXPECT_EQ(g.waitExit(), 0);
+}
+
+TEST(Driver, StoreSurvivesSigkillRightAfterTheWriteReturns) {
+    std::string dir = freshDir("kill");
+    for (int round = 0; round < 3; ++round) {
+        Game g(dir);
+        g.ok({{"cmd", "prefs"}, {"key", "coins"}, {"value", 100 + round}});
+        g.killHard();
+        Game again(dir);
+        EXPECT_EQ(again.ok({{"cmd", "prefs"}, {"key", "coins"}})["value"], 100 + round);
+    }
+}
+
+TEST(Driver, DamagedStoreIsSetAsideAndAFreshOneIsUsed) {
+    std::string dir = freshDir("damaged");
+    {
+        std::ofstream f(dir + "/prefs.db", std::ios::binary);
+        f << "this is not a database, just bytes that were once one";
+    }
+    Game g(dir);
+    EXPECT_EQ(g.ok({{"cmd", "prefs"}})["values"], Json::object());
+    g.ok({{"cmd", "prefs"}, {"key", "Tank1"}, {"value", 2}});
+    EXPECT_EQ(g.ok({{"cmd", "prefs"}, {"key", "Tank1"}})["value"], 2);
+    bool setAside = false;
+    for (auto& e : fs::directory_iterator(dir)) setAside |= e.path().filename().string().rfind("prefs.db.broken", 0) == 0;
+    EXPECT_TRUE(setAside);
+}
