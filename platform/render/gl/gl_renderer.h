@@ -1,0 +1,67 @@
+// The screen: draws the scene from the rendering camera (sky, lit/unlit/transparent meshes with
+// fog, batched and instanced, culled to the view), then the UI draw list and the F1 inspector,
+// into the window's back buffer. Joins the frame as an engine System (render step).
+//
+//   rt::GlRenderer r(window);
+//   if (!r.init(err)) ...;
+//   r.setUiSource([](rt::UiDrawList& l, int w, int h) { rt::Canvas::buildDrawList(l, w, h); });
+//   rt::Engine::addSystem(&r);
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/ui/draw_list.h"
+
+union SDL_Event;
+
+namespace rt {
+
+class Window;
+class Inspector;
+
+struct RenderStats {
+    int visible = 0;      // mesh parts drawn this frame
+    int culled = 0;       // mesh parts outside the view
+    int drawCalls = 0;    // 3D draw calls (each draws one batch of instances)
+    int triangles = 0;
+    int uiCommands = 0;
+    int pointLights = 0;  // point lights used this frame (at most 8)
+    int atlasBuilds = 0;  // glyph atlas builds since start
+};
+
+class GlRenderer final : public System {
+public:
+    explicit GlRenderer(Window& window);
+    ~GlRenderer() override;
+
+    // Compiles the shaders and builds the glyph atlas from the content folder's strings.
+    // Needs an open window. False with err set.
+    bool init(std::string& err);
+
+    // Called once per frame with an empty list and the window size, to fill the UI to draw.
+    void setUiSource(std::function<void(UiDrawList&, int width, int height)> source);
+
+    // Draws the whole frame into the back buffer (the window presents it).
+    void render() override;
+    // Draws the frame again as it stands (the driver's screenshot between frames).
+    void redraw() { render(); }
+
+    // F1 toggles the inspector; while it shows, events it wants (mouse over its windows, typing
+    // in its fields) are taken: returns true when the game should not see the event.
+    bool handleEvent(const SDL_Event& e);
+    void setInspectorVisible(bool on);
+    bool inspectorVisible() const;
+
+    const RenderStats& stats() const;
+    const UiDrawList& lastUi() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace rt

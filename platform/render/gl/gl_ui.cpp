@@ -1,0 +1,439 @@
+// UI painting through Dear ImGui draw lists, the glyph atlas and the ImGui GL renderer.
+#include "platform/render/gl/gl_ui.h"
+
+#include <SDL.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/render/gl/gl_util.h"
+#include "platform/render/glyphs.h"
+
+namespace rt {
+
+namespace {
+
+// Chinese and Latin in one face; a collection whose first font is the regular weight.
+const char* kFontPaths[] = {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"};
+// Atlas sizes in pixels: text is drawn from the smallest at least as large as asked, scaled down
+// through mipmaps, so 18 px labels and 90 px titles both stay crisp.
+const float kFontSizes[] = {18, 36, 72};
+
+const char* kVs = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aCol;
+uniform mat4 uProj;
+out vec2 vUv;
+out vec4 vCol;
+void main() {
+    vUv = aUv;
+    vCol = aCol;
+    gl_Position = uProj * vec4(aPos, 0.0, 1.0);
+}
+)";
+
+const char* kFs = R"(#version 330 core
+in vec2 vUv;
+in vec4 vCol;
+uniform sampler2D uTex;
+out vec4 oColor;
+void main() { oColor = vCol * texture(uTex, vUv); }
+)";
+
+ImU32 toU32(Color c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
+
+bool isCjk(uint32_t c) { return (c >= 0x2e80 && c <= 0x9fff) || (c >= 0xac00 && c <= 0xd7af) || (c >= 0xf900 && c <= 0xfaff) || (c >= 0xff00 && c <= 0xffef); }
+// Punctuation that never starts a line (，。！：） ...) or never ends one (（《 ...).
+bool noLineStart(uint32_t c) {
+    switch (c) {
+    case 0x3001: case 0x3002: case 0xff0c: case 0xff0e: case 0xff01: case 0xff1f: case 0xff1a: case 0xff1b:
+    case 0xff09: case 0x300b: case 0x300d: case 0x300f: case 0x3011: case 0x201d: case 0x2019: case 0x2026:
+    case ',': case '.': case '!': case '?': case ':': case ';': case ')':
+        return true;
+    default:
+        return false;
+    }
+}
+bool noLineEnd(uint32_t c) { return c == 0xff08 || c == 0x300a || c == 0x300c || c == 0x300e || c == 0x3010 || c == 0x201c || c == 0x2018 || c == '('; }
+
+GLuint texId(ImTextureID t) { return GLuint(reinterpret_cast<intptr_t>(t)); }
+
+}  // namespace
+
+bool UiPainter::init(SDL_Window* window, void* glContext, std::string& err) {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // the inspector's layout is not worth a file in the working folder
+    io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+    ImGui::StyleColorsDark();
+    imguiSdl_ = ImGui_ImplSDL2_InitForOpenGL(window, glContext);
+
+    program_ = glu::program(kVs, kFs, err);
+    if (!program_) return false;
+    uProj_ = gl::GetUniformLocation(program_, "uProj");
+    uTex_ = gl::GetUniformLocation(program_, "uTex");
+    gl::GenVertexArrays(1, &vao_);
+    gl::GenBuffers(1, &vbo_);
+    gl::GenBuffers(1, &ibo_);
+    gl::BindVertexArray(vao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    gl::EnableVertexAttribArray(0);
+    gl::EnableVertexAttribArray(1);
+    gl::EnableVertexAttribArray(2);
+    gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
+    gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
+    gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
+    gl::BindVertexArray(0);
+
+    for (const char* p : kFontPaths) {
+        std::ifstream f(p, std::ios::binary);
+        if (!f) continue;
+        fontFile_.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+        break;
+    }
+    if (fontFile_.empty()) Log::error(std::string("font missing: ") + kFontPaths[0] + "; Chinese text will not show");
+
+    Glyphs::addBasic();
+    int files = Glyphs::addContentFolder(Engine::contentDir());
+    if (!buildAtlas(err)) return false;
+    Log::info("glyph atlas: " + std::to_string(Glyphs::count()) + " characters from " + std::to_string(files) + " content files");
+    lines_.reserve(32);
+    fan_.reserve(256);
+    ready_ = true;
+    return true;
+}
+
+void UiPainter::shutdown() {
+    if (!ImGui::GetCurrentContext()) return;
+    if (imguiSdl_) ImGui_ImplSDL2_Shutdown();
+    imguiSdl_ = false;
+    ImGui::DestroyContext();
+    ready_ = false;
+}
+
+bool UiPainter::buildAtlas(std::string& err) {
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    atlas->Clear();
+    fonts_.clear();
+    // ImGui here keeps 16-bit characters: the atlas covers the basic multilingual plane.
+    ranges_.clear();
+    for (auto [a, b] : Glyphs::ranges(0xffff)) {
+        ranges_.push_back((unsigned short)a);
+        ranges_.push_back((unsigned short)b);
+    }
+    ranges_.push_back(0);
+    atlas->TexGlyphPadding = 4;  // room for the mip levels that small text is drawn from
+    if (!fontFile_.empty()) {
+        for (float size : kFontSizes) {
+            ImFontConfig cfg;
+            cfg.FontDataOwnedByAtlas = false;
+            cfg.FontNo = 0;
+            cfg.OversampleH = size < 24 ? 2 : 1;
+            cfg.OversampleV = 1;
+            cfg.PixelSnapH = false;
+            ImFont* f = atlas->AddFontFromMemoryTTF(fontFile_.data(), int(fontFile_.size()), size, &cfg, ranges_.data());
+            if (f) fonts_.push_back(f);
+        }
+    }
+    if (fonts_.empty()) fonts_.push_back(atlas->AddFontDefault());
+    if (!atlas->Build()) {
+        err = "glyph atlas does not build";
+        return false;
+    }
+    unsigned char* px = nullptr;
+    int w = 0, h = 0;
+    atlas->GetTexDataAsAlpha8(&px, &w, &h);
+    if (!fontTexture_) gl::GenTextures(1, &fontTexture_);
+    gl::BindTexture(GL_TEXTURE_2D, fontTexture_);
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, px);
+    // Coverage in red; sampled as white with that alpha.
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::GenerateMipmap(GL_TEXTURE_2D);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    atlas->SetTexID(reinterpret_cast<ImTextureID>(intptr_t(fontTexture_)));
+    atlas->ClearTexData();
+    ImGui::GetIO().FontDefault = fonts_.front();
+    atlasVersion_ = Glyphs::version();
+    ++atlasBuilds_;
+    return true;
+}
+
+ImFont* UiPainter::fontFor(float size) const {
+    for (ImFont* f : fonts_)
+        if (f->FontSize >= size * 0.95f) return f;
+    return fonts_.back();
+}
+
+void UiPainter::prepare(const UiDrawList& list) {
+    for (const UiDrawCmd& c : list.cmds)
+        if (c.kind == UiDrawCmd::Kind::Text) Glyphs::add(c.text);
+    if (Glyphs::version() != atlasVersion_) {
+        std::string err;
+        if (!buildAtlas(err)) Log::error(err);
+        else Log::info("glyph atlas rebuilt for new characters (" + std::to_string(Glyphs::count()) + " in all)");
+    }
+}
+
+void UiPainter::newFrame() {
+    if (imguiSdl_) ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+}
+
+void UiPainter::paint(const UiDrawList& list) {
+    ImDrawList& dl = *ImGui::GetBackgroundDrawList();
+    for (const UiDrawCmd& c : list.cmds) {
+        bool clipped = c.clip.w > 0 && c.clip.h > 0;
+        if (clipped) dl.PushClipRect(ImVec2(c.clip.x, c.clip.y), ImVec2(c.clip.x + c.clip.w, c.clip.y + c.clip.h), true);
+        if (c.kind == UiDrawCmd::Kind::Text) paintText(dl, c);
+        else paintImage(dl, c);
+        if (clipped) dl.PopClipRect();
+    }
+}
+
+void UiPainter::paintImage(ImDrawList& dl, const UiDrawCmd& c) {
+    if (c.color.a <= 0.0f || c.rect.w <= 0 || c.rect.h <= 0) return;
+    float fill = clamp01(c.fillAmount);
+    if (c.fill != FillKind::None && fill <= 0) return;
+    ImTextureID tex = nullptr;
+    if (c.kind == UiDrawCmd::Kind::Image && c.texture) {
+        GLuint id = glu::texture(*c.texture);
+        if (id) tex = reinterpret_cast<ImTextureID>(intptr_t(id));
+    }
+    ImU32 col = toU32(c.color);
+    float x0 = c.rect.x, y0 = c.rect.y, x1 = c.rect.x + c.rect.w, y1 = c.rect.y + c.rect.h;
+    ImVec2 uv0(c.uv0.x, c.uv0.y), uv1(c.uv1.x, c.uv1.y);
+
+    if (c.fill == FillKind::Radial360 && fill < 1.0f) {
+        // A fan from the centre, from 12 o'clock clockwise (anticlockwise when filling from the end),
+        // clipped to the rectangle: the points run along its edges, corners included.
+        float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f, hw = c.rect.w * 0.5f, hh = c.rect.h * 0.5f;
+        float dir = c.fillFromEnd ? -1.0f : 1.0f;
+        float start = -kPi * 0.5f, sweep = fill * 2 * kPi;
+        fan_.clear();
+        auto edgePoint = [&](float a) {
+            float dx = std::cos(start + dir * a), dy = std::sin(start + dir * a);
+            float t = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : FLT_MAX, std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : FLT_MAX);
+            fan_.push_back(cx + dx * t);
+            fan_.push_back(cy + dy * t);
+        };
+        // Corner angles measured the same way, so the outline turns exactly at the corners.
+        float corners[4];
+        int nc = 0;
+        for (float sx : {1.0f, -1.0f})
+            for (float sy : {1.0f, -1.0f}) {
+                float a = std::atan2(sy * hh, sx * hw) - start;
+                a *= dir;
+                while (a < 0) a += 2 * kPi;
+                while (a >= 2 * kPi) a -= 2 * kPi;
+                corners[nc++] = a;
+            }
+        std::sort(corners, corners + 4);
+        const int steps = std::max(2, int(std::ceil(fill * 48)));
+        int ci = 0;
+        for (int s = 0; s <= steps; ++s) {
+            float a = sweep * float(s) / float(steps);
+            while (ci < 4 && corners[ci] < a) edgePoint(corners[ci++]);
+            edgePoint(a);
+        }
+        ImVec2 white = ImGui::GetFontTexUvWhitePixel();
+        auto uvAt = [&](float x, float y) {
+            if (!tex) return white;
+            return ImVec2(uv0.x + (uv1.x - uv0.x) * (x - x0) / c.rect.w, uv0.y + (uv1.y - uv0.y) * (y - y0) / c.rect.h);
+        };
+        int n = int(fan_.size() / 2);
+        if (n < 2) return;
+        if (tex) dl.PushTextureID(tex);
+        dl.PrimReserve((n - 1) * 3, n + 1);
+        ImDrawIdx base = ImDrawIdx(dl._VtxCurrentIdx);
+        dl.PrimWriteVtx(ImVec2(cx, cy), uvAt(cx, cy), col);
+        for (int i = 0; i < n; ++i) dl.PrimWriteVtx(ImVec2(fan_[i * 2], fan_[i * 2 + 1]), uvAt(fan_[i * 2], fan_[i * 2 + 1]), col);
+        for (int i = 0; i + 1 < n; ++i) {
+            dl.PrimWriteIdx(base);
+            dl.PrimWriteIdx(ImDrawIdx(base + 1 + i));
+            dl.PrimWriteIdx(ImDrawIdx(base + 2 + i));
+        }
+        if (tex) dl.PopTextureID();
+        return;
+    }
+    if (c.fill == FillKind::Horizontal && fill < 1.0f) {
+        float w = c.rect.w * fill, du = (uv1.x - uv0.x) * fill;
+        if (c.fillFromEnd) { x0 = x1 - w; uv0.x = uv1.x - du; }
+        else { x1 = x0 + w; uv1.x = uv0.x + du; }
+    } else if (c.fill == FillKind::Vertical && fill < 1.0f) {
+        float h = c.rect.h * fill, dv = (uv1.y - uv0.y) * fill;
+        if (c.fillFromEnd) { y1 = y0 + h; uv1.y = uv0.y + dv; }  // from the top
+        else { y0 = y1 - h; uv0.y = uv1.y - dv; }                // from the bottom
+    }
+    float rounding = std::min(c.rounding, std::min(x1 - x0, y1 - y0) * 0.5f);
+    if (tex) {
+        if (rounding > 0) dl.AddImageRounded(tex, ImVec2(x0, y0), ImVec2(x1, y1), uv0, uv1, col, rounding);
+        else dl.AddImage(tex, ImVec2(x0, y0), ImVec2(x1, y1), uv0, uv1, col);
+    } else {
+        dl.AddRectFilled(ImVec2(x0, y0), ImVec2(x1, y1), col, rounding);
+    }
+}
+
+void UiPainter::paintText(ImDrawList& dl, const UiDrawCmd& c) {
+    if (c.text.empty() || c.color.a <= 0 || c.fontSize <= 0) return;
+    ImFont* font = fontFor(c.fontSize);
+    const float size = c.fontSize, scale = size / font->FontSize;
+    const float wrap = c.rect.w > 0 ? c.rect.w : FLT_MAX;
+    // Lines: break at newlines, at spaces, and between CJK characters (never before ，。！ and the like).
+    lines_.clear();
+    const char* s = c.text.data();
+    const char* end = s + c.text.size();
+    const char* lineStart = s;
+    const char* lastBreak = nullptr;
+    float width = 0, widthAtBreak = 0;
+    uint32_t prev = 0;
+    std::string_view sv(c.text);
+    for (size_t i = 0; i < sv.size();) {
+        const char* here = s + i;
+        uint32_t cp = 0;
+        if (!Glyphs::decode(sv, i, cp)) cp = 0xfffd;
+        if (cp == '\n') {
+            lines_.push_back({lineStart, here, width});
+            lineStart = s + i;
+            lastBreak = nullptr;
+            width = 0;
+            prev = 0;
+            continue;
+        }
+        bool breakBefore = here != lineStart &&
+                           (prev == ' ' || ((isCjk(cp) || isCjk(prev)) && !noLineStart(cp) && !noLineEnd(prev)));
+        if (breakBefore) {
+            lastBreak = here;
+            widthAtBreak = width;
+        }
+        float adv = font->GetCharAdvance(ImWchar(cp <= 0xffff ? cp : 0xfffd)) * scale;
+        if (width + adv > wrap && here != lineStart && cp != ' ') {
+            const char* cut = lastBreak ? lastBreak : here;
+            float cutWidth = lastBreak ? widthAtBreak : width;
+            const char* trimmed = cut;
+            while (trimmed > lineStart && trimmed[-1] == ' ') {
+                --trimmed;
+                cutWidth -= font->GetCharAdvance(' ') * scale;
+            }
+            lines_.push_back({lineStart, trimmed, cutWidth});
+            lineStart = cut;
+            while (lineStart < end && *lineStart == ' ') ++lineStart;
+            // Measure the carried-over part again, from the new line start up to here.
+            width = 0;
+            for (const char* p = lineStart; p < here;) {
+                size_t k = size_t(p - s);
+                uint32_t q = 0;
+                if (!Glyphs::decode(sv, k, q)) q = 0xfffd;
+                width += font->GetCharAdvance(ImWchar(q <= 0xffff ? q : 0xfffd)) * scale;
+                p = s + k;
+            }
+            lastBreak = nullptr;
+        }
+        width += adv;
+        prev = cp;
+    }
+    lines_.push_back({lineStart, end, width});
+
+    const float lineH = size * 1.15f;
+    const float total = lineH * float(lines_.size());
+    float y = c.rect.y;
+    if (c.valign == TextVAlign::Middle) y = c.rect.y + (c.rect.h - total) * 0.5f;
+    else if (c.valign == TextVAlign::Bottom) y = c.rect.y + c.rect.h - total;
+    y += (lineH - size) * 0.5f;
+    ImU32 col = toU32(c.color), outline = toU32(c.outlineColor);
+    const float ow = c.outlineWidth;
+    for (const Line& ln : lines_) {
+        float x = c.rect.x;
+        if (c.align == TextAlign::Center) x = c.rect.x + (c.rect.w - ln.width) * 0.5f;
+        else if (c.align == TextAlign::Right) x = c.rect.x + c.rect.w - ln.width;
+        if (c.outline && ow > 0 && c.outlineColor.a > 0) {
+            // Eight copies around the text make an outline that reads over any 3D background.
+            static const float d[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+            for (auto& o : d) dl.AddText(font, size, ImVec2(x + o[0] * ow, y + o[1] * ow), outline, ln.begin, ln.end);
+        }
+        dl.AddText(font, size, ImVec2(x, y), col, ln.begin, ln.end);
+        y += lineH;
+    }
+}
+
+void UiPainter::render(int width, int height) {
+    ImGui::Render();
+    renderDrawData(ImGui::GetDrawData(), width, height);
+}
+
+void UiPainter::renderDrawData(ImDrawData* d, int fbW, int fbH) {
+    if (!d || d->CmdListsCount == 0 || fbW <= 0 || fbH <= 0) return;
+    gl::Viewport(0, 0, fbW, fbH);
+    gl::Enable(GL_BLEND);
+    gl::BlendEquation(GL_FUNC_ADD);
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl::Disable(GL_CULL_FACE);
+    gl::Disable(GL_DEPTH_TEST);
+    gl::Enable(GL_SCISSOR_TEST);
+    gl::UseProgram(program_);
+    float l = d->DisplayPos.x, r = d->DisplayPos.x + d->DisplaySize.x;
+    float t = d->DisplayPos.y, b = d->DisplayPos.y + d->DisplaySize.y;
+    const float proj[16] = {2 / (r - l), 0, 0, 0, 0, 2 / (t - b), 0, 0, 0, 0, -1, 0, (r + l) / (l - r), (t + b) / (b - t), 0, 1};
+    gl::UniformMatrix4fv(uProj_, 1, GL_FALSE, proj);
+    gl::Uniform1i(uTex_, 0);
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindVertexArray(vao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    ImVec2 scale(fbW / std::max(1.0f, d->DisplaySize.x), fbH / std::max(1.0f, d->DisplaySize.y));
+    GLuint bound = ~0u;
+    for (int n = 0; n < d->CmdListsCount; ++n) {
+        const ImDrawList* cl = d->CmdLists[n];
+        gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(cl->VtxBuffer.Size * sizeof(ImDrawVert)), cl->VtxBuffer.Data, GL_STREAM_DRAW);
+        gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(cl->IdxBuffer.Size * sizeof(ImDrawIdx)), cl->IdxBuffer.Data, GL_STREAM_DRAW);
+        for (const ImDrawCmd& cmd : cl->CmdBuffer) {
+            if (cmd.UserCallback) continue;
+            float cx0 = (cmd.ClipRect.x - l) * scale.x, cy0 = (cmd.ClipRect.y - t) * scale.y;
+            float cx1 = (cmd.ClipRect.z - l) * scale.x, cy1 = (cmd.ClipRect.w - t) * scale.y;
+            if (cx1 <= cx0 || cy1 <= cy0) continue;
+            gl::Scissor(GLint(cx0), GLint(float(fbH) - cy1), GLsizei(cx1 - cx0), GLsizei(cy1 - cy0));
+            GLuint tex = texId(cmd.TextureId);
+            if (tex != bound) {
+                gl::BindTexture(GL_TEXTURE_2D, tex);
+                bound = tex;
+            }
+            gl::DrawElementsBaseVertex(GL_TRIANGLES, GLsizei(cmd.ElemCount), sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                                       reinterpret_cast<void*>(size_t(cmd.IdxOffset) * sizeof(ImDrawIdx)), GLint(cmd.VtxOffset));
+        }
+    }
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::Disable(GL_BLEND);
+    gl::BindVertexArray(0);
+}
+
+bool UiPainter::handleEvent(const SDL_Event& e, bool inspectorVisible) {
+    if (!inspectorVisible || !ready_) return false;
+    ImGui_ImplSDL2_ProcessEvent(&e);
+    ImGuiIO& io = ImGui::GetIO();
+    switch (e.type) {
+    case SDL_MOUSEMOTION: case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEWHEEL:
+        return io.WantCaptureMouse;
+    case SDL_KEYDOWN: case SDL_KEYUP: case SDL_TEXTINPUT:
+        return io.WantCaptureKeyboard;
+    default:
+        return false;
+    }
+}
+
+}  // namespace rt

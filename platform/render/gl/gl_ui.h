@@ -1,0 +1,64 @@
+// Paints the UI draw list through Dear ImGui draw lists (text with outline and wrapping, images
+// with horizontal, vertical and radial fills, rounded panels), owns the glyph atlas built from
+// the game's strings, and renders ImGui's draw data with our own GL program. Private to the backend.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/render/gl/gl_api.h"
+#include "platform/ui/draw_list.h"
+
+struct ImFont;
+struct ImDrawData;
+struct ImDrawList;
+struct SDL_Window;
+union SDL_Event;
+
+namespace rt {
+
+class UiPainter {
+public:
+    bool init(SDL_Window* window, void* glContext, std::string& err);
+    void shutdown();
+    ~UiPainter() { shutdown(); }
+
+    // Before the ImGui frame: adds the list's texts to the glyph set and rebuilds the atlas
+    // when a character is new, so no text is drawn with a missing glyph.
+    void prepare(const UiDrawList& list);
+    void newFrame();
+    // Paints the list on ImGui's background layer (under the inspector's windows).
+    void paint(const UiDrawList& list);
+    // Ends the ImGui frame and draws it into the bound framebuffer.
+    void render(int width, int height);
+
+    bool handleEvent(const SDL_Event& e, bool inspectorVisible);
+    int atlasBuilds() const { return atlasBuilds_; }
+    // The atlas font best suited to a pixel size.
+    ImFont* fontFor(float size) const;
+
+private:
+    bool buildAtlas(std::string& err);
+    void paintImage(ImDrawList& dl, const UiDrawCmd& c);
+    void paintText(ImDrawList& dl, const UiDrawCmd& c);
+    void renderDrawData(ImDrawData* d, int width, int height);
+
+    bool ready_ = false;
+    bool imguiSdl_ = false;
+    std::vector<unsigned char> fontFile_;
+    std::vector<unsigned short> ranges_;  // ImWchar pairs, 0-terminated
+    std::vector<ImFont*> fonts_;          // ascending pixel sizes
+    uint64_t atlasVersion_ = 0;
+    int atlasBuilds_ = 0;
+    GLuint fontTexture_ = 0, program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
+    GLint uProj_ = -1, uTex_ = -1;
+    struct Line {
+        const char* begin;
+        const char* end;
+        float width;
+    };
+    std::vector<Line> lines_;
+    std::vector<float> fan_;  // radial fill outline, x y pairs
+};
+
+}  // namespace rt

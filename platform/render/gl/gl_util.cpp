@@ -1,0 +1,154 @@
+// GL programs, uploads and deferred release of GPU objects.
+#include "platform/render/gl/gl_util.h"
+
+#include <memory>
+#include <vector>
+
+namespace rt::glu {
+
+namespace {
+
+// Filled by lease destructors (any time, even after the context is gone), drained on the GL thread.
+struct Dropped {
+    std::vector<GLuint> textures, buffers, arrays;
+};
+Dropped& dropped() {
+    static Dropped* d = new Dropped;  // never destroyed: leases may die during static teardown
+    return *d;
+}
+
+struct TextureLease {
+    GLuint id = 0;
+    ~TextureLease() { dropped().textures.push_back(id); }
+};
+
+struct MeshLease {
+    GpuMesh g;
+    ~MeshLease() {
+        dropped().arrays.push_back(g.vao);
+        dropped().buffers.push_back(g.vbo);
+        dropped().buffers.push_back(g.ibo);
+    }
+};
+
+GLuint compile(GLenum kind, const char* src, std::string& err) {
+    GLuint s = gl::CreateShader(kind);
+    gl::ShaderSource(s, 1, &src, nullptr);
+    gl::CompileShader(s);
+    GLint ok = 0;
+    gl::GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        gl::GetShaderInfoLog(s, sizeof log, nullptr, log);
+        err = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
+        gl::DeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+}  // namespace
+
+GLuint program(const char* vs, const char* fs, std::string& err) {
+    GLuint v = compile(GL_VERTEX_SHADER, vs, err);
+    if (!v) return 0;
+    GLuint f = compile(GL_FRAGMENT_SHADER, fs, err);
+    if (!f) {
+        gl::DeleteShader(v);
+        return 0;
+    }
+    GLuint p = gl::CreateProgram();
+    gl::AttachShader(p, v);
+    gl::AttachShader(p, f);
+    gl::LinkProgram(p);
+    gl::DeleteShader(v);
+    gl::DeleteShader(f);
+    GLint ok = 0;
+    gl::GetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        gl::GetProgramInfoLog(p, sizeof log, nullptr, log);
+        err = std::string("link: ") + log;
+        gl::DeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+GLuint texture(const Texture& tc) {
+    // The GPU side of a texture is the backend's; the pixels stay the game's.
+    Texture& t = const_cast<Texture&>(tc);
+    if (t.gpuId && t.gpuVersion == t.version) return t.gpuId;
+    if (t.width <= 0 || t.height <= 0 || t.rgba.size() < size_t(t.width) * size_t(t.height) * 4) return 0;
+    // A copy of an uploaded texture shares its GL name until either changes: then it gets its own.
+    if (!t.gpuId || !t.gpuLease || t.gpuLease.use_count() > 1) {
+        auto lease = std::make_shared<TextureLease>();
+        gl::GenTextures(1, &lease->id);
+        t.gpuId = lease->id;
+        t.gpuLease = lease;
+    }
+    gl::BindTexture(GL_TEXTURE_2D, t.gpuId);
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.rgba.data());
+    GLint wrap = t.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (t.smooth) {
+        gl::GenerateMipmap(GL_TEXTURE_2D);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    } else {
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    t.gpuVersion = t.version;
+    return t.gpuId;
+}
+
+GpuMesh& mesh(const Mesh& mc) {
+    Mesh& m = const_cast<Mesh&>(mc);
+    auto lease = std::static_pointer_cast<MeshLease>(m.gpu);
+    if (!lease) {
+        lease = std::make_shared<MeshLease>();
+        gl::GenVertexArrays(1, &lease->g.vao);
+        gl::GenBuffers(1, &lease->g.vbo);
+        gl::GenBuffers(1, &lease->g.ibo);
+        m.gpu = lease;
+    }
+    GpuMesh& g = lease->g;
+    if (g.version == m.version) return g;
+    std::vector<float> v;
+    v.reserve(m.positions.size() * 8);
+    for (size_t i = 0; i < m.positions.size(); ++i) {
+        Vec3 p = m.positions[i];
+        Vec3 n = i < m.normals.size() ? m.normals[i] : Vec3{0, 1, 0};
+        Vec2 uv = i < m.uvs.size() ? m.uvs[i] : Vec2{0, 0};
+        v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+    }
+    gl::BindVertexArray(g.vao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(uint32_t)), m.indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 8 * sizeof(float);
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    gl::EnableVertexAttribArray(1);
+    gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    gl::EnableVertexAttribArray(2);
+    gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    g.version = m.version;
+    return g;
+}
+
+void releaseDropped() {
+    Dropped& d = dropped();
+    if (!d.textures.empty()) gl::DeleteTextures(GLsizei(d.textures.size()), d.textures.data());
+    if (!d.buffers.empty()) gl::DeleteBuffers(GLsizei(d.buffers.size()), d.buffers.data());
+    if (!d.arrays.empty()) gl::DeleteVertexArrays(GLsizei(d.arrays.size()), d.arrays.data());
+    d.textures.clear();
+    d.buffers.clear();
+    d.arrays.clear();
+}
+
+}  // namespace rt::glu

@@ -1,0 +1,31 @@
+// Small GL helpers shared by the scene and UI painters: programs, texture upload, and the
+// release queue that frees GPU objects of textures and meshes dropped by game code.
+#pragma once
+
+#include <string>
+
+#include "platform/render/gl/gl_api.h"
+#include "platform/render/mesh.h"
+#include "platform/render/texture.h"
+
+namespace rt::glu {
+
+// Compiles and links; 0 with err holding the driver's log.
+GLuint program(const char* vertexSrc, const char* fragmentSrc, std::string& err);
+
+// The GL name of a texture, uploading it on first use and whenever its version changed.
+GLuint texture(const Texture& t);
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    uint64_t version = 0;
+    bool instanceAttribs = false;  // per-instance attributes 3..9 enabled on the vertex array
+};
+// The vertex array of a mesh (interleaved position, normal, uv at attributes 0, 1, 2), uploaded
+// on first use and whenever its version changed.
+GpuMesh& mesh(const Mesh& m);
+
+// Frees GL objects whose textures or meshes were destroyed since the last call (GL thread only).
+void releaseDropped();
+
+}  // namespace rt::glu

@@ -1,0 +1,186 @@
+// SDL2 window and GL context, events, fullscreen and back-buffer screenshots.
+#include "platform/render/gl/window.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "platform/core/log.h"
+#include "platform/media/image_codec.h"
+#include "platform/render/gl/gl_api.h"
+
+namespace rt {
+
+Window::~Window() { close(); }
+
+bool Window::open(const WindowOptions& o, std::string& err) {
+    if (window_) return true;
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        err = std::string("SDL video: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, o.msaaSamples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, o.msaaSamples > 0 ? o.msaaSamples : 0);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    if (!window_) {
+        err = std::string("SDL window: ") + SDL_GetError();
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        err = std::string("OpenGL 3.3 core context: ") + SDL_GetError();
+        close();
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    const char* missing = "";
+    if (!gl::load(missing)) {
+        err = std::string("OpenGL function missing: ") + missing;
+        close();
+        return false;
+    }
+    // Harmless where the driver refuses (Xvfb): frames are then simply not capped.
+    SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+    fullscreen_ = o.fullscreen;
+    auto str = [](GLenum e) {
+        const GLubyte* s = gl::GetString(e);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+    };
+    glInfo_ = str(GL_VERSION) + ", " + str(GL_RENDERER);
+    refreshSize();
+    Log::info("window " + std::to_string(width_) + "x" + std::to_string(height_) + ", OpenGL " + glInfo_);
+    return true;
+}
+
+void Window::close() {
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) SDL_DestroyWindow(window_);
+    context_ = nullptr;
+    window_ = nullptr;
+}
+
+void Window::refreshSize() {
+    if (!window_) return;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
+    width_ = w;
+    height_ = h;
+}
+
+void Window::handleEvent(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        quit_ = true;
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) refreshSize();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focused_) {
+            focused_ = false;
+            focusEvent_ = true;
+        }
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !focused_) {
+            focused_ = true;
+            focusEvent_ = true;
+        }
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+        break;
+    case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_F11 ||
+            ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)))
+            toggleFullscreen();
+        break;
+    default:
+        break;
+    }
+}
+
+void Window::pollEvents(const std::function<void(const SDL_Event&)>& onEvent) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        handleEvent(e);
+        if (onEvent) onEvent(e);
+    }
+}
+
+bool Window::focusChanged(bool& now) {
+    if (!focusEvent_) return false;
+    focusEvent_ = false;
+    now = focused_;
+    return true;
+}
+
+void Window::setFullscreen(bool on) {
+    if (!window_ || on == fullscreen_) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::warning(std::string("fullscreen switch refused: ") + SDL_GetError());
+        return;
+    }
+    fullscreen_ = on;
+    refreshSize();
+}
+
+void Window::setSize(int w, int h) {
+    if (!window_ || w <= 0 || h <= 0) return;
+    if (fullscreen_) setFullscreen(false);
+    SDL_SetWindowSize(window_, w, h);
+    refreshSize();
+}
+
+bool Window::readPixels(Texture& out) {
+    if (!window_ || width_ <= 0 || height_ <= 0) return false;
+    const int w = width_, h = height_;
+    readBuffer_.rgba.resize(size_t(w) * size_t(h) * 4);
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    gl::ReadBuffer(GL_BACK);
+    gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl::ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, readBuffer_.rgba.data());
+    if (gl::GetError() != GL_NO_ERROR) return false;
+    // GL rows run bottom to top; pictures run top to bottom.
+    out.width = w;
+    out.height = h;
+    out.rgba.resize(readBuffer_.rgba.size());
+    const size_t row = size_t(w) * 4;
+    for (int y = 0; y < h; ++y) std::memcpy(&out.rgba[size_t(y) * row], &readBuffer_.rgba[size_t(h - 1 - y) * row], row);
+    for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;  // the back buffer's alpha means nothing on screen
+    out.version++;
+    return true;
+}
+
+bool Window::screenshot(const std::string& path, std::string& err) {
+    Texture shot;
+    if (!readPixels(shot)) {
+        err = "no frame to read";
+        return false;
+    }
+    return writePngFile(path, shot.rgba.data(), shot.width, shot.height, err);
+}
+
+void Window::requestScreenshot(const std::string& path, std::function<void(bool, const std::string&)> done) {
+    pending_.push_back({path, std::move(done)});
+}
+
+void Window::present() {
+    if (!window_) return;
+    for (auto& p : pending_) {
+        std::string err;
+        bool ok = screenshot(p.path, err);
+        if (!ok) Log::warning("screenshot " + p.path + ": " + err);
+        if (p.done) p.done(ok, err);
+    }
+    pending_.clear();
+    SDL_GL_SwapWindow(window_);
+}
+
+}  // namespace rt

@@ -1,0 +1,104 @@
+// The game window: SDL2 with an OpenGL 3.3 core context, fullscreen toggling (F11, Alt+Enter),
+// event polling, presenting, and screenshots of the back buffer. Used by the windowed app and
+// windowed tests; game code never sees it.
+//
+//   rt::Window w;
+//   std::string err;
+//   if (!w.open({.width = 1280, .height = 720}, err)) { log err; run headless }
+//   while (!w.quitRequested()) {
+//       w.pollEvents([&](const SDL_Event& e) { if (!renderer.handleEvent(e)) input.handle(e); });
+//       rt::Engine::frame(dt);   // the GlRenderer system draws into the back buffer
+//       w.present();             // screenshots asked for with requestScreenshot are taken here
+//   }
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/render/texture.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace rt {
+
+struct WindowOptions {
+    int width = 1280;         // pixels
+    int height = 720;
+    bool fullscreen = false;  // desktop-sized borderless fullscreen
+    bool resizable = true;
+    bool vsync = false;       // off keeps frame timing honest on llvmpipe; on caps to the display
+    bool hidden = false;      // tests and benches: no window shown (offscreen driver has none anyway)
+    int msaaSamples = 0;      // 0, 2 or 4: multisampled back buffer
+    std::string title = "Riot Titan";
+};
+
+class Window {
+public:
+    Window() = default;
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Starts SDL video, creates the window and its GL context and loads GL. False with err set
+    // (no display, no GL 3.3): the caller falls back to headless.
+    bool open(const WindowOptions& options, std::string& err);
+    void close();
+    bool isOpen() const { return window_ != nullptr; }
+
+    // Takes every pending event. Quit, resize, focus and the fullscreen keys (F11, Alt+Enter)
+    // are handled here first; then each event goes to onEvent (may be empty).
+    void pollEvents(const std::function<void(const SDL_Event&)>& onEvent);
+    // Handles one event as pollEvents does (events injected by tests and the driver).
+    void handleEvent(const SDL_Event& e);
+
+    bool quitRequested() const { return quit_; }
+    void clearQuitRequest() { quit_ = false; }
+    bool focused() const { return focused_; }
+    // True once after the window lost (false) or gained (true) focus: the app pauses on loss.
+    bool focusChanged(bool& nowFocused);
+
+    bool fullscreen() const { return fullscreen_; }
+    void setFullscreen(bool on);
+    void toggleFullscreen() { setFullscreen(!fullscreen_); }
+    // Resizes the window (and the drawable) to width x height pixels.
+    void setSize(int width, int height);
+    int width() const { return width_; }    // drawable pixels
+    int height() const { return height_; }
+
+    // Shows the back buffer. Screenshots requested since the last present are written first.
+    void present();
+
+    // Reads the back buffer as it is now (after rendering, before present) into RGBA8 rows top
+    // to bottom. False when no frame can be read.
+    bool readPixels(Texture& out);
+    // Writes the back buffer as it is now to a PNG file.
+    bool screenshot(const std::string& path, std::string& err);
+    // Writes the next presented frame to a PNG file; done(ok, err) is called from present().
+    void requestScreenshot(const std::string& path, std::function<void(bool, const std::string&)> done = {});
+
+    SDL_Window* sdlWindow() const { return window_; }
+    void* glContext() const { return context_; }
+    // "4.5 (Core Profile) Mesa 22.3.6, llvmpipe (LLVM 15.0.6, 256 bits)"
+    const std::string& glDescription() const { return glInfo_; }
+
+private:
+    void refreshSize();
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool quit_ = false;
+    bool focused_ = true;
+    bool focusEvent_ = false;
+    bool fullscreen_ = false;
+    int width_ = 0, height_ = 0;
+    std::string glInfo_;
+    struct Pending {
+        std::string path;
+        std::function<void(bool, const std::string&)> done;
+    };
+    std::vector<Pending> pending_;
+    Texture readBuffer_;
+};
+
+}  // namespace rt
