@@ -1,0 +1,6 @@
+// Registers the audio component types and the clip loader.
+#pragma once
+
+namespace rt {
+void registerAudioTypes();
+}

@@ -1,0 +1,37 @@
+// Plays voices through SDL2_mixer: channel 0 is kept for music (one loop at a time),
+// the other 31 serve sources and one-shots, the oldest cut when all are busy.
+// Without a sound device it falls back to SDL's silent "dummy" driver, so the mixer
+// still runs and voices still end on time. No SDL header leaks out of this file.
+#pragma once
+
+#include <memory>
+
+#include "platform/audio/audio_backend.h"
+
+namespace rt {
+
+class SdlAudioBackend final : public AudioBackend {
+public:
+    SdlAudioBackend();
+    ~SdlAudioBackend() override;  // closes
+
+    // Opens the sound device, or the dummy driver with one log line when there is none.
+    // False (logged) only when even that fails; the backend then plays nothing.
+    bool open();
+    void close();  // also hands the service back to the silent backend if this one was in use
+    bool isOpen() const;
+    bool silentFallback() const;  // running on the dummy driver
+    bool voicePlaying(VoiceId v) const;  // the mixer still plays it
+
+    VoiceId play(const std::shared_ptr<AudioClip>& clip, float volume, float pan, bool loop) override;
+    void stop(VoiceId v) override;
+    void setPaused(VoiceId v, bool paused) override;
+    void setVolume(VoiceId v, float volume, float pan) override;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace rt
