@@ -1,0 +1,56 @@
+// Steady frames allocate nothing: per-frame steps, scheduled repeats and sequences
+// waiting run on memory reserved when the scene was set up.
+#include <atomic>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <new>
+
+#include "fixtures.h"
+
+namespace {
+std::atomic<long> g_allocs{0};
+}
+
+void* operator new(size_t n) {
+    ++g_allocs;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+using namespace rt;
+using namespace rt::test;
+
+namespace {
+class Steady : public Component {
+public:
+    float t = 0;
+    int ticks = 0;
+    void Update() override { t += Time::deltaTime(); transform().setLocalPosition({t, 0, 0}); }
+    void FixedUpdate() override { t += 0; }
+    void LateUpdate() override { t += 0; }
+    void Tick() { ++ticks; }
+    Sequence loop() {
+        for (;;) co_await wait(0.1f);
+    }
+    static void describe(Describe<Steady>& d) { d.handler<&Steady::Tick>("Tick"); }
+};
+}  // namespace
+
+TEST(Allocation, SteadyFramesAllocateNothing) {
+    EngineTest t;
+    Registry::add<Steady>("Steady");
+    for (int i = 0; i < 200; ++i) {
+        GameObject* o = GameObject::Create("o");
+        auto* s = o->AddComponent<Steady>();
+        if (i % 20 == 0) {
+            s->InvokeRepeating("Tick", 0.05f, 0.2f);
+            s->StartSequence(s->loop());
+        }
+    }
+    Engine::runFrames(60);  // warm up: starts, first repeats, vectors at their size
+    long before = g_allocs.load();
+    Engine::runFrames(300);
+    EXPECT_EQ(g_allocs.load() - before, 0);
+}
