@@ -15,14 +15,14 @@ static bool isDescendant(const GameObject& o, const GameObject& ancestor) {
     return false;
 }
 
+// Start poses are read the first time each part is known (scene fields are set before
+// Start; code may set them later), never after a drag has moved them.
 void Joystick::captureStart() {
-    if (captured_) return;
-    if (RectTransform* s = stick.get()) stickStart_ = s->anchoredPosition;
-    if (RectTransform* b = base.get()) baseStart_ = b->anchoredPosition;
-    captured_ = true;
+    if (RectTransform* s = stick.get(); s && !stickCaptured_) { stickStart_ = s->anchoredPosition; stickCaptured_ = true; }
+    if (RectTransform* b = base.get(); b && !baseCaptured_) { baseStart_ = b->anchoredPosition; baseCaptured_ = true; }
 }
 
-void Joystick::Awake() {
+void Joystick::Start() {
     captureStart();
     if (!stick.get()) Log::warning("Joystick '" + gameObject().path() + "': no stick set");
 }

@@ -30,7 +30,7 @@ public:
     // Stick and base back at their start positions, both axes 0, any drag in progress dropped.
     void Joystickintialposition();
 
-    void Awake() override;
+    void Start() override;
     void OnDisable() override;
     void onPointerDown(const PointerEvent& e) override;
     void onDrag(const PointerEvent& e) override;
@@ -53,8 +53,8 @@ private:
 
     float horizontal_ = 0, vertical_ = 0;
     int pointer_ = -1;  // the pointer dragging it, -1 none
-    bool captured_ = false;
-    Vec2 stickStart_, baseStart_;  // anchoredPositions at start, reference pixels
+    bool stickCaptured_ = false, baseCaptured_ = false;
+    Vec2 stickStart_, baseStart_;  // anchoredPositions when first seen, reference pixels
 };
 
 }  // namespace rt
