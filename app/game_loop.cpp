@@ -1,6 +1,7 @@
 // Headless and windowed main loops.
 #include "app/game_loop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -11,22 +12,104 @@
 #ifdef RT_HAVE_INPUT
 #include "platform/input/input.h"
 #endif
+#ifdef RT_HAVE_INPUT_SDL
+#include "platform/input/sdl_input.h"
+#endif
 #ifdef RT_HAVE_UI
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#endif
+#ifdef RT_HAVE_AUDIO
+#include "platform/audio/audio.h"
+#endif
+#ifdef RT_HAVE_AUDIO_SDL
+#include "platform/audio/sdl_audio_backend.h"
+#endif
+#ifdef RT_HAVE_RENDER_GL
+#include <SDL.h>
+
+#include "platform/render/gl/gl_renderer.h"
+#include "platform/render/gl/window.h"
 #endif
 
 namespace rt::app {
 
+#ifdef RT_HAVE_RENDER_GL
+struct GameLoop::Windowed {
+    Window window;
+    std::unique_ptr<GlRenderer> renderer;
+#ifdef RT_HAVE_AUDIO_SDL
+    SdlAudioBackend audio;
+#endif
+    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+    bool paused = false;  // by focus loss
+
+    bool open(const Options& o, std::string& err) {
+        WindowOptions wo;
+        wo.width = o.width;
+        wo.height = o.height;
+        wo.fullscreen = o.fullscreen;
+        if (!window.open(wo, err)) return false;
+        renderer = std::make_unique<GlRenderer>(window);
+        if (!renderer->init(err)) return false;
+#ifdef RT_HAVE_UI
+        renderer->setUiSource([](UiDrawList& l, int w, int h) { Canvas::buildDrawList(l, w, h); });
+#endif
+        Engine::addSystem(renderer.get());
+#ifdef RT_HAVE_AUDIO_SDL
+        if (audio.open()) Audio::setBackend(&audio);
+#endif
+        Log::info("window: " + std::to_string(window.width()) + "x" + std::to_string(window.height()) + ", " + window.glDescription());
+        return true;
+    }
+
+    // One SDL event: the inspector first, then the on-screen UI and the input service.
+    void route(const SDL_Event& e) {
+        if (renderer && renderer->handleEvent(e)) return;
+#ifdef RT_HAVE_UI
+        switch (e.type) {
+            case SDL_MOUSEMOTION: Canvas::pointerMove(0, float(e.motion.x), float(e.motion.y)); break;
+            case SDL_MOUSEBUTTONDOWN: if (e.button.button == SDL_BUTTON_LEFT) Canvas::pointerDown(0, float(e.button.x), float(e.button.y)); break;
+            case SDL_MOUSEBUTTONUP: if (e.button.button == SDL_BUTTON_LEFT) Canvas::pointerUp(0, float(e.button.x), float(e.button.y)); break;
+            case SDL_FINGERDOWN: Canvas::pointerDown(1 + int(e.tfinger.fingerId % 10), e.tfinger.x * float(window.width()), e.tfinger.y * float(window.height())); break;
+            case SDL_FINGERMOTION: Canvas::pointerMove(1 + int(e.tfinger.fingerId % 10), e.tfinger.x * float(window.width()), e.tfinger.y * float(window.height())); break;
+            case SDL_FINGERUP: Canvas::pointerUp(1 + int(e.tfinger.fingerId % 10), e.tfinger.x * float(window.width()), e.tfinger.y * float(window.height())); break;
+            default: break;
+        }
+#endif
+#ifdef RT_HAVE_INPUT_SDL
+        handleSdlInputEvent(e);
+#endif
+    }
+};
+#else
 struct GameLoop::Windowed {};
+#endif
 
 GameLoop::GameLoop(const Options& opt, bool windowed) : opt_(opt), windowed_(windowed) {}
 GameLoop::~GameLoop() = default;
 
 bool GameLoop::start() {
+#ifdef RT_HAVE_AUDIO
+    static AudioSystem audioSystem;
+    Engine::addSystem(&audioSystem);
+#endif
+#ifdef RT_HAVE_RENDER_GL
+    if (windowed_) {
+        win_ = std::make_unique<Windowed>();
+        std::string err;
+        if (!win_->open(opt_, err)) {
+            Log::warning("no window (" + err + "): running headless");
+            win_.reset();
+            windowed_ = false;
+        }
+    }
+#else
     if (windowed_) {
         Log::warning("this build has no window: running headless");
         windowed_ = false;
     }
+#endif
     if (!windowed_ && !opt_.driver)
         Log::info("running headless (no display); drive it with: riot-titan --driver (JSON lines on stdin, see README)");
     // The driver starts with nothing loaded unless asked: its first command says where to go.
@@ -39,9 +122,49 @@ bool GameLoop::start() {
     return true;
 }
 
-void GameLoop::frame(float dt) { Engine::frame(dt); }
+void GameLoop::frame(float dt) {
+#ifdef RT_HAVE_RENDER_GL
+    if (win_) {
+        win_->window.pollEvents([this](const SDL_Event& e) { win_->route(e); });
+        if (win_->window.quitRequested()) Engine::requestQuit();
+        bool focused = true;
+        if (!opt_.driver && win_->window.focusChanged(focused)) {
+            // Losing focus pauses the game as a phone app does when it goes to the background.
+            win_->paused = !focused;
+            Engine::pause(!focused);
+#ifdef RT_HAVE_AUDIO
+            Audio::setPaused(!focused);
+#endif
+#ifdef RT_HAVE_UI
+            if (!focused) Canvas::cancelPointers();
+#endif
+        }
+#ifdef RT_HAVE_UI
+        Canvas::setScreenSize(win_->window.width(), win_->window.height());
+#endif
+        Engine::frame(dt);
+        win_->window.present();
+        return;
+    }
+#endif
+    Engine::frame(dt);
+}
 
 int GameLoop::run() {
+#ifdef RT_HAVE_RENDER_GL
+    if (win_) {
+        // Real frame times, capped so a stall does not become one huge step.
+        using clock = std::chrono::steady_clock;
+        while (!Engine::quitRequested()) {
+            auto now = clock::now();
+            float dt = std::min(0.1f, std::chrono::duration<float>(now - win_->last).count());
+            win_->last = now;
+            frame(dt);
+            if (win_->paused) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return 0;
+    }
+#endif
     using clock = std::chrono::steady_clock;
     auto next = clock::now();
     while (!Engine::quitRequested()) {
@@ -58,6 +181,16 @@ DriverHooks GameLoop::driverHooks() {
     DriverHooks h;
     h.frame = [this](float dt) { frame(dt); };
     h.quit = [this] { shutdown(); };
+#ifdef RT_HAVE_RENDER_GL
+    if (win_) {
+        h.screenshot = [this](const std::string& path) -> std::string {
+            std::string err;
+            win_->renderer->redraw();  // the frame as it stands now
+            if (!win_->window.screenshot(path, err)) return err.empty() ? "screenshot failed" : err;
+            return {};
+        };
+    }
+#endif
 #ifdef RT_HAVE_UI
     h.tap = [](const std::string& path) -> std::string {
         GameObject* o = GameObject::FindAny(path);
@@ -76,6 +209,16 @@ void GameLoop::shutdown() {
     if (quitDone_) return;
     quitDone_ = true;
     Engine::quit();
+#ifdef RT_HAVE_RENDER_GL
+    if (win_) {
+        Engine::removeSystem(win_->renderer.get());
+#ifdef RT_HAVE_AUDIO_SDL
+        Audio::setBackend(nullptr);
+        win_->audio.close();
+#endif
+    }
+#endif
+    Engine::reset();  // every object's destruction steps run before the devices go
 }
 
 }  // namespace rt::app
