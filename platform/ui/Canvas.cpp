@@ -65,13 +65,27 @@ static void applyGroup(const CanvasGroup& g, Node& n) {
     else { n.alpha *= g.alpha; n.blocksRaycasts = n.blocksRaycasts && g.blocksRaycasts; }
 }
 
-Node rootNode(const Canvas& c, int w, int h) {
-    Node n;
-    float s = c.scaleFor(w, h);
-    n.rect = {0, 0, float(w), float(h)};
-    n.unit = {s, s};
+bool rootNode(const Canvas& c, int w, int h, Node& n) {
+    n = Node{};
+    if (c.renderMode == CanvasRenderMode::WorldSpace) {
+        // The canvas's own rect, in canvas units times its world scale, around its projected pivot.
+        Vec2 px;
+        float ppm = 0;
+        if (!Canvas::worldToScreen || !Canvas::worldToScreen(c.transform().position(), px, ppm) || !(ppm > 0)) return false;
+        Vec3 ls = c.transform().lossyScale();
+        n.unit = {std::fabs(ls.x) * ppm, std::fabs(ls.y) * ppm};
+        const RectTransform* rt = c.gameObject().GetComponent<RectTransform>();
+        Vec2 size = rt ? rt->sizeDelta : Vec2{100, 100};
+        Vec2 pivot = rt ? rt->pivot : Vec2{0.5f, 0.5f};
+        float rw = size.x * n.unit.x, rh = size.y * n.unit.y;
+        n.rect = {px.x - pivot.x * rw, px.y - (1 - pivot.y) * rh, rw, rh};
+    } else {
+        float s = c.scaleFor(w, h);
+        n.rect = {0, 0, float(w), float(h)};
+        n.unit = {s, s};
+    }
     if (auto* g = c.gameObject().GetComponent<CanvasGroup>(); g && g->enabled()) applyGroup(*g, n);
-    return n;
+    return true;
 }
 
 Node childNode(const GameObject& o, const Node& parent) {
@@ -110,7 +124,10 @@ const std::vector<Canvas*>& sortedRoots() {
     roots->clear();
     for (Canvas* c : Canvas::live())
         if (c->isActiveAndEnabled() && !c->gameObject().isTemplate() && c->isRootCanvas()) roots->push_back(c);
+    // World-space canvases belong to the 3D view: under every overlay.
     std::sort(roots->begin(), roots->end(), [](const Canvas* a, const Canvas* b) {
+        bool wa = a->renderMode == CanvasRenderMode::WorldSpace, wb = b->renderMode == CanvasRenderMode::WorldSpace;
+        if (wa != wb) return wa;
         return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->enableSeq() < b->enableSeq();
     });
     return *roots;
@@ -118,10 +135,7 @@ const std::vector<Canvas*>& sortedRoots() {
 
 // The node of any object under a root canvas at the current screen size.
 static bool nodeOf(const GameObject& o, Node& n) {
-    if (const Canvas* c = o.GetComponent<Canvas>(); c && c->isRootCanvas()) {
-        n = rootNode(*c, gScreenW, gScreenH);
-        return true;
-    }
+    if (const Canvas* c = o.GetComponent<Canvas>(); c && c->isRootCanvas()) return rootNode(*c, gScreenW, gScreenH, n);
     const GameObject* p = o.transform().parent();
     Node pn;
     if (!p || !nodeOf(*p, pn)) return false;
@@ -141,7 +155,9 @@ void Canvas::buildDrawList(UiDrawList& out, int w, int h) {
         for (auto& c : o.components())
             if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) g->emit(out, n.rect, n.unit, n.alpha);
     };
-    for (Canvas* c : ui::sortedRoots()) ui::walk(c->gameObject(), ui::rootNode(*c, w, h), visit);
+    ui::Node root;
+    for (Canvas* c : ui::sortedRoots())
+        if (ui::rootNode(*c, w, h, root)) ui::walk(c->gameObject(), root, visit);
     out.end();
 }
 
@@ -160,7 +176,10 @@ Graphic* Canvas::raycast(float x, float y) {
         for (auto& c : o.components())
             if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && g->raycastTarget) hit = g;
     };
-    for (Canvas* c : ui::sortedRoots()) ui::walk(c->gameObject(), ui::rootNode(*c, gScreenW, gScreenH), visit);
+    ui::Node root;
+    for (Canvas* c : ui::sortedRoots())
+        if (c->renderMode == CanvasRenderMode::ScreenSpaceOverlay && ui::rootNode(*c, gScreenW, gScreenH, root))
+            ui::walk(c->gameObject(), root, visit);
     return hit;
 }
 

@@ -3,6 +3,7 @@
 // back to front (parents before children, children in order) and hit-tested top-most first.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -20,8 +21,16 @@ template <> struct EnumNames<CanvasScaleMode> {
     static constexpr std::array<const char*, 2> names{"ConstantPixelSize", "ScaleWithScreenSize"};
 };
 
+// Overlay: over the whole window. WorldSpace: a rect in the 3D world (floating health bars),
+// projected by the active camera, drawn under every overlay canvas and never hit-tested.
+enum class CanvasRenderMode { ScreenSpaceOverlay, WorldSpace };
+template <> struct EnumNames<CanvasRenderMode> {
+    static constexpr std::array<const char*, 2> names{"ScreenSpaceOverlay", "WorldSpace"};
+};
+
 class Canvas final : public Component {
 public:
+    CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;  // higher draws later (on top) and is hit first
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
     Vec2 referenceResolution{1280, 720};  // design size, reference pixels
@@ -30,6 +39,11 @@ public:
 
     // Window pixels per reference pixel for a window of w x h pixels.
     float scaleFor(int w, int h) const;
+
+    // Projects a world point for world-space canvases: window pixels (top-left origin) and
+    // window pixels per metre at that depth; false when the point is behind the camera.
+    // Set by the render backend; unset (headless), world-space canvases are not drawn.
+    static inline std::function<bool(Vec3 world, Vec2& pixel, float& pixelsPerMetre)> worldToScreen;
 
     // Fills `out` with every active root canvas of the loaded scenes, lowest sortingOrder
     // first (ties: the order they were enabled). Also records w x h as the screen size.
@@ -68,6 +82,7 @@ public:
     ~Canvas() override;
 
     static void describe(Describe<Canvas>& d) {
+        d.field<&Canvas::renderMode>("renderMode");
         d.field<&Canvas::sortingOrder>("sortingOrder");
         d.field<&Canvas::scaleMode>("scaleMode");
         d.field<&Canvas::referenceResolution>("referenceResolution");

@@ -21,8 +21,9 @@ struct Node {
     bool blocksRaycasts = true; // no canvas group above lets hits through
 };
 
-// The node of a root canvas for a w x h window.
-Node rootNode(const Canvas& c, int w, int h);
+// The node of a root canvas for a w x h window; false when it cannot be placed
+// (a world-space canvas behind the camera or without a projection).
+bool rootNode(const Canvas& c, int w, int h, Node& out);
 // An object's node from its parent's: RectTransform (else the parent's rect), aspect
 // fitter, local scale, canvas group.
 Node childNode(const GameObject& o, const Node& parent);

@@ -91,6 +91,48 @@ TEST_F(UiTest, DrawListRunsBackToFront) {
     EXPECT_EQ(dl.width, 1280);
 }
 
+TEST_F(UiTest, WorldSpaceCanvasDrawsUnderTheOverlayAtItsProjection) {
+    GameObject* hud = canvas(0);
+    add<Image>(rect(hud, "Hud", {.5f, .5f}, {0, 0}, {10, 10}))->color = {0, 1, 1, 1};
+    // A floating bar 1 m x 0.2 m (100 x 20 canvas units at scale 0.01) over a shooter at (1, 2, 0).
+    GameObject* world = canvas(50);
+    Canvas* wc = world->GetComponent<Canvas>();
+    wc->renderMode = CanvasRenderMode::WorldSpace;
+    world->transform().setPosition({1, 2, 0});
+    world->transform().setLocalScale({0.01f, 0.01f, 0.01f});
+    auto* wrt = add<RectTransform>(world);
+    wrt->sizeDelta = {100, 20};
+    auto* bar = add<Image>(rect(world, "Bar", {0, 0}, {0, 0}, {0, 0}, {.5f, .5f}, {1, 1}));
+    bar->color = {1, 0, 0, 1};
+    bar->raycastTarget = true;
+
+    UiDrawList dl;
+    Canvas::buildDrawList(dl, 1280, 720);
+    ASSERT_EQ(dl.cmds.size(), 1u);  // no projection (headless): the world canvas is not drawn
+
+    // Camera stand-in: 100 pixels per metre, world origin at the window centre, y up.
+    Canvas::worldToScreen = [](Vec3 p, Vec2& px, float& ppm) {
+        if (p.z > 5) return false;  // "behind the camera"
+        px = {640 + p.x * 100, 360 - p.y * 100};
+        ppm = 100;
+        return true;
+    };
+    Canvas::buildDrawList(dl, 1280, 720);
+    ASSERT_EQ(dl.cmds.size(), 2u);
+    EXPECT_EQ(dl.cmds[0].color.r, 1);  // world first despite its higher sortingOrder
+    const UiRect& r = dl.cmds[0].rect;
+    EXPECT_NEAR(r.x, 690, 0.01f);
+    EXPECT_NEAR(r.y, 150, 0.01f);
+    EXPECT_NEAR(r.w, 100, 0.01f);
+    EXPECT_NEAR(r.h, 20, 0.01f);
+    EXPECT_EQ(Canvas::raycast(740, 160), nullptr);  // floating bars never take taps
+
+    world->transform().setPosition({1, 2, 10});
+    Canvas::buildDrawList(dl, 1280, 720);
+    EXPECT_EQ(dl.cmds.size(), 1u);
+    Canvas::worldToScreen = nullptr;
+}
+
 TEST_F(UiTest, TextAndRawImageCommands) {
     Canvas::setScreenSize(1920, 1080);
     GameObject* root = canvas();
