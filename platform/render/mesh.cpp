@@ -249,7 +249,7 @@ static void buildTree(MeshBuilder& b) {
 static void buildArrow(MeshBuilder& b) {
     b.setTransform({0, 0, -0.2f});
     b.box({0.16f, 0.08f, 0.6f});
-    b.setTransform({0, 0, 0.3f}, Quat::angleAxis(90, {1, 0, 0}), {1, 1, 0.35f});
+    b.setTransform({0, 0, 0.3f}, Quat::angleAxis(90, {1, 0, 0}), {1, 1, 0.24f});
     b.cone(0.25f, 0.4f, 16);
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
+#include "platform/render/glyphs.h"
 #include "platform/render/gl/gl_scene.h"
 #include "platform/render/gl/gl_ui.h"
 #include "platform/render/gl/inspector.h"
@@ -64,10 +65,9 @@ void GlRenderer::render() {
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     m.scene.draw(Camera::current(), w, h, m.stats);
 
-    m.list.clear();
-    m.list.width = w;
-    m.list.height = h;
+    m.list.begin(w, h);
     if (m.uiSource) m.uiSource(m.list, w, h);
+    else m.list.end();
     m.stats.uiCommands = int(m.list.cmds.size());
     m.ui.prepare(m.list);
     m.stats.atlasBuilds = m.ui.atlasBuilds();
@@ -92,6 +92,12 @@ void GlRenderer::setInspectorVisible(bool on) {
     impl_->inspectorOn = on;
 }
 bool GlRenderer::inspectorVisible() const { return impl_->inspectorOn; }
+Vec2 GlRenderer::measureText(std::string_view text, float px, float wrapWidth) {
+    if (!impl_->ready) return {0, 0};
+    Glyphs::add(text);  // a new character is in the atlas by the next frame
+    return impl_->ui.measure(text, px, wrapWidth);
+}
+
 const RenderStats& GlRenderer::stats() const { return impl_->stats; }
 const UiDrawList& GlRenderer::lastUi() const { return impl_->list; }
 

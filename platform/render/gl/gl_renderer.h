@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/core/engine.h"
 #include "platform/ui/draw_list.h"
@@ -41,8 +42,12 @@ public:
     // Needs an open window. False with err set.
     bool init(std::string& err);
 
-    // Called once per frame with an empty list and the window size, to fill the UI to draw.
+    // Called once per frame with last frame's list (rewound with begin()) and the window size;
+    // it rebuilds the UI to draw (begin/add/end, or clear and push).
     void setUiSource(std::function<void(UiDrawList&, int width, int height)> source);
+    // Size in pixels of a text as the screen lays it out (for the canvas's best fit):
+    // rt::Text::measure = [&](auto t, float px, float wrap) { return renderer.measureText(t, px, wrap); };
+    Vec2 measureText(std::string_view text, float px, float wrapWidth);
 
     // Draws the whole frame into the back buffer (the window presents it).
     void render() override;

@@ -25,6 +25,7 @@ const char* kFontPaths[] = {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"};
 // Atlas sizes in pixels: text is drawn from the smallest at least as large as asked, scaled down
 // through mipmaps, so 18 px labels and 90 px titles both stay crisp.
 const float kFontSizes[] = {18, 36, 72};
+const float kLineHeight = 1.2f;  // line spacing in font sizes, as the canvas estimates it
 
 const char* kVs = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
@@ -221,11 +222,12 @@ void UiPainter::paintImage(ImDrawList& dl, const UiDrawCmd& c) {
     ImVec2 uv0(c.uv0.x, c.uv0.y), uv1(c.uv1.x, c.uv1.y);
 
     if (c.fill == FillKind::Radial360 && fill < 1.0f) {
-        // A fan from the centre, from 12 o'clock clockwise (anticlockwise when filling from the end),
-        // clipped to the rectangle: the points run along its edges, corners included.
+        // A fan from the centre, from the origin side (bottom, right, top, left) in the chosen
+        // direction, clipped to the rectangle: the points run along its edges, corners included.
         float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f, hw = c.rect.w * 0.5f, hh = c.rect.h * 0.5f;
-        float dir = c.fillFromEnd ? -1.0f : 1.0f;
-        float start = -kPi * 0.5f, sweep = fill * 2 * kPi;
+        float dir = c.fillClockwise ? 1.0f : -1.0f;  // screen y runs down: growing angles turn clockwise
+        static const float kOrigin[4] = {kPi * 0.5f, 0.0f, -kPi * 0.5f, kPi};
+        float start = kOrigin[c.fillOrigin & 3], sweep = fill * 2 * kPi;
         fan_.clear();
         auto edgePoint = [&](float a) {
             float dx = std::cos(start + dir * a), dy = std::sin(start + dir * a);
@@ -290,20 +292,18 @@ void UiPainter::paintImage(ImDrawList& dl, const UiDrawCmd& c) {
     }
 }
 
-void UiPainter::paintText(ImDrawList& dl, const UiDrawCmd& c) {
-    if (c.text.empty() || c.color.a <= 0 || c.fontSize <= 0) return;
-    ImFont* font = fontFor(c.fontSize);
-    const float size = c.fontSize, scale = size / font->FontSize;
-    const float wrap = c.rect.w > 0 ? c.rect.w : FLT_MAX;
-    // Lines: break at newlines, at spaces, and between CJK characters (never before ，。！ and the like).
+void UiPainter::layout(ImFont* font, float size, std::string_view sv, float wrap) {
+    // Lines: break at newlines, and when wrapping at spaces and between CJK characters
+    // (never before ，。！ and the like, never after （《).
+    const float scale = size / font->FontSize;
+    auto advance = [&](uint32_t cp) { return font->GetCharAdvance(ImWchar(cp <= 0xffff ? cp : 0xfffd)) * scale; };
     lines_.clear();
-    const char* s = c.text.data();
-    const char* end = s + c.text.size();
+    const char* s = sv.data();
+    const char* end = s + sv.size();
     const char* lineStart = s;
     const char* lastBreak = nullptr;
     float width = 0, widthAtBreak = 0;
     uint32_t prev = 0;
-    std::string_view sv(c.text);
     for (size_t i = 0; i < sv.size();) {
         const char* here = s + i;
         uint32_t cp = 0;
@@ -316,32 +316,28 @@ void UiPainter::paintText(ImDrawList& dl, const UiDrawCmd& c) {
             prev = 0;
             continue;
         }
-        bool breakBefore = here != lineStart &&
-                           (prev == ' ' || ((isCjk(cp) || isCjk(prev)) && !noLineStart(cp) && !noLineEnd(prev)));
-        if (breakBefore) {
+        if (here != lineStart && (prev == ' ' || ((isCjk(cp) || isCjk(prev)) && !noLineStart(cp) && !noLineEnd(prev)))) {
             lastBreak = here;
             widthAtBreak = width;
         }
-        float adv = font->GetCharAdvance(ImWchar(cp <= 0xffff ? cp : 0xfffd)) * scale;
+        float adv = advance(cp);
         if (width + adv > wrap && here != lineStart && cp != ' ') {
             const char* cut = lastBreak ? lastBreak : here;
             float cutWidth = lastBreak ? widthAtBreak : width;
             const char* trimmed = cut;
             while (trimmed > lineStart && trimmed[-1] == ' ') {
                 --trimmed;
-                cutWidth -= font->GetCharAdvance(' ') * scale;
+                cutWidth -= advance(' ');
             }
             lines_.push_back({lineStart, trimmed, cutWidth});
             lineStart = cut;
-            while (lineStart < end && *lineStart == ' ') ++lineStart;
+            while (lineStart < here && *lineStart == ' ') ++lineStart;
             // Measure the carried-over part again, from the new line start up to here.
             width = 0;
-            for (const char* p = lineStart; p < here;) {
-                size_t k = size_t(p - s);
+            for (size_t k = size_t(lineStart - s); k < size_t(here - s);) {
                 uint32_t q = 0;
                 if (!Glyphs::decode(sv, k, q)) q = 0xfffd;
-                width += font->GetCharAdvance(ImWchar(q <= 0xffff ? q : 0xfffd)) * scale;
-                p = s + k;
+                width += advance(q);
             }
             lastBreak = nullptr;
         }
@@ -349,8 +345,23 @@ void UiPainter::paintText(ImDrawList& dl, const UiDrawCmd& c) {
         prev = cp;
     }
     lines_.push_back({lineStart, end, width});
+}
 
-    const float lineH = size * 1.15f;
+Vec2 UiPainter::measure(std::string_view text, float size, float wrapWidth) {
+    if (text.empty() || size <= 0 || fonts_.empty()) return {0, 0};
+    layout(fontFor(size), size, text, wrapWidth > 0 ? wrapWidth : FLT_MAX);
+    float w = 0;
+    for (const Line& l : lines_) w = std::max(w, l.width);
+    return {w, size * kLineHeight * float(lines_.size())};
+}
+
+void UiPainter::paintText(ImDrawList& dl, const UiDrawCmd& c) {
+    if (c.text.empty() || c.color.a <= 0 || c.fontSize <= 0) return;
+    ImFont* font = fontFor(c.fontSize);
+    const float size = c.fontSize;
+    layout(font, size, c.text, c.wrap && c.rect.w > 0 ? c.rect.w : FLT_MAX);
+
+    const float lineH = size * kLineHeight;
     const float total = lineH * float(lines_.size());
     float y = c.rect.y;
     if (c.valign == TextVAlign::Middle) y = c.rect.y + (c.rect.h - total) * 0.5f;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/render/gl/gl_api.h"
@@ -36,11 +37,14 @@ public:
     int atlasBuilds() const { return atlasBuilds_; }
     // The atlas font best suited to a pixel size.
     ImFont* fontFor(float size) const;
+    // Width and height in pixels of a text as paint() lays it out (wrapWidth 0: no wrapping).
+    Vec2 measure(std::string_view text, float size, float wrapWidth);
 
 private:
     bool buildAtlas(std::string& err);
     void paintImage(ImDrawList& dl, const UiDrawCmd& c);
     void paintText(ImDrawList& dl, const UiDrawCmd& c);
+    void layout(ImFont* font, float size, std::string_view text, float wrapWidth);
     void renderDrawData(ImDrawData* d, int width, int height);
 
     bool ready_ = false;
