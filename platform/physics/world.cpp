@@ -1,0 +1,698 @@
+// The Bullet world: colliders and rigidbodies joining and leaving, their poses and
+// fields brought into Bullet before each step, and dynamic poses written back after.
+#include "platform/physics/world.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/time.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/physics/sphere_collider.h"
+
+namespace rt {
+
+namespace {
+
+constexpr float kFriction = 0.6f;
+constexpr float kMinDim = 1e-4f;  // metres; smaller shapes are clamped to this
+
+Vec3 absv(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+float maxc(Vec3 v) { return std::max(v.x, std::max(v.y, v.z)); }
+
+Vec3 centerOf(const Collider& c) {
+    switch (c.kind()) {
+        case Collider::Kind::Box: return static_cast<const BoxCollider&>(c).center;
+        case Collider::Kind::Sphere: return static_cast<const SphereCollider&>(c).center;
+        case Collider::Kind::Capsule: return static_cast<const CapsuleCollider&>(c).center;
+        case Collider::Kind::Mesh: return {};
+    }
+    return {};
+}
+
+// The scaled dimensions a shape is built from; a change rebuilds the shape.
+std::array<float, 8> shapeKey(const Collider& c, Vec3 scale) {
+    std::array<float, 8> k{};
+    k[0] = float(int(c.kind()));
+    k[5] = scale.x, k[6] = scale.y, k[7] = scale.z;
+    switch (c.kind()) {
+        case Collider::Kind::Box: {
+            Vec3 s = static_cast<const BoxCollider&>(c).size;
+            k[1] = s.x, k[2] = s.y, k[3] = s.z;
+            break;
+        }
+        case Collider::Kind::Sphere: k[1] = static_cast<const SphereCollider&>(c).radius; break;
+        case Collider::Kind::Capsule: {
+            auto& cc = static_cast<const CapsuleCollider&>(c);
+            k[1] = cc.radius, k[2] = cc.height, k[3] = float(cc.direction);
+            break;
+        }
+        case Collider::Kind::Mesh: k[1] = float(static_cast<const MeshCollider&>(c).version()); break;
+    }
+    return k;
+}
+
+// Per-step damping equal to a velocity factor of 1 / (1 + drag * dt).
+float damping(float drag) {
+    if (drag <= 0) return 0;
+    float dt = Time::fixedDeltaTime;
+    return clamp(1.0f - std::pow(1.0f + drag * dt, -1.0f / dt), 0.0f, 1.0f);
+}
+
+void setFollowFlags(btRigidBody* o) {
+    o->setCollisionFlags((o->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) &
+                         ~btCollisionObject::CF_STATIC_OBJECT);
+}
+
+bool isIdentity(Vec3 p, Quat q) { return p == Vec3{} && q == Quat{}; }
+
+// Child shapes of a compound only meet shapes whose layers collide with theirs.
+bool childPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
+    auto* r0 = static_cast<const ColliderRec*>(s0->getUserPointer());
+    auto* r1 = static_cast<const ColliderRec*>(s1->getUserPointer());
+    if (!r0 || !r1) return true;
+    return layersCollide(r0->layerBits, r1->layerBits);
+}
+
+}  // namespace
+
+void colliderPose(const Collider& c, Vec3& pos, Quat& rot, Vec3& scale) {
+    const Transform& t = c.gameObject().transform();
+    pos = t.position();
+    rot = t.rotation();
+    scale = t.lossyScale();
+    Vec3 ctr = centerOf(c);
+    if (!(ctr == Vec3{})) pos += rot * (ctr * scale);
+}
+
+bool PhysicsWorld::Filter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    auto* a = static_cast<const ProxyInfo*>(o0->getUserPointer());
+    auto* b = static_cast<const ProxyInfo*>(o1->getUserPointer());
+    if (!a || !b) return true;
+    if (!a->hasShape || !b->hasShape) return false;
+    if (a->owner && a->owner == b->owner) return false;  // parts of one body never touch
+    if (!layersCollide(a->layerBits, b->layerBits)) return false;
+    // As players expect: a touch needs a rigidbody on one side; solid contacts a dynamic one.
+    if (a->trigger || b->trigger) return a->owner || b->owner;
+    return a->dynamic || b->dynamic;
+}
+
+PhysicsWorld& PhysicsWorld::get() {
+    // Never destroyed: components may outlive any static destruction order at exit.
+    static PhysicsWorld* w = new PhysicsWorld;
+    return *w;
+}
+
+PhysicsWorld::PhysicsWorld() {
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    world_->getPairCache()->setOverlapFilterCallback(&filter_);
+    // Moved objects update their boxes themselves; the rest stay put.
+    world_->setForceUpdateAllAabbs(false);
+    gCompoundChildShapePairCallback = childPairAllowed;
+    gCompoundCompoundChildShapePairCallback = childPairAllowed;
+    scratch_.reserve(8);
+    pairs_.reserve(256);
+    cur_.reserve(256);
+    points_.reserve(1024);
+}
+
+// ---- joining and leaving ---------------------------------------------------
+
+void PhysicsWorld::addCollider(Collider& c) {
+    if (c.rec_) return;
+    auto rec = std::make_unique<ColliderRec>();
+    rec->collider = &c;
+    c.rec_ = rec.get();
+    markRebind(rec.get());
+    colliders_.push_back(std::move(rec));
+}
+
+void PhysicsWorld::removeCollider(Collider& c, bool report) {
+    ColliderRec* r = c.rec_;
+    if (!r) return;
+    detach(r);
+    if (r->pending) pending_.erase(std::find(pending_.begin(), pending_.end(), r));
+    c.rec_ = nullptr;
+    auto it = std::find_if(colliders_.begin(), colliders_.end(), [r](auto& p) { return p.get() == r; });
+    colliders_.erase(it);
+    purgePairs(&c, report);
+}
+
+void PhysicsWorld::addBody(Rigidbody& rb) {
+    if (rb.rec_) return;
+    auto rec = std::make_unique<BodyRec>();
+    BodyRec* b = rec.get();
+    b->rb = &rb;
+    rb.rec_ = b;
+    b->compound = std::make_unique<btCompoundShape>(true, 4);
+    Transform& t = rb.transform();
+    b->pos = t.position();
+    b->rot = t.rotation();
+    btTransform x(bt(b->rot), bt(b->pos));
+    b->motion = std::make_unique<btDefaultMotionState>(x);
+    btRigidBody::btRigidBodyConstructionInfo ci(1.0f, b->motion.get(), &b->empty, btVector3(1, 1, 1));
+    ci.m_friction = kFriction;
+    b->body = std::make_unique<btRigidBody>(ci);
+    b->body->setUserPointer(static_cast<ProxyInfo*>(b));
+    b->hasShape = false;
+    b->dynamic = true;
+    b->lastLocalPos = t.localPosition();
+    b->lastLocalRot = t.localRotation();
+    b->lastParent = t.parent();
+    world_->addRigidBody(b->body.get(), -1, -1);
+    bodies_.push_back(std::move(rec));
+    applyFields(b);
+    if (!rb.isKinematic) {
+        b->body->setLinearVelocity(bt(rb.pendingVelocity_));
+        b->body->setAngularVelocity(bt(rb.pendingAngularVelocity_));
+    }
+    // Colliders already in the world below this body now move with it.
+    for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>(true))
+        if (c->rec_) markRebind(c->rec_);
+}
+
+void PhysicsWorld::removeBody(Rigidbody& rb) {
+    BodyRec* b = rb.rec_;
+    if (!b) return;
+    rb.pendingVelocity_ = rtv(b->body->getLinearVelocity());
+    rb.pendingAngularVelocity_ = rtv(b->body->getAngularVelocity());
+    for (ColliderRec* r : b->children) {
+        r->body = nullptr;
+        r->owner = nullptr;
+        r->childIndex = -1;
+        r->bound = false;
+        markRebind(r);
+    }
+    b->children.clear();
+    std::vector<ColliderRec*> att = std::move(b->attached);
+    for (ColliderRec* r : att) {
+        detach(r);
+        markRebind(r);
+    }
+    wakeTouching(b->body.get());
+    world_->removeRigidBody(b->body.get());
+    rb.rec_ = nullptr;
+    auto it = std::find_if(bodies_.begin(), bodies_.end(), [b](auto& p) { return p.get() == b; });
+    bodies_.erase(it);
+}
+
+void PhysicsWorld::markRebind(ColliderRec* r) {
+    if (r->pending) return;
+    r->pending = true;
+    pending_.push_back(r);
+}
+
+void PhysicsWorld::processPending() {
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        ColliderRec* r = pending_[i];
+        r->pending = false;
+        bind(r);
+    }
+    pending_.clear();
+}
+
+BodyRec* PhysicsWorld::findBody(const Collider& c) {
+    for (const GameObject* o = &c.gameObject(); o; o = o->transform().parent())
+        if (Rigidbody* rb = o->GetComponent<Rigidbody>())
+            if (rb->rec_) return rb->rec_;
+    return nullptr;
+}
+
+void PhysicsWorld::bind(ColliderRec* r) {
+    Collider& c = *r->collider;
+    GameObject& go = c.gameObject();
+    BodyRec* want = findBody(c);
+    bool trigger = c.isTrigger;
+    bool asChild = want && !trigger && c.kind() != Collider::Kind::Mesh;
+    if (r->bound && r->body == want && r->trigger == trigger && (r->childIndex >= 0) == asChild &&
+        r->parent == go.transform().parent())
+        return;
+    detach(r);
+    r->trigger = trigger;
+    int layer = go.layer;
+    if (layer < 0 || layer >= Physics::kLayerCount) {
+        Log::warning("physics: object '" + go.name + "' has layer " + std::to_string(layer) + ", outside 0..31; using 0");
+        layer = 0;
+    }
+    r->layer = layer;
+    r->layerBits = 1u << layer;
+    r->parent = go.transform().parent();
+    Vec3 pos, scale;
+    Quat rot;
+    colliderPose(c, pos, rot, scale);
+    auto key = shapeKey(c, scale);
+    if (!r->built || key != r->key) buildShape(r, key);
+    if (asChild)
+        addChild(want, r);
+    else
+        makeOwn(r, want);
+    r->bound = true;
+}
+
+void PhysicsWorld::detach(ColliderRec* r) {
+    if (r->own) {
+        wakeTouching(r->own.get());
+        world_->removeRigidBody(r->own.get());
+        r->own.reset();
+        r->motion.reset();
+    } else if (r->body && r->childIndex >= 0) {
+        removeChild(r->body, r);
+    }
+    if (r->body) {
+        auto& att = r->body->attached;
+        att.erase(std::remove(att.begin(), att.end(), r), att.end());
+    }
+    r->body = nullptr;
+    r->owner = nullptr;
+    r->childIndex = -1;
+    r->bound = false;
+}
+
+void PhysicsWorld::buildShape(ColliderRec* r, const std::array<float, 8>& key) {
+    const Collider& c = *r->collider;
+    Vec3 scale = absv({key[5], key[6], key[7]});
+    std::unique_ptr<btCollisionShape> s;
+    r->hasShape = true;
+    switch (c.kind()) {
+        case Collider::Kind::Box: {
+            Vec3 h = absv(static_cast<const BoxCollider&>(c).size * scale) * 0.5f;
+            h = {std::max(h.x, kMinDim), std::max(h.y, kMinDim), std::max(h.z, kMinDim)};
+            auto box = std::make_unique<btBoxShape>(bt(h));
+            // Bullet keeps the margin inside the box; thin boxes need a thinner one.
+            box->setMargin(std::min(0.04f, 0.5f * std::min(h.x, std::min(h.y, h.z))));
+            s = std::move(box);
+            break;
+        }
+        case Collider::Kind::Sphere: {
+            float rad = std::max(std::fabs(static_cast<const SphereCollider&>(c).radius) * maxc(scale), kMinDim);
+            s = std::make_unique<btSphereShape>(rad);
+            break;
+        }
+        case Collider::Kind::Capsule: {
+            auto& cc = static_cast<const CapsuleCollider&>(c);
+            float rad, half;
+            cc.scaledDims(scale, rad, half);
+            rad = std::max(rad, kMinDim);
+            if (cc.direction == 0)
+                s = std::make_unique<btCapsuleShapeX>(rad, 2 * half);
+            else if (cc.direction == 2)
+                s = std::make_unique<btCapsuleShapeZ>(rad, 2 * half);
+            else
+                s = std::make_unique<btCapsuleShape>(rad, 2 * half);
+            break;
+        }
+        case Collider::Kind::Mesh: {
+            std::vector<Vec3> verts;
+            static_cast<const MeshCollider&>(c).buildTriangles(verts, r->meshTris);
+            r->meshVerts.clear();
+            for (Vec3 v : verts) {
+                Vec3 w = v * Vec3{key[5], key[6], key[7]};
+                r->meshVerts.insert(r->meshVerts.end(), {w.x, w.y, w.z});
+            }
+            if (r->meshTris.empty()) {
+                Log::warning("physics: MeshCollider on '" + c.gameObject().name + "' has no triangles");
+                s = std::make_unique<btEmptyShape>();
+                r->hasShape = false;
+                r->meshArray.reset();
+                break;
+            }
+            r->meshArray = std::make_unique<btTriangleIndexVertexArray>(
+                int(r->meshTris.size() / 3), r->meshTris.data(), int(3 * sizeof(int)), int(r->meshVerts.size() / 3),
+                r->meshVerts.data(), int(3 * sizeof(float)));
+            s = std::make_unique<btBvhTriangleMeshShape>(r->meshArray.get(), true);
+            break;
+        }
+    }
+    s->setUserPointer(r);
+    r->shape = std::move(s);
+    r->key = key;
+    r->built = true;
+}
+
+void PhysicsWorld::makeOwn(ColliderRec* r, BodyRec* b) {
+    r->body = b;
+    r->owner = b;
+    r->dynamic = false;
+    if (b) {
+        b->attached.push_back(r);
+        r->follow = true;
+    }
+    Vec3 scale;
+    colliderPose(*r->collider, r->pos, r->rot, scale);
+    btTransform x(bt(r->rot), bt(r->pos));
+    r->motion = std::make_unique<btDefaultMotionState>(x);
+    btRigidBody::btRigidBodyConstructionInfo ci(0.0f, r->motion.get(), r->shape.get(), btVector3(0, 0, 0));
+    ci.m_friction = kFriction;
+    r->own = std::make_unique<btRigidBody>(ci);
+    r->own->setUserPointer(static_cast<ProxyInfo*>(r));
+    if (r->trigger)
+        r->own->setCollisionFlags(r->own->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (r->follow) setFollowFlags(r->own.get());
+    world_->addRigidBody(r->own.get(), -1, -1);
+    if (r->follow) r->own->forceActivationState(DISABLE_DEACTIVATION);
+}
+
+static void relativePose(const BodyRec* b, const Collider& c, Vec3& pos, Quat& rot) {
+    if (&c.gameObject() == &b->rb->gameObject()) {
+        // Exact for the common case, so an unmoved child never looks moved.
+        pos = centerOf(c) * c.gameObject().transform().lossyScale();
+        rot = Quat{};
+        return;
+    }
+    Vec3 wp, sc;
+    Quat wr;
+    colliderPose(c, wp, wr, sc);
+    Quat inv = b->rot.inverse();
+    pos = inv * (wp - b->pos);
+    rot = (inv * wr).normalized();
+}
+
+void PhysicsWorld::addChild(BodyRec* b, ColliderRec* r) {
+    Transform& t = b->rb->transform();
+    b->pos = t.position();
+    b->rot = t.rotation();
+    relativePose(b, *r->collider, r->pos, r->rot);
+    b->compound->addChildShape(btTransform(bt(r->rot), bt(r->pos)), r->shape.get());
+    r->childIndex = int(b->children.size());
+    b->children.push_back(r);
+    r->body = b;
+    r->owner = b;
+    refreshBodyShape(b);
+}
+
+void PhysicsWorld::removeChild(BodyRec* b, ColliderRec* r) {
+    int i = r->childIndex;
+    int last = int(b->children.size()) - 1;
+    // Bullet swaps the last child into the hole; mirror it.
+    b->compound->removeChildShapeByIndex(i);
+    b->children[i] = b->children[last];
+    b->children[i]->childIndex = i;
+    b->children.pop_back();
+    r->childIndex = -1;
+    refreshBodyShape(b);
+}
+
+void PhysicsWorld::refreshBodyShape(BodyRec* b) {
+    b->compound->recalculateLocalAabb();
+    bool single = b->children.size() == 1 && isIdentity(b->children[0]->pos, b->children[0]->rot);
+    btCollisionShape* s = b->children.empty() ? static_cast<btCollisionShape*>(&b->empty)
+                          : single           ? b->children[0]->shape.get()
+                                             : b->compound.get();
+    b->single = single;
+    uint32_t bits = 0;
+    for (ColliderRec* r : b->children) bits |= r->layerBits;
+    b->layerBits = bits;
+    b->hasShape = !b->children.empty();
+    if (b->body->getCollisionShape() != s) b->body->setCollisionShape(s);
+    b->massDirty = true;
+    b->shapeDirty = false;
+    if (b->body->getBroadphaseHandle()) {
+        // Child indices and the filter's view of this body changed: find its pairs again.
+        world_->refreshBroadphaseProxy(b->body.get());
+        world_->updateSingleAabb(b->body.get());
+    }
+    b->body->activate(true);
+    applyMass(b);
+}
+
+// ---- fields ----------------------------------------------------------------
+
+void PhysicsWorld::prepare(Rigidbody& rb) {
+    if (rb.rec_) applyFields(rb.rec_);
+}
+
+void PhysicsWorld::applyMass(BodyRec* b) {
+    Rigidbody& rb = *b->rb;
+    float m = std::max(rb.mass, 1e-4f);
+    if (b->kinematic || (!b->massDirty && m == b->mass)) return;
+    btVector3 inertia(m * 0.1667f, m * 0.1667f, m * 0.1667f);
+    btCollisionShape* s = b->body->getCollisionShape();
+    if (b->hasShape) s->calculateLocalInertia(m, inertia);
+    b->body->setMassProps(m, inertia);
+    b->body->updateInertiaTensor();
+    b->mass = m;
+    b->massDirty = false;
+}
+
+void PhysicsWorld::switchKinematic(BodyRec* b, bool kinematic) {
+    btRigidBody* o = b->body.get();
+    world_->removeRigidBody(o);
+    b->kinematic = kinematic;
+    b->dynamic = !kinematic;
+    if (kinematic) {
+        o->setMassProps(0, btVector3(0, 0, 0));
+        setFollowFlags(o);
+        o->setLinearVelocity(btVector3(0, 0, 0));
+        o->setAngularVelocity(btVector3(0, 0, 0));
+        o->setInterpolationWorldTransform(o->getWorldTransform());
+        b->motion->setWorldTransform(o->getWorldTransform());
+    } else {
+        o->setCollisionFlags(o->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        b->massDirty = true;
+        applyMass(b);
+    }
+    world_->addRigidBody(o, -1, -1);
+    o->forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    o->setDeactivationTime(0);
+    b->gravityApplied = {1e30f, 0, 0};  // re-adding reset the body's gravity
+    Transform& t = b->rb->transform();
+    b->lastLocalPos = t.localPosition();
+    b->lastLocalRot = t.localRotation();
+    b->lastParent = t.parent();
+}
+
+void PhysicsWorld::applyFields(BodyRec* b) {
+    Rigidbody& rb = *b->rb;
+    btRigidBody* o = b->body.get();
+    if (rb.isKinematic != b->kinematic) switchKinematic(b, rb.isKinematic);
+    applyMass(b);
+    Vec3 g = rb.useGravity ? Physics::gravity : Vec3{};
+    if (rb.useGravity != b->useGravity || !(g == b->gravityApplied)) {
+        int flags = o->getFlags();
+        o->setFlags(rb.useGravity ? (flags & ~BT_DISABLE_WORLD_GRAVITY) : (flags | BT_DISABLE_WORLD_GRAVITY));
+        o->setGravity(bt(g));
+        b->useGravity = rb.useGravity;
+        b->gravityApplied = g;
+    }
+    if (rb.drag != b->drag || rb.angularDrag != b->angularDrag) {
+        o->setDamping(damping(rb.drag), damping(rb.angularDrag));
+        b->drag = rb.drag;
+        b->angularDrag = rb.angularDrag;
+    }
+    if (rb.constraints != b->constraints) {
+        int k = rb.constraints;
+        o->setLinearFactor(btVector3(k & FreezePositionX ? 0 : 1, k & FreezePositionY ? 0 : 1, k & FreezePositionZ ? 0 : 1));
+        o->setAngularFactor(btVector3(k & FreezeRotationX ? 0 : 1, k & FreezeRotationY ? 0 : 1, k & FreezeRotationZ ? 0 : 1));
+        b->constraints = k;
+    }
+    if (rb.collisionDetectionMode != b->ccd) {
+        b->ccd = rb.collisionDetectionMode;
+        b->shapeDirty = true;  // radius set below, from the shape
+    }
+    if (b->ccd == CollisionDetectionMode::Continuous && b->hasShape) {
+        btVector3 c;
+        btScalar r;
+        o->getCollisionShape()->getBoundingSphere(c, r);
+        o->setCcdMotionThreshold(r * 0.5f);
+        o->setCcdSweptSphereRadius(r * 0.4f);
+    } else {
+        o->setCcdMotionThreshold(0);
+    }
+}
+
+// ---- poses -----------------------------------------------------------------
+
+void PhysicsWorld::syncBody(BodyRec* b, bool forStep) {
+    applyFields(b);
+    Transform& t = b->rb->transform();
+    btRigidBody* o = b->body.get();
+    if (b->kinematic) {
+        Vec3 p = t.position();
+        Quat q = t.rotation();
+        if (!(p == b->pos) || !(q == b->rot)) {
+            b->pos = p;
+            b->rot = q;
+            btTransform x(bt(q), bt(p));
+            b->motion->setWorldTransform(x);  // Bullet sweeps to it in the step: the velocity pushes
+            o->setWorldTransform(x);
+            world_->updateSingleAabb(o);
+        }
+    } else {
+        // A dynamic body's object moved by game code since the write-back: place the body there.
+        if (!(t.localPosition() == b->lastLocalPos) || !(t.localRotation() == b->lastLocalRot) || t.parent() != b->lastParent) {
+            b->pos = t.position();
+            b->rot = t.rotation();
+            btTransform x(bt(b->rot), bt(b->pos));
+            o->setWorldTransform(x);
+            o->setInterpolationWorldTransform(x);
+            b->motion->setWorldTransform(x);
+            o->activate(true);
+            world_->updateSingleAabb(o);
+            b->lastLocalPos = t.localPosition();
+            b->lastLocalRot = t.localRotation();
+            b->lastParent = t.parent();
+        } else {
+            b->pos = t.position();
+            b->rot = t.rotation();
+        }
+        if (forStep) b->preStepVelocity = rtv(o->getLinearVelocity());
+    }
+}
+
+void PhysicsWorld::syncCollider(ColliderRec* r) {
+    Collider& c = *r->collider;
+    GameObject& go = c.gameObject();
+    if (go.layer != r->layer && go.layer >= 0 && go.layer < Physics::kLayerCount) {
+        r->layer = go.layer;
+        r->layerBits = 1u << go.layer;
+        if (r->own)
+            world_->refreshBroadphaseProxy(r->own.get());
+        else if (r->body)
+            r->body->shapeDirty = true;
+    }
+    Vec3 pos, scale;
+    Quat rot;
+    colliderPose(c, pos, rot, scale);
+    auto key = shapeKey(c, scale);
+    if (key != r->key) {
+        // New dimensions: rebuild and rejoin (no reports; the touch set is re-evaluated after the step).
+        detach(r);
+        buildShape(r, key);
+        bind(r);
+        return;
+    }
+    if (r->own) {
+        if (pos == r->pos && rot == r->rot) return;
+        r->pos = pos;
+        r->rot = rot;
+        btTransform x(bt(rot), bt(pos));
+        btRigidBody* o = r->own.get();
+        if (!r->follow) {
+            // A static collider that moves becomes kinematic, so what it hits is pushed.
+            r->follow = true;
+            world_->removeRigidBody(o);
+            setFollowFlags(o);
+            world_->addRigidBody(o, -1, -1);
+            o->forceActivationState(DISABLE_DEACTIVATION);
+        }
+        r->motion->setWorldTransform(x);
+        o->setWorldTransform(x);
+        world_->updateSingleAabb(o);
+    } else if (r->body && r->childIndex >= 0) {
+        BodyRec* b = r->body;
+        Vec3 rp;
+        Quat rq;
+        relativePose(b, c, rp, rq);
+        if (rp == r->pos && rq == r->rot) return;
+        r->pos = rp;
+        r->rot = rq;
+        b->compound->updateChildTransform(r->childIndex, btTransform(bt(rq), bt(rp)), false);
+        b->shapeDirty = true;
+    }
+}
+
+void PhysicsWorld::sync(bool forStep) {
+    if (forStep) {
+        // Trigger switches and new parents rebind; a switched trigger's touches end and start again.
+        for (auto& rp : colliders_) {
+            ColliderRec* r = rp.get();
+            if (!r->bound) continue;
+            Collider& c = *r->collider;
+            if (c.isTrigger != r->trigger) {
+                purgePairs(&c, true);
+                markRebind(r);
+            } else if (c.gameObject().transform().parent() != r->parent) {
+                markRebind(r);
+            }
+        }
+    }
+    processPending();
+    if (!(Physics::gravity == gravity_)) {
+        gravity_ = Physics::gravity;
+        world_->setGravity(bt(gravity_));
+    }
+    for (auto& b : bodies_) syncBody(b.get(), forStep);
+    for (auto& r : colliders_)
+        if (r->bound) syncCollider(r.get());
+    for (auto& b : bodies_)
+        if (b->shapeDirty) refreshBodyShape(b.get());
+    if (layerTable().version != layerVersion_) {
+        layerVersion_ = layerTable().version;
+        refreshAllProxies();
+    }
+}
+
+void PhysicsWorld::syncForQuery(bool force) {
+    if (locked_) return;
+    if (force || Physics::autoSyncTransforms) sync(false);
+}
+
+void PhysicsWorld::refreshAllProxies() {
+    auto& objs = world_->getCollisionObjectArray();
+    for (int i = 0; i < objs.size(); ++i) world_->refreshBroadphaseProxy(objs[i]);
+}
+
+void PhysicsWorld::wakeTouching(btCollisionObject* o) {
+    int n = dispatcher_->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        if (m->getBody0() == o) const_cast<btCollisionObject*>(m->getBody1())->activate(true);
+        if (m->getBody1() == o) const_cast<btCollisionObject*>(m->getBody0())->activate(true);
+    }
+}
+
+void PhysicsWorld::writeBack() {
+    for (auto& bp : bodies_) {
+        BodyRec* b = bp.get();
+        if (b->kinematic || !b->body->isActive()) continue;
+        const btTransform& x = b->body->getWorldTransform();
+        Transform& t = b->rb->transform();
+        t.setPosition(rtv(x.getOrigin()));
+        t.setRotation(rtq(x.getRotation()));
+        b->pos = t.position();
+        b->rot = t.rotation();
+        b->lastLocalPos = t.localPosition();
+        b->lastLocalRot = t.localRotation();
+        b->lastParent = t.parent();
+    }
+}
+
+void PhysicsWorld::step(float dt) {
+    if (!(dt > 0)) return;
+    locked_ = true;
+    sync(true);
+    // One fixed step of exactly dt: the engine's accumulator already decided how many.
+    world_->stepSimulation(dt, 1, dt);
+    writeBack();
+    collect();
+    locked_ = false;
+    deliver();
+}
+
+void PhysicsWorld::sceneUnloading(Scene& s) {
+    // Touches with objects of the unloading scene end; only the survivors hear it.
+    unloading_ = &s;
+    std::vector<Collider*> gone;
+    for (auto& r : colliders_)
+        if (r->collider->gameObject().scene() == &s) gone.push_back(r->collider);
+    for (Collider* c : gone) removeCollider(*c, true);
+    std::vector<Rigidbody*> bodies;
+    for (auto& b : bodies_)
+        if (b->rb->gameObject().scene() == &s) bodies.push_back(b->rb);
+    for (Rigidbody* rb : bodies) removeBody(*rb);
+    unloading_ = nullptr;
+}
+
+}  // namespace rt
