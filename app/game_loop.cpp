@@ -25,6 +25,13 @@
 #ifdef RT_HAVE_AUDIO_SDL
 #include "platform/audio/sdl_audio_backend.h"
 #endif
+#ifdef RT_HAVE_RENDER
+#include "platform/render/camera.h"
+#endif
+#ifdef RT_HAVE_UI
+#include "platform/ui/Joystick.h"
+#include "platform/ui/Text.h"
+#endif
 #ifdef RT_HAVE_RENDER_GL
 #include <SDL.h>
 
@@ -56,6 +63,9 @@ struct GameLoop::Windowed {
         renderer->setUiSource([](UiDrawList& l, int w, int h) { Canvas::buildDrawList(l, w, h); });
 #endif
         Engine::addSystem(renderer.get());
+#ifdef RT_HAVE_UI
+        Text::measure = [this](std::string_view t, float px, float wrap) { return renderer->measureText(t, px, wrap); };
+#endif
 #ifdef RT_HAVE_AUDIO_SDL
         if (audio.open()) Audio::setBackend(&audio);
 #endif
@@ -89,11 +99,48 @@ struct GameLoop::Windowed {};
 GameLoop::GameLoop(const Options& opt, bool windowed) : opt_(opt), windowed_(windowed) {}
 GameLoop::~GameLoop() = default;
 
+// Ties the services to each other where none may depend on the other: button clicks make a
+// sound, the on-screen stick drives the movement axes, floating bars follow the camera.
+static void connectServices() {
+#if defined(RT_HAVE_UI) && defined(RT_HAVE_AUDIO)
+    Button::clickSound = [](const std::string& clip) {
+        if (clip.empty()) return;
+        std::string err;
+        auto c = Assets::load<AudioClip>(clip, err);
+        if (!c) { Log::warning("button sound '" + clip + "': " + err); return; }
+        Vec3 at;
+#ifdef RT_HAVE_RENDER
+        if (Camera* cam = Camera::main()) at = cam->transform().position();
+#endif
+        Audio::playClipAtPoint(c, at, 1.0f);
+    };
+#endif
+#if defined(RT_HAVE_UI) && defined(RT_HAVE_INPUT)
+    Joystick::axesChanged = [](float h, float v) {
+        Input::injectAxis("Horizontal", h);
+        Input::injectAxis("Vertical", v);
+    };
+#endif
+#if defined(RT_HAVE_UI) && defined(RT_HAVE_RENDER)
+    Canvas::worldToScreen = [](Vec3 world, Vec2& pixel, float& pixelsPerMetre) {
+        Camera* cam = Camera::main();
+        if (!cam) return false;
+        Vec3 p = cam->worldToScreenPoint(world);
+        if (p.z <= 0) return false;
+        Vec3 q = cam->worldToScreenPoint(world + cam->transform().up());
+        pixel = {p.x, p.y};
+        pixelsPerMetre = Vec2{q.x - p.x, q.y - p.y}.length();
+        return true;
+    };
+#endif
+}
+
 bool GameLoop::start() {
 #ifdef RT_HAVE_AUDIO
     static AudioSystem audioSystem;
     Engine::addSystem(&audioSystem);
 #endif
+    connectServices();
 #ifdef RT_HAVE_RENDER_GL
     if (windowed_) {
         win_ = std::make_unique<Windowed>();
@@ -123,6 +170,14 @@ bool GameLoop::start() {
 }
 
 void GameLoop::frame(float dt) {
+#ifdef RT_HAVE_UI
+    // A press that began in the last scene must not land on a button of the next.
+    static const void* lastScene = nullptr;
+    if (SceneManager::GetActiveScene() != lastScene) {
+        Canvas::cancelPointers();
+        lastScene = SceneManager::GetActiveScene();
+    }
+#endif
 #ifdef RT_HAVE_RENDER_GL
     if (win_) {
         win_->window.pollEvents([this](const SDL_Event& e) { win_->route(e); });
@@ -141,6 +196,9 @@ void GameLoop::frame(float dt) {
         }
 #ifdef RT_HAVE_UI
         Canvas::setScreenSize(win_->window.width(), win_->window.height());
+#endif
+#ifdef RT_HAVE_RENDER
+        Camera::setScreenSize(win_->window.width(), win_->window.height());
 #endif
         Engine::frame(dt);
         win_->window.present();
