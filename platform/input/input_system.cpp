@@ -1,0 +1,10 @@
+#include "platform/input/input_system.h"
+
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+
+namespace rt {
+
+void InputSystem::beginFrame() { Input::beginFrame(Time::unscaledDeltaTime()); }
+
+}  // namespace rt
