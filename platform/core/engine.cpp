@@ -160,25 +160,21 @@ void Engine::Impl::destroyNow(GameObject* o) {
 }
 
 void Engine::Impl::processDestruction() {
+    // Delayed requests whose time has come join the queues below.
     double now = Time::time();
-    for (size_t i = 0; i < delayedObjects.size();) {
-        if (delayedObjects[i].first <= now) {
-            GameObject* o = delayedObjects[i].second.get();
-            delayedObjects.erase(delayedObjects.begin() + long(i));
-            if (o) GameObject::Destroy(o);
-        } else {
-            ++i;
+    auto due = [now](auto& list) {
+        for (size_t i = 0; i < list.size();) {
+            if (list[i].first <= now) {
+                auto target = list[i].second.get();
+                list.erase(list.begin() + long(i));
+                if (target) GameObject::Destroy(target);
+            } else {
+                ++i;
+            }
         }
-    }
-    for (size_t i = 0; i < delayedComponents.size();) {
-        if (delayedComponents[i].first <= now) {
-            Component* c = delayedComponents[i].second.get();
-            delayedComponents.erase(delayedComponents.begin() + long(i));
-            if (c) GameObject::Destroy(c);
-        } else {
-            ++i;
-        }
-    }
+    };
+    due(delayedObjects);
+    due(delayedComponents);
     // OnDestroy may ask for more destruction: keep going until the queues are empty.
     while (!componentDestroyQueue.empty() || !destroyQueue.empty()) {
         auto comps = std::move(componentDestroyQueue);
@@ -415,31 +411,22 @@ void Engine::reset() {
     Time::inFixed_ = false;
 }
 
-void Engine::quit() {
-    Impl& e = impl();
-    auto visit = [](GameObject* o, auto& self) -> void {
-        for (size_t i = 0; i < o->components_.size(); ++i)
-            if (o->components_[i]->awoken_) o->components_[i]->OnApplicationQuit();
+// Every awake component of every loaded scene and of the survivors, in hierarchy order.
+template <class F> static void forEachAwake(Engine::Impl& e, F&& f) {
+    auto visit = [&f](GameObject* o, auto& self) -> void {
+        for (size_t i = 0; i < o->components().size(); ++i)
+            if (o->components()[i]->awoken()) f(*o->components()[i]);
         for (size_t i = 0; i < o->transform().children().size(); ++i) self(o->transform().children()[i], self);
     };
     for (auto& s : e.scenes)
-        for (size_t i = 0; i < s->roots_.size(); ++i) visit(s->roots_[i], visit);
+        for (size_t i = 0; i < s->roots().size(); ++i) visit(s->roots()[i], visit);
     if (e.survivors)
-        for (size_t i = 0; i < e.survivors->roots_.size(); ++i) visit(e.survivors->roots_[i], visit);
+        for (size_t i = 0; i < e.survivors->roots().size(); ++i) visit(e.survivors->roots()[i], visit);
 }
 
-void Engine::pause(bool paused) {
-    Impl& e = impl();
-    auto visit = [paused](GameObject* o, auto& self) -> void {
-        for (size_t i = 0; i < o->components_.size(); ++i)
-            if (o->components_[i]->awoken_) o->components_[i]->OnApplicationPause(paused);
-        for (size_t i = 0; i < o->transform().children().size(); ++i) self(o->transform().children()[i], self);
-    };
-    for (auto& s : e.scenes)
-        for (size_t i = 0; i < s->roots_.size(); ++i) visit(s->roots_[i], visit);
-    if (e.survivors)
-        for (size_t i = 0; i < e.survivors->roots_.size(); ++i) visit(e.survivors->roots_[i], visit);
-}
+void Engine::quit() { forEachAwake(impl(), [](Component& c) { c.OnApplicationQuit(); }); }
+
+void Engine::pause(bool paused) { forEachAwake(impl(), [paused](Component& c) { c.OnApplicationPause(paused); }); }
 
 bool Engine::quitRequested() { return impl().quit; }
 void Engine::requestQuit() { impl().quit = true; }
