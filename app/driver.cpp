@@ -272,6 +272,18 @@ Json Driver::handle(const Json& req) {
             std::string err = hooks_.screenshot(path);
             if (!err.empty()) failWith(err);
             reply["path"] = path;
+        } else if (cmd == "click") {
+            if (!req.contains("x") || !req.contains("y") || !req["x"].is_number() || !req["y"].is_number())
+                failWith("click needs \"x\" and \"y\" in window pixels");
+            if (!hooks_.click) failWith("click: no user interface in this build");
+            std::string err = hooks_.click(req["x"].get<float>(), req["y"].get<float>(), req.value("button", 1));
+            if (!err.empty()) failWith(err);
+        } else if (cmd == "resize") {
+            if (!req.contains("width") || !req.contains("height") || !req["width"].is_number_integer() || !req["height"].is_number_integer())
+                failWith("resize needs whole \"width\" and \"height\"");
+            if (!hooks_.resize) failWith("resize needs the windowed game (--windowed)");
+            std::string err = hooks_.resize(req["width"].get<int>(), req["height"].get<int>());
+            if (!err.empty()) failWith(err);
         } else if (cmd == "quit") {
             if (hooks_.quit) hooks_.quit();
             done_ = true;

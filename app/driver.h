@@ -16,6 +16,8 @@ struct DriverHooks {
     std::function<std::string(const std::string& axis, float value)> axis;
     std::function<std::string(const std::string& path)> tap;        // presses the button on that object
     std::function<void()> quit;                                      // application-quit steps
+    std::function<std::string(float x, float y, int button)> click;  // a mouse click at window pixels
+    std::function<std::string(int width, int height)> resize;        // windowed: new window size
 };
 
 class Driver {

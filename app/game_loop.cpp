@@ -239,8 +239,45 @@ DriverHooks GameLoop::driverHooks() {
     DriverHooks h;
     h.frame = [this](float dt) { frame(dt); };
     h.quit = [this] { shutdown(); };
+#ifdef RT_HAVE_UI
+    // Headless clicks go straight to the canvas; windowed ones travel as SDL events, as a
+    // player's would, and land at the next frame's event poll.
+    h.click = [](float x, float y, int button) -> std::string {
+        if (button != 1) return "only the left button clicks the user interface";
+        Canvas::pointerMove(0, x, y);
+        Canvas::pointerDown(0, x, y);
+        Canvas::pointerUp(0, x, y);
+        return {};
+    };
+#endif
 #ifdef RT_HAVE_RENDER_GL
     if (win_) {
+        h.click = [this](float x, float y, int button) -> std::string {
+            SDL_Event e{};
+            e.type = SDL_MOUSEMOTION;
+            e.motion.windowID = SDL_GetWindowID(win_->window.sdlWindow());
+            e.motion.x = int(x);
+            e.motion.y = int(y);
+            SDL_PushEvent(&e);
+            for (Uint32 type : {Uint32(SDL_MOUSEBUTTONDOWN), Uint32(SDL_MOUSEBUTTONUP)}) {
+                SDL_Event b{};
+                b.type = type;
+                b.button.windowID = e.motion.windowID;
+                b.button.button = Uint8(button);
+                b.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+                b.button.clicks = 1;
+                b.button.x = int(x);
+                b.button.y = int(y);
+                SDL_PushEvent(&b);
+            }
+            return {};
+        };
+        h.resize = [this](int w, int hgt) -> std::string {
+            if (w < 320 || hgt < 240 || w > 8192 || hgt > 8192) return "size out of range";
+            win_->window.setSize(w, hgt);
+            frame(opt_.frameTime);  // the new size takes effect, laid out and drawn
+            return {};
+        };
         h.screenshot = [this](const std::string& path) -> std::string {
             std::string err;
             win_->renderer->redraw();  // the frame as it stands now
