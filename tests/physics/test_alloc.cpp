@@ -1,0 +1,69 @@
+// Steady physics frames allocate nothing: bodies resting, a kinematic mover passing
+// through a trigger and back (enters and exits every cycle), and queries.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "fixtures.h"
+
+namespace {
+std::atomic<long> g_allocs{0};
+}
+
+void* operator new(size_t n) {
+    ++g_allocs;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+namespace rt::test {
+namespace {
+
+class Counter : public Component {
+public:
+    int enters = 0, exits = 0;
+    void OnTriggerEnter(Collider&) override { ++enters; }
+    void OnTriggerExit(Collider&) override { ++exits; }
+    void OnCollisionEnter(const Collision&) override { ++enters; }
+    void OnCollisionExit(const Collision&) override { ++exits; }
+};
+
+class Allocation : public PhysicsTest {};
+
+TEST_F(Allocation, SteadyPhysicsFramesAllocateNothing) {
+    ground();
+    for (int i = 0; i < 20; ++i) {
+        GameObject* b = object("crate", {float(i % 5) * 2 - 4, 0.5f, float(i / 5) * 2 - 4});
+        box(b, {1, 1, 1});
+        b->AddComponent<Rigidbody>();
+        b->AddComponent<Counter>();
+    }
+    GameObject* zone = object("zone", {8, 1, 0});
+    box(zone, {1, 2, 1}, true);
+    auto* zc = zone->AddComponent<Counter>();
+    GameObject* mover = object("mover", {6, 1, 0});
+    sphere(mover, 0.5f);
+    mover->AddComponent<Rigidbody>()->isKinematic = true;
+    std::vector<Collider*> found;
+    found.reserve(64);
+    auto run = [&](int frames) {
+        for (int f = 0; f < frames; ++f) {
+            float t = float(Time::frameCount() % 100) / 100.0f;  // 2 s back and forth through the zone
+            mover->transform().setPosition({6 + 4 * (t < 0.5f ? t : 1 - t) * 2, 1, 0});
+            Physics::OverlapSphereNonAlloc({0, 0.5f, 0}, 3, found);
+            Engine::frame(Time::fixedDeltaTime);
+        }
+    };
+    run(200);  // warm: bodies asleep, lists at their size
+    long before = g_allocs.load();
+    int entersBefore = zc->enters;
+    run(300);
+    EXPECT_EQ(g_allocs.load() - before, 0);
+    EXPECT_GE(zc->enters - entersBefore, 2) << "the mover kept passing through";
+    EXPECT_FALSE(found.empty());
+}
+
+}  // namespace
+}  // namespace rt::test

@@ -1,0 +1,124 @@
+// Rigidbodies: gravity, the kinematic switch, forces by mode, time scale 0, and
+// colliders that follow objects moved by game code.
+#include "fixtures.h"
+
+namespace rt::test {
+namespace {
+
+class Bodies : public PhysicsTest {};
+
+// Semi-implicit Euler from rest: after n steps the body has fallen g * dt^2 * n(n+1)/2.
+float fallen(int n) { return 9.81f * Time::fixedDeltaTime * Time::fixedDeltaTime * float(n * (n + 1)) / 2.0f; }
+
+TEST_F(Bodies, KinematicStandsStillThenFallsWhenSwitchedToDynamic) {
+    GameObject* prop = object("prop", {0, 5, 0});
+    box(prop, {1, 1, 1});
+    auto* rb = prop->AddComponent<Rigidbody>();
+    rb->isKinematic = true;
+    steps(30);
+    EXPECT_EQ(prop->transform().position(), (Vec3{0, 5, 0}));
+
+    rb->isKinematic = false;
+    steps(25);
+    EXPECT_NEAR(prop->transform().position().y, 5.0f - fallen(25), 1e-3f);
+    EXPECT_NEAR(rb->velocity().y, -9.81f * 0.5f, 1e-3f);
+    EXPECT_FALSE(rb->IsSleeping());
+}
+
+TEST_F(Bodies, ForceModesOnAPropJustSwitchedToDynamic) {
+    // As a struck prop does: switch to dynamic, then push in the same call.
+    struct Case { ForceMode mode; Vec3 arg; float mass; float vyAfterStep; };
+    const float g = 9.81f * Time::fixedDeltaTime;
+    for (Case c : {Case{ForceMode::VelocityChange, {0, 5, 0}, 2, 5 - g},
+                   Case{ForceMode::Impulse, {0, 5, 0}, 2, 2.5f - g},
+                   Case{ForceMode::Force, {0, 500, 0}, 2, 500 / 2.0f * 0.02f - g},
+                   Case{ForceMode::Acceleration, {0, 500, 0}, 2, 500 * 0.02f - g}}) {
+        SCOPED_TRACE(int(c.mode));
+        Engine::reset();
+        GameObject* prop = object("prop", {0, 5, 0});
+        box(prop, {1, 1, 1});
+        auto* rb = prop->AddComponent<Rigidbody>();
+        rb->isKinematic = true;
+        rb->mass = c.mass;
+        steps(2);
+        rb->isKinematic = false;
+        rb->AddForce(c.arg, c.mode);
+        steps(1);
+        EXPECT_NEAR(rb->velocity().y, c.vyAfterStep, 1e-3f);
+        steps(1);  // a force lasts one step only
+        EXPECT_NEAR(rb->velocity().y, c.vyAfterStep - g, 1e-3f);
+    }
+}
+
+TEST_F(Bodies, TimeScaleZeroFreezesBodiesAndReports) {
+    ground();
+    GameObject* ball = object("ball", {0, 3, 0});
+    sphere(ball, 0.5f);
+    auto* rb = ball->AddComponent<Rigidbody>();
+    auto* t = ball->AddComponent<Touches>();
+    steps(10);
+    Vec3 p = ball->transform().position();
+    Vec3 v = rb->velocity();
+    Time::setTimeScale(0);
+    steps(200);
+    EXPECT_EQ(ball->transform().position(), p);
+    EXPECT_EQ(rb->velocity(), v);
+    EXPECT_TRUE(t->log.empty());
+    Time::setTimeScale(1);
+    steps(100);
+    EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.02f);
+    EXPECT_EQ(t->log, (std::vector<std::string>{"+C ground"}));
+}
+
+TEST_F(Bodies, CollidersMovedByGameCodeCarryAndPushBodies) {
+    // A kinematic platform moved by its transform carries a resting box along.
+    GameObject* platform = object("platform", {0, -0.5f, 0});
+    box(platform, {4, 1, 4});
+    platform->AddComponent<Rigidbody>()->isKinematic = true;
+    GameObject* b = object("box", {0, 0.5f, 0});
+    box(b, {1, 1, 1});
+    auto* rb = b->AddComponent<Rigidbody>();
+    steps(20);
+    for (int i = 1; i <= 50; ++i) {
+        platform->transform().setPosition({0, -0.5f + 0.01f * float(i), 0});
+        steps(1);
+    }
+    EXPECT_NEAR(b->transform().position().y, 1.0f, 0.02f);
+    EXPECT_NEAR(rb->velocity().y, 0.5f, 0.1f) << "lifted at 0.5 m/s";
+
+    // A static wall without a rigidbody, moved by its parent, still stops a body.
+    GameObject* holder = object("holder", {0, 0, 10});
+    GameObject* wall = object("wall", {0, 1, 0}, holder);
+    box(wall, {1, 2, 4});
+    GameObject* puck = object("puck", {-3, 1, 10});
+    sphere(puck, 0.5f);
+    auto* prb = puck->AddComponent<Rigidbody>();
+    prb->useGravity = false;
+    steps(2);
+    holder->transform().setPosition({10, 0, 10});
+    prb->setVelocity({8, 0, 0});  // 12 m to go
+    steps(120);
+    EXPECT_NEAR(puck->transform().position().x, 10 - 0.5f - 0.5f, 0.05f) << "stopped against the moved wall";
+}
+
+TEST_F(Bodies, ConstraintsAndGravitySwitch) {
+    GameObject* a = object("a", {0, 5, 0});
+    box(a, {1, 1, 1});
+    auto* rb = a->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->constraints = FreezePositionX | FreezeRotation;
+    rb->AddForce({3, 0, 2}, ForceMode::VelocityChange);
+    rb->AddTorque({0, 10, 0}, ForceMode::VelocityChange);
+    steps(10);
+    Vec3 p = a->transform().position();
+    EXPECT_FLOAT_EQ(p.x, 0);
+    EXPECT_FLOAT_EQ(p.y, 5);
+    EXPECT_NEAR(p.z, 2 * 0.2f, 1e-4f);
+    EXPECT_EQ(a->transform().rotation(), Quat{});
+    rb->useGravity = true;
+    steps(1);
+    EXPECT_NEAR(rb->velocity().y, -9.81f * 0.02f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace rt::test
