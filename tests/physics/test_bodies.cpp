@@ -101,6 +101,35 @@ TEST_F(Bodies, CollidersMovedByGameCodeCarryAndPushBodies) {
     EXPECT_NEAR(puck->transform().position().x, 10 - 0.5f - 0.5f, 0.05f) << "stopped against the moved wall";
 }
 
+TEST_F(Bodies, MeshFloorHoldsABallUntilSwitchedOff) {
+    // The same 4 x 4 m floor with its top at y = 0, as two triangles or as one box.
+    for (bool fromBoxes : {false, true}) {
+        SCOPED_TRACE(fromBoxes ? "boxes" : "triangles");
+        Engine::reset();
+        GameObject* floor = object("floor", {0, 0, 0});
+        auto* mesh = floor->AddComponent<MeshCollider>();
+        if (fromBoxes)
+            mesh->setBoxes({MeshBox{{0, -0.5f, 0}, {4, 1, 4}, {}}});
+        else
+            mesh->setMesh({{-2, 0, -2}, {2, 0, -2}, {2, 0, 2}, {-2, 0, 2}}, {0, 1, 2, 0, 2, 3});
+        GameObject* ball = object("ball", {0.3f, 1, 0.2f});
+        sphere(ball, 0.5f);
+        auto* rb = ball->AddComponent<Rigidbody>();
+        steps(150);
+        EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.02f);
+        EXPECT_TRUE(rb->IsSleeping());
+        RaycastHit h;
+        ASSERT_TRUE(Physics::Raycast({1.5f, 5, 1.5f}, {0, -1, 0}, 10, h));
+        EXPECT_EQ(h.collider, mesh);
+        EXPECT_NEAR(h.distance, 5, 1e-3f);
+        EXPECT_NEAR(mesh->bounds().max().y, 0, 1e-5f);
+
+        mesh->setEnabled(false);  // the sleeping ball must wake and fall
+        steps(30);
+        EXPECT_LT(ball->transform().position().y, 0.0f);
+    }
+}
+
 TEST_F(Bodies, ConstraintsAndGravitySwitch) {
     GameObject* a = object("a", {0, 5, 0});
     box(a, {1, 1, 1});

@@ -62,6 +62,7 @@ TEST_F(Queries, RaycastStopsAtItsMaximumDistance) {
         EXPECT_NEAR(h.normal.z, -1.0f, 1e-4f);
     }
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}, 100)) << "no direction, no hit";
+    EXPECT_FALSE(Physics::Raycast({0, 0, 10}, {0, 0, 1}, 100)) << "a ray starting inside a collider misses it";
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, ~1)) << "masked out";
     target->layer = Physics::layer("IgnoreRaycast");
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100));
