@@ -1,11 +1,19 @@
 // Rigidbodies: gravity, the kinematic switch, forces by mode, time scale 0, and
 // colliders that follow objects moved by game code.
 #include "fixtures.h"
+#include "platform/core/scene.h"
+#include "platform/physics/register.h"
 
 namespace rt::test {
 namespace {
 
 class Bodies : public PhysicsTest {};
+
+std::vector<std::string> names(const std::vector<Collider*>& cs) {
+    std::vector<std::string> out;
+    for (Collider* c : cs) out.push_back(c->gameObject().name);
+    return out;
+}
 
 // Semi-implicit Euler from rest: after n steps the body has fallen g * dt^2 * n(n+1)/2.
 float fallen(int n) { return 9.81f * Time::fixedDeltaTime * Time::fixedDeltaTime * float(n * (n + 1)) / 2.0f; }
@@ -128,6 +136,29 @@ TEST_F(Bodies, MeshFloorHoldsABallUntilSwitchedOff) {
         steps(30);
         EXPECT_LT(ball->transform().position().y, 0.0f);
     }
+}
+
+TEST_F(Bodies, SceneFileBuildsAWorldThatBehaves) {
+    static bool registered = [] { registerPhysicsTypes(); return true; }();
+    (void)registered;
+    ASSERT_NE(SceneManager::loadFileNow(std::string(RT_SOURCE_DIR) + "/tests/physics/scenes/drop.json"), nullptr);
+    GameObject* crate = GameObject::Find("crate");
+    ASSERT_NE(crate, nullptr);
+    auto* rb = crate->GetComponent<Rigidbody>();
+    EXPECT_EQ(rb->collisionDetectionMode, CollisionDetectionMode::Continuous);
+    auto* tz = GameObject::Find("zone")->AddComponent<Touches>();
+    steps(10);
+    EXPECT_EQ(crate->transform().position(), (Vec3{0, 3, 0})) << "kinematic";
+    rb->isKinematic = false;
+    steps(100);
+    EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.02f);
+    EXPECT_EQ(crate->transform().rotation(), Quat{}) << "rotation frozen";
+    EXPECT_EQ(tz->log, (std::vector<std::string>{"+T crate", "+T handle"})) << "both parts of the crate, in creation order";
+    EXPECT_EQ(names(Physics::OverlapSphere({0, 0.5f, 0}, 1, Physics::layerMask({"Prop"}))),
+              (std::vector<std::string>{"crate", "handle"}));
+    RaycastHit h;
+    ASSERT_TRUE(Physics::Raycast({30, 5, 0}, {0, -1, 0}, 10, h));
+    EXPECT_EQ(h.collider->gameObject().name, "pad");
 }
 
 TEST_F(Bodies, ConstraintsAndGravitySwitch) {
