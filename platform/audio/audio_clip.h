@@ -27,4 +27,9 @@ struct AudioClip {
 // or an unreadable file.
 std::shared_ptr<AudioClip> loadAudioClip(const std::string& name, std::string& err);
 
+// Starts making these synthesised clips on a worker thread, so that their first load
+// (a music loop takes a few hundred ms) does not stall a scene load; a load of one
+// still in the making waits for it. Names the synthesiser does not know are ignored.
+void prewarmAudioClips(const std::vector<std::string>& names);
+
 }  // namespace rt

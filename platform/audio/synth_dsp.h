@@ -39,7 +39,8 @@ struct Svf {
     float lp = 0, bp = 0, hp = 0;
     float lastHz = -1, lastQ = -1, k = 1, a1 = 0, a2 = 0, a3 = 0;  // coefficients, kept while the cutoff holds
     void run(float x, float cutoffHz, float q) {
-        if (cutoffHz != lastHz || q != lastQ) {
+        // A 0.2 % step in cutoff is inaudible; skipping the tan() below it halves the cost of sweeps.
+        if (std::fabs(cutoffHz - lastHz) > lastHz * 0.002f || q != lastQ) {
             lastHz = cutoffHz;
             lastQ = q;
             float g = std::tan(float(kTau / 2) * std::clamp(cutoffHz, 10.0f, kFs * 0.45f) / kFs);
@@ -91,7 +92,8 @@ struct Pulse {
         if (phase >= 1.0) phase -= 1.0;
         float v = phase < width ? 1.0f : -1.0f;
         v += polyBlep(phase, dt);
-        v -= polyBlep(std::fmod(phase + 1.0 - width, 1.0), dt);
+        double t = phase + 1.0 - width;
+        v -= polyBlep(t >= 1.0 ? t - 1.0 : t, dt);
         return v;
     }
 };
@@ -105,6 +107,14 @@ struct Sine {
     }
 };
 
+// tanh's shape (a Pade approximant), exact at 0 and saturating to +-1 from |x| = 3; cheap per sample.
+inline float softClip(float x) {
+    if (x >= 3.0f) return 1.0f;
+    if (x <= -3.0f) return -1.0f;
+    float x2 = x * x;
+    return x * (27.0f + x2) / (27.0f + 9.0f * x2);
+}
+
 inline float decay(float t, float tau) { return std::exp(-t / tau); }
 inline float attack(float t, float seconds) { return t >= seconds ? 1.0f : t / seconds; }
 // Attack, decay to sustain while the gate is held, release after it.
@@ -116,6 +126,47 @@ inline float adsr(float t, float gate, float a, float d, float s, float r) {
     if (t <= gate) return held;
     return held * std::exp(-(t - gate) / r);
 }
+
+// exp(-t / tau) one sample at a time, by a running product: envelopes without exp() per sample.
+struct Decay {
+    float v = 1, k;
+    explicit Decay(float tau) : k(std::exp(-1.0f / (tau * kFs))) {}
+    float next() { float r = v; v *= k; return r; }
+};
+
+// adsr() above, sample by sample.
+struct Adsr {
+    float a, s, gate, t = 0, level = 0, fall = 1;
+    float dk, rk;
+    Adsr(float gateSeconds, float att, float dec, float sus, float rel)
+        : a(att), s(sus), gate(gateSeconds), dk(std::exp(-1.0f / (dec * kFs))), rk(std::exp(-1.0f / (rel * kFs))) {}
+    float next() {
+        if (t <= gate) {
+            if (t < a) level = t / a;
+            else { level = s + (1 - s) * fall; fall *= dk; }
+        } else {
+            level *= rk;
+        }
+        t += 1.0f / kFs;
+        return level;
+    }
+};
+
+// A slow sine (vibrato) by rotating a unit vector: two multiplies a sample, no sin().
+struct Lfo {
+    float c = 1, s = 0, cw, sw;
+    explicit Lfo(float hz) : cw(std::cos(float(kTau) * hz / kFs)), sw(std::sin(float(kTau) * hz / kFs)) {}
+    float next() {
+        float r = s;
+        float nc = c * cw - s * sw;
+        s = s * cw + c * sw;
+        c = nc;
+        return r;
+    }
+};
+
+// A sine from a phase kept in 0..1, so float precision holds over long notes.
+inline float sinTurns(double turns) { return std::sin(float(kTau) * float(turns - std::floor(turns))); }
 
 // Smooth random movement: a random value every `step` seconds, cosine-interpolated.
 struct ValueNoise {

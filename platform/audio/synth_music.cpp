@@ -25,40 +25,44 @@ struct Score {
 
 void kickDrum(Stereo& m, size_t at, Rng& rng, float gain, float tau = 0.16f, float from = 110, float to = 48) {
     Svf click;
+    Decay pitch(0.028f), body(tau), tick(0.002f);
     double ph = 0;
     for (size_t i = 0, n = frames(0.45); i < n; ++i) {
         float t = float(i) / kFs;
-        ph += (to + from * decay(t, 0.028f)) / kFs;
+        ph += (to + from * pitch.next()) / kFs;
         click.run(rng.white(), 3000, 0.7f);
-        float x = float(std::sin(kTau * ph)) * attack(t, 0.001f) * decay(t, tau) + click.lp * decay(t, 0.002f) * 0.3f;
-        m.add(at + i, std::tanh(1.5f * x) * gain, 0);
+        float x = sinTurns(ph) * attack(t, 0.001f) * body.next() + click.lp * tick.next() * 0.3f;
+        m.add(at + i, softClip(1.5f * x) * gain, 0);
     }
 }
 
 void snareDrum(Stereo& m, size_t at, Rng& rng, float gain) {
     Svf f;
+    Decay toneEnv(0.045f), noiseEnv(0.09f);
     for (size_t i = 0, n = frames(0.3); i < n; ++i) {
         float t = float(i) / kFs;
-        float tone = (float(std::sin(kTau * 185 * t)) + 0.5f * float(std::sin(kTau * 330 * t))) * decay(t, 0.045f) * 0.4f;
+        float tone = (sinTurns(185.0 * t) + 0.5f * sinTurns(330.0 * t)) * toneEnv.next() * 0.4f;
         f.run(rng.white(), 2500, 0.6f);
-        float noise = (f.bp + 0.5f * f.hp) * decay(t, 0.09f) * 0.6f;
+        float noise = (f.bp + 0.5f * f.hp) * noiseEnv.next() * 0.6f;
         m.add(at + i, (tone + noise) * attack(t, 0.0007f) * gain, -0.05f);
     }
 }
 
 void hat(Stereo& m, size_t at, Rng& rng, float gain, float tau, float pan, float hz = 8000) {
     Svf f;
+    Decay env(tau);
     for (size_t i = 0, n = frames(tau * 8); i < n; ++i) {
         float t = float(i) / kFs;
         f.run(rng.white(), hz, 0.7f);
-        m.add(at + i, f.hp * attack(t, 0.0005f) * decay(t, tau) * gain, pan);
+        m.add(at + i, f.hp * attack(t, 0.0005f) * env.next() * gain, pan);
     }
 }
 
 void crash(Stereo& m, size_t at, Rng& rng, float gain) {
     Svf fl, fr;
+    Decay env(0.9f);
     for (size_t i = 0, n = frames(2.5); i < n && at + i < m.size(); ++i) {
-        float t = float(i) / kFs, e = attack(t, 0.002f) * decay(t, 0.9f) * gain;
+        float t = float(i) / kFs, e = attack(t, 0.002f) * env.next() * gain;
         fl.run(rng.white(), 5000, 0.7f);
         fr.run(rng.white(), 5000, 0.7f);
         m.l[at + i] += fl.hp * e;  // separate noise per side: a wide cymbal
@@ -71,14 +75,15 @@ void crash(Stereo& m, size_t at, Rng& rng, float gain) {
 void bassNote(Stereo& m, size_t at, float len, float note, float gain) {
     Saw saw;
     Svf f;
+    Decay cutoff(0.07f);
+    Adsr env(len, 0.003f, 0.2f, 0.8f, 0.015f);
     double sub = 0;
     float hz = midiHz(note);
     for (size_t i = 0, n = frames(len + 0.08f); i < n; ++i) {
-        float t = float(i) / kFs;
-        f.run(saw.next(hz), 250 + 1600 * decay(t, 0.07f), 2.2f);
+        f.run(saw.next(hz), 250 + 1600 * cutoff.next(), 2.2f);
         sub += hz / kFs;
-        float x = f.lp + 0.5f * float(std::sin(kTau * sub));
-        m.add(at + i, x * adsr(t, len, 0.003f, 0.2f, 0.8f, 0.015f) * gain, 0);
+        float x = f.lp + 0.5f * sinTurns(sub);
+        m.add(at + i, x * env.next() * gain, 0);
     }
 }
 
@@ -86,10 +91,10 @@ void bassNote(Stereo& m, size_t at, float len, float note, float gain) {
 void padNote(Stereo& bus, size_t at, float len, float note, float gain, float cutoff) {
     Saw a(0.1), b(0.6);
     Svf fa, fb;
+    Adsr env(len, 0.25f, 1.0f, 0.8f, 0.3f);
     float hz = midiHz(note);
     for (size_t i = 0, n = frames(len + 1.0f); i < n && at + i < bus.size(); ++i) {
-        float t = float(i) / kFs;
-        float e = adsr(t, len, 0.25f, 1.0f, 0.8f, 0.3f) * gain;
+        float e = env.next() * gain;
         fa.run(a.next(hz * 1.004f), cutoff, 0.8f);
         fb.run(b.next(hz * 0.996f), cutoff, 0.8f);
         bus.l[at + i] += fa.lp * e;
@@ -101,25 +106,30 @@ void leadNote(std::vector<float>& bus, size_t at, float len, float note, float g
     Pulse p;
     Saw s;
     Svf f;
+    Decay cutoff(0.12f);
+    Adsr env(len, 0.005f, 0.12f, 0.55f, 0.06f);
+    Lfo vibrato(5);
     float base = midiHz(note);
-    for (size_t i = 0, n = frames(len + 0.4f); i < n && at + i < bus.size(); ++i) {
+    for (size_t i = 0, n = frames(len + 0.3f); i < n && at + i < bus.size(); ++i) {  // release 0.06 s: gone by 0.3 s
         float t = float(i) / kFs;
-        float vib = t > 0.15f ? 1.0f + 0.004f * float(std::sin(kTau * 5 * t)) : 1.0f;
+        float wobble = vibrato.next();
+        float vib = t > 0.15f ? 1.0f + 0.004f * wobble : 1.0f;
         float x = 0.5f * p.next(base * vib, 0.3f) + 0.5f * s.next(base * vib * 1.003f);
-        f.run(x, 1200 + 2400 * decay(t, 0.12f), 1.0f);
-        bus[at + i] += f.lp * adsr(t, len, 0.005f, 0.12f, 0.55f, 0.06f) * gain;
+        f.run(x, 1200 + 2400 * cutoff.next(), 1.0f);
+        bus[at + i] += f.lp * env.next() * gain;
     }
 }
 
 // Electric-piano tone: a sine phase-modulated by itself, brightness fading, plus a tine.
 void epNote(std::vector<float>& bus, size_t at, float len, float note, float gain) {
     float hz = midiHz(note);
+    Decay bright(0.35f), tine(0.03f), ring(1.2f), release(0.25f);
     for (size_t i = 0, n = frames(len + 1.2f); i < n && at + i < bus.size(); ++i) {
         float t = float(i) / kFs;
-        double ph = kTau * hz * t;
-        float index = 2.0f * decay(t, 0.35f);
-        float x = float(std::sin(ph + index * std::sin(ph))) + 0.12f * float(std::sin(7 * ph)) * decay(t, 0.03f);
-        float e = attack(t, 0.002f) * decay(t, 1.2f) * (t > len ? decay(t - len, 0.25f) : 1.0f);
+        double turns = double(hz) * t;
+        float index = 2.0f * bright.next();
+        float x = std::sin(float(kTau) * float(turns - std::floor(turns)) + index * sinTurns(turns)) + 0.12f * sinTurns(7 * turns) * tine.next();
+        float e = attack(t, 0.002f) * ring.next() * (t > len ? release.next() : 1.0f);
         bus[at + i] += x * e * gain;
     }
 }
@@ -174,8 +184,8 @@ void master(AudioClip& clip, Score& s) {
     float p = std::max(peakOf(s.mix.l), peakOf(s.mix.r));
     float drive = p > 0 ? 1.2f / p : 1.0f;  // into the soft clipper a little hot, for glue
     for (size_t i = 0; i < s.loop; ++i) {
-        s.mix.l[i] = std::tanh(s.mix.l[i] * drive);
-        s.mix.r[i] = std::tanh(s.mix.r[i] * drive);
+        s.mix.l[i] = softClip(s.mix.l[i] * drive);
+        s.mix.r[i] = softClip(s.mix.r[i] * drive);
     }
     toClip(clip, s.mix.l, &s.mix.r, 0.89f);
 }

@@ -248,3 +248,16 @@ TEST_F(ClipLoader, UnknownOrUnreadableClipsAreErrors) {
         EXPECT_TRUE(Log::contains("audio: " + err));
     }
 }
+
+TEST_F(ClipLoader, PrewarmedClipsLoadAsIfMadeOnTheSpot) {
+    prewarmAudioClips({"sfx/explosion", "sfx/no_such_sound", "sfx/door.wav"});
+    AudioClip direct;
+    ASSERT_TRUE(synth::synthesize("sfx/explosion", direct));
+    std::string err;
+    auto warm = loadAudioClip("sfx/explosion", err);
+    ASSERT_TRUE(warm) << err;
+    EXPECT_EQ(warm->name, "sfx/explosion");
+    EXPECT_EQ(warm->samples, direct.samples);
+    EXPECT_FALSE(loadAudioClip("sfx/no_such_sound", err)) << "an unknown name stays an error";
+    EXPECT_TRUE(loadAudioClip("sfx/door.wav", err)) << "files are read as before";
+}
