@@ -1,6 +1,7 @@
 // Contact and trigger reports: each touch entered once and exited once, on both
 // sides, after the step; colliders leaving while touching; the layer matrix.
 #include "fixtures.h"
+#include "platform/core/scene.h"
 
 namespace rt::test {
 namespace {
@@ -117,6 +118,38 @@ TEST_F(Contacts, ColliderLeavingWhileTouchingTellsTheOtherSideOnce) {
             EXPECT_EQ(tb->log, (Log_{"+C ground", "+T zone", "-T zone", "+T zone"}));
         }
     }
+}
+
+// Counts reports past its own object's lifetime.
+class Heard : public Component {
+public:
+    static inline int count = 0;
+    void OnTriggerEnter(Collider&) override { ++count; }
+    void OnTriggerExit(Collider&) override { ++count; }
+};
+
+TEST_F(Contacts, SceneUnloadEndsTouchesForTheSurvivorsOnly) {
+    GameObject* zone = object("zone", {0, 0, 0});
+    box(zone, {2, 2, 2}, true);
+    zone->AddComponent<Heard>();
+    GameObject* crate = object("crate", {0, 0, 0.8f});  // in the zone beside the hero; unloads with the zone
+    box(crate, {0.4f, 0.4f, 0.4f});
+    crate->AddComponent<Rigidbody>()->useGravity = false;
+    crate->AddComponent<Heard>();
+    GameObject* hero = object("hero", {0, 0, 0});
+    box(hero, {1, 1, 1});
+    hero->AddComponent<Rigidbody>()->useGravity = false;
+    auto* th = hero->AddComponent<Touches>();
+    GameObject::DontDestroyOnLoad(hero);
+    steps(1);
+    ASSERT_EQ(th->log, (Log_{"+T zone"}));
+    ASSERT_EQ(Heard::count, 3);
+    Heard::count = 0;
+    ASSERT_NE(SceneManager::loadFileNow(std::string(RT_SOURCE_DIR) + "/tests/physics/scenes/empty.json"), nullptr);
+    EXPECT_EQ(th->log, (Log_{"+T zone", "-T zone"}));
+    EXPECT_EQ(Heard::count, 0) << "objects of the unloading scene hear nothing";
+    steps(5);
+    EXPECT_EQ(th->log, (Log_{"+T zone", "-T zone"}));
 }
 
 // Switches the other side's object off from inside its enter report.
