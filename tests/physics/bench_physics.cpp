@@ -17,6 +17,7 @@
 #include "platform/core/object.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/rigidbody.h"
 
@@ -161,6 +162,23 @@ void sceneStaticsAndCapsules(PhysicsSystem& sys) {
         }
         ++n;
         sys.physicsStep(0.02f);
+    }));
+    // Queries in the same world, as the game makes them between steps.
+    std::vector<Collider*> found;
+    found.reserve(64);
+    int q = 0;
+    print("  OverlapSphere r 0.2 (one call)", "rt", measure(100, 2000, [&] {
+        Vec3 c = caps[size_t(q++ % 20)]->position();
+        Physics::OverlapSphereNonAlloc(c, 0.2f, found);
+    }));
+    print("  OverlapSphere r 3 (one call)", "rt", measure(100, 2000, [&] {
+        Vec3 c = caps[size_t(q++ % 20)]->position();
+        Physics::OverlapSphereNonAlloc(c, 3.0f, found);
+    }));
+    print("  Raycast 20 m (one call)", "rt", measure(100, 2000, [&] {
+        RaycastHit h;
+        Vec3 c = caps[size_t(q++ % 20)]->position();
+        Physics::Raycast(c + Vec3{0, 0, 0}, {1, -0.2f, 0.3f}, 20, h);
     }));
 }
 
