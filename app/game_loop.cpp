@@ -11,6 +11,8 @@
 
 #ifdef RT_HAVE_INPUT
 #include "platform/input/input.h"
+#include "platform/input/input_system.h"
+#include "platform/input/key.h"
 #endif
 #ifdef RT_HAVE_INPUT_SDL
 #include "platform/input/sdl_input.h"
@@ -68,6 +70,9 @@ struct GameLoop::Windowed {
 #endif
 #ifdef RT_HAVE_AUDIO_SDL
         if (audio.open()) Audio::setBackend(&audio);
+#endif
+#ifdef RT_HAVE_INPUT_SDL
+        initSdlInput();
 #endif
         Log::info("window: " + std::to_string(window.width()) + "x" + std::to_string(window.height()) + ", " + window.glDescription());
         return true;
@@ -140,6 +145,11 @@ bool GameLoop::start() {
     static AudioSystem audioSystem;
     Engine::addSystem(&audioSystem);
 #endif
+#ifdef RT_HAVE_INPUT
+    static InputSystem inputSystem;
+    Engine::addSystem(&inputSystem);
+    if (!opt_.driver) Input::loadUserSettings();  // the driver plays on the default bindings
+#endif
     connectServices();
 #ifdef RT_HAVE_RENDER_GL
     if (windowed_) {
@@ -202,10 +212,20 @@ void GameLoop::frame(float dt) {
 #endif
         Engine::frame(dt);
         win_->window.present();
+        releasePressedKeys();
         return;
     }
 #endif
     Engine::frame(dt);
+    releasePressedKeys();
+}
+
+// A driver "press" holds the key for exactly one frame.
+void GameLoop::releasePressedKeys() {
+#ifdef RT_HAVE_INPUT
+    for (auto& k : pressed_) Input::injectKey(k, false);
+#endif
+    pressed_.clear();
 }
 
 int GameLoop::run() {
@@ -239,6 +259,18 @@ DriverHooks GameLoop::driverHooks() {
     DriverHooks h;
     h.frame = [this](float dt) { frame(dt); };
     h.quit = [this] { shutdown(); };
+#ifdef RT_HAVE_INPUT
+    h.key = [this](const std::string& key, const std::string& action) -> std::string {
+        if (!keyFromName(key)) return "unknown key '" + key + "'";
+        if (action == "press") pressed_.push_back(key);
+        Input::injectKey(key, action != "up");
+        return {};
+    };
+    h.axis = [](const std::string& name, float value) -> std::string {
+        if (!Input::injectAxis(name, value)) return "unknown axis '" + name + "'";
+        return {};
+    };
+#endif
 #ifdef RT_HAVE_UI
     // Headless clicks go straight to the canvas; windowed ones travel as SDL events, as a
     // player's would, and land at the next frame's event poll.
@@ -306,6 +338,9 @@ void GameLoop::shutdown() {
     Engine::quit();
 #ifdef RT_HAVE_RENDER_GL
     if (win_) {
+#ifdef RT_HAVE_INPUT_SDL
+        shutdownSdlInput();
+#endif
         Engine::removeSystem(win_->renderer.get());
 #ifdef RT_HAVE_AUDIO_SDL
         Audio::setBackend(nullptr);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/driver.h"
 #include "app/options.h"
@@ -20,7 +22,9 @@ public:
     void shutdown();    // application-quit steps, once
 
 private:
+    void releasePressedKeys();
     struct Windowed;
+    std::vector<std::string> pressed_;  // keys a driver "press" releases after the next frame
     Options opt_;
     bool windowed_;
     bool quitDone_ = false;

@@ -176,7 +176,15 @@ TEST(Driver, EveryCommandAnswersAndErrorsLeaveTheGameRunning) {
     EXPECT_TRUE(g.ok({{"cmd", "log"}, {"since", next}})["lines"].empty());
 
     // Input, screenshots and nonsense.
+    g.ok({{"cmd", "key"}, {"key", "Space"}, {"action", "press"}});
+    g.ok({{"cmd", "key"}, {"key", "Left"}, {"action", "down"}});
+    g.ok({{"cmd", "key"}, {"key", "Left"}, {"action", "up"}});
+    g.ok({{"cmd", "axis"}, {"name", "Horizontal"}, {"value", 0.5}});
     EXPECT_NE(g.error({{"cmd", "key"}, {"key", "Space"}, {"action", "sideways"}}), "");
+    EXPECT_NE(g.error({{"cmd", "key"}, {"key", "NoSuchKey"}}), "");
+    EXPECT_NE(g.error({{"cmd", "axis"}, {"name", "NoSuchAxis"}, {"value", 1}}), "");
+    g.ok({{"cmd", "click"}, {"x", 5}, {"y", 5}});
+    EXPECT_NE(g.error({{"cmd", "resize"}, {"width", 800}, {"height", 600}}), "") << "headless has no window";
     EXPECT_NE(g.error({{"cmd", "screenshot"}, {"path", "/tmp/x.png"}}), "") << "headless has no screen";
     EXPECT_NE(g.send(std::string("this is not json")).value("error", ""), "");
     EXPECT_NE(g.error({{"cmd", "dance"}}), "");
