@@ -1,3 +1,4 @@
+// The audio folder's registrations: its component types and the loader scenes use for clip names.
 #include "platform/audio/register.h"
 
 #include "platform/audio/audio_clip.h"

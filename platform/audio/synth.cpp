@@ -161,7 +161,7 @@ std::vector<float> fire(Rng& rng) {
             crackle.trigger(0.2f + 0.5f * u * u, rng.uniform(0.002f, 0.006f), rng.uniform(2000, 6000), 1.8f);
         }
         if (rng.uniform() < 3.0f / kFs) pop.trigger(rng.uniform(0.3f, 0.6f), 0.01f, rng.uniform(700, 1200), 1.5f);
-        out[i] = bed + crackle.next(rng) * 4.0f + pop.next(rng) * 3.0f;
+        out[i] = bed + crackle.next(rng) * 1.6f + pop.next(rng) * 1.2f;
     }
     crossfadeLoop(out, frames(len), frames(fade));
     return out;

@@ -1,3 +1,4 @@
+// Input joins the frame through this system; see input.h for what a frame sees.
 #include "platform/input/input_system.h"
 
 #include "platform/core/time.h"
