@@ -1,6 +1,8 @@
 // Headless and windowed main loops.
 #include "app/game_loop.h"
 
+#include "app/register_all.h"
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -141,13 +143,8 @@ static void connectServices() {
 }
 
 bool GameLoop::start() {
-#ifdef RT_HAVE_AUDIO
-    static AudioSystem audioSystem;
-    Engine::addSystem(&audioSystem);
-#endif
+    installSystems();
 #ifdef RT_HAVE_INPUT
-    static InputSystem inputSystem;
-    Engine::addSystem(&inputSystem);
     if (!opt_.driver) Input::loadUserSettings();  // the driver plays on the default bindings
 #endif
     connectServices();

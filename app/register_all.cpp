@@ -54,7 +54,52 @@
 #define RT_REG_STARTUP 1
 #endif
 
+#ifdef RT_HAVE_AUDIO
+#include "platform/audio/audio.h"
+#endif
+#ifdef RT_HAVE_INPUT
+#include "platform/input/input_system.h"
+#endif
+#if defined(RT_HAVE_PHYSICS) && __has_include("platform/physics/physics_system.h")
+#include "platform/physics/physics_system.h"
+#define RT_SYS_PHYSICS 1
+#endif
+#if defined(RT_HAVE_NAV) && __has_include("platform/nav/nav_system.h")
+#include "platform/nav/nav_system.h"
+#define RT_SYS_NAV 1
+#endif
+#if defined(RT_HAVE_ANIM) && __has_include("platform/anim/anim_system.h")
+#include "platform/anim/anim_system.h"
+#define RT_SYS_ANIM 1
+#endif
+#include "platform/core/engine.h"
+
 namespace rt::app {
+
+void installSystems() {
+    // Frame order among services: input first (edges of this frame), then physics,
+    // navigation, animation and sound, as the engine calls their steps.
+#ifdef RT_HAVE_INPUT
+    static InputSystem input;
+    Engine::addSystem(&input);
+#endif
+#ifdef RT_SYS_PHYSICS
+    static PhysicsSystem physics;
+    Engine::addSystem(&physics);
+#endif
+#ifdef RT_SYS_NAV
+    static NavSystem nav;
+    Engine::addSystem(&nav);
+#endif
+#ifdef RT_SYS_ANIM
+    static AnimSystem anim;
+    Engine::addSystem(&anim);
+#endif
+#ifdef RT_HAVE_AUDIO
+    static AudioSystem audio;
+    Engine::addSystem(&audio);
+#endif
+}
 
 void registerAllTypes() {
     static bool done = false;

@@ -3,4 +3,6 @@
 
 namespace rt::app {
 void registerAllTypes();
+// Adds the engine services that take part in every frame (input, physics, navigation, sound).
+void installSystems();
 }
