@@ -88,8 +88,7 @@ void installSystems() {
     Engine::addSystem(&physics);
 #endif
 #ifdef RT_SYS_NAV
-    static NavSystem nav;
-    Engine::addSystem(&nav);
+    Engine::addSystem(&NavSystem::get());
 #endif
 #ifdef RT_SYS_ANIM
     static AnimSystem anim;

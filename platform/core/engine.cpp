@@ -389,6 +389,7 @@ void Engine::reset() {
     e.prepared.clear();
     e.unloads.clear();
     auto drop = [&](Scene& s) {
+        for (System* sys : e.systems) sys->sceneUnloading(s);
         s.unloading_ = true;
         while (!s.roots_.empty()) e.destroyNow(s.roots_.back());
         for (auto& [n, p] : s.prefabs_) e.destroyNow(p);

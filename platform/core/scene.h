@@ -19,6 +19,7 @@ public:
     // Templates declared in the scene file's "prefabs", by name.
     GameObject* prefab(std::string_view name) const;
     bool isLoaded() const { return loaded_; }
+    bool isUnloading() const { return unloading_; }  // its objects are being destroyed
 
 private:
     friend class Engine;
