@@ -25,6 +25,7 @@
 #endif
 #ifdef RT_HAVE_AUDIO
 #include "platform/audio/audio.h"
+#include "platform/audio/audio_clip.h"
 #endif
 #ifdef RT_HAVE_AUDIO_SDL
 #include "platform/audio/sdl_audio_backend.h"
@@ -144,6 +145,10 @@ static void connectServices() {
 
 bool GameLoop::start() {
     installSystems();
+#ifdef RT_HAVE_AUDIO
+    // The music loops take a moment to synthesise: do it beside the start-up screen.
+    if (!opt_.driver) prewarmAudioClips({"music/menu", "music/level"});
+#endif
 #ifdef RT_HAVE_INPUT
     if (!opt_.driver) Input::loadUserSettings();  // the driver plays on the default bindings
 #endif
