@@ -1,3 +1,4 @@
+// Rating and more-apps pages: names checked, then opened through the host's URL opener.
 #include "gameplay/AGameUtils.h"
 
 #include "platform/core/log.h"

@@ -1,3 +1,4 @@
+// Play controls, the result, pause and rate panels, and what a won mission pays.
 #include "gameplay/GameDialogs_AR.h"
 
 #include <limits>
@@ -25,7 +26,6 @@ AudioSource* mainCameraAudio() {
 }
 
 void GameDialogs_AR::Awake() { instance = this; }
-void GameDialogs_AR::Start() { diaCalled = false; }
 
 void GameDialogs_AR::OnDestroy() {
     if (instance.get() == this) instance.reset();

@@ -15,7 +15,9 @@ public:
     // The dialogs of the running gameplay scene; empty once their object is gone.
     static inline ObjectRef<GameDialogs_AR> instance;
 
-    bool diaCalled = false;  // a success or failure was shown in this scene; never cleared
+    // A success or failure was shown in this scene. Starts false with the component and is
+    // never cleared: a result reported before the first frame must still hold the screen.
+    bool diaCalled = false;
 
     // Scene-set.
     ObjectRef<GameObject> successPanel, failedPanel, pausedPanel;
@@ -45,7 +47,6 @@ public:
     void PlayGame() {}
 
     void Awake() override;
-    void Start() override;
     void OnDestroy() override;
 
     static void describe(Describe<GameDialogs_AR>& d) {

@@ -1,3 +1,4 @@
+// The content prefix written to the progress store when the scene creates the component.
 #include "gameplay/GameId.h"
 
 #include "gameplay/ProgressKeys.h"

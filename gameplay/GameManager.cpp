@@ -1,3 +1,4 @@
+// Set-up, the periodic advertisement, results with the rate rule, pause and the confirmations.
 #include "gameplay/GameManager.h"
 
 #include <limits>

@@ -1,3 +1,4 @@
+// The host-activity calls of the game, on top of the desktop host stand-in.
 #include "gameplay/HostActivity.h"
 
 #include "platform/host/host.h"

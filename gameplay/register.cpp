@@ -6,6 +6,8 @@
 #include "gameplay/GameId.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GlobalScripts.h"
+#include "gameplay/LevelIntro.h"
+#include "gameplay/TimeController.h"
 #include "platform/core/describe.h"
 
 namespace rt {
@@ -14,9 +16,12 @@ void registerGameplayTypes() {
     Registry::add<GameId>("GameId");
     Registry::add<GameDialogs_AR>("GameDialogs_AR");
     Registry::add<GameManager>("GameManager");
+    Registry::add<TimeController>("TimeController");
+    Registry::add<LevelIntro>("LevelIntro");
     Registry::addStatic<&GlobalScripts::CurrLevelIndex>("GlobalScripts.CurrLevelIndex");
     Registry::addStatic<&GameManager::instance>("GameManager.instance");
     Registry::addStatic<&GameDialogs_AR::instance>("GameDialogs_AR.instance");
+    Registry::addStatic<&TimeController::isTimeOver>("TimeController.isTimeOver");
     Registry::addStatic<&AGameUtils::PACKAGE_NAME>("AGameUtils.PACKAGE_NAME");
     Registry::addStatic<&AGameUtils::MORE_APPS_DN>("AGameUtils.MORE_APPS_DN");
 }

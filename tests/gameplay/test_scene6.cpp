@@ -46,7 +46,8 @@ TEST_F(Scene6, LoadsWithEveryBindingResolvedAndSetsUp) {
     for (const char* on_ : {"Camera2", "Map", "Player", "UiCanvas/PlayButton", "UiCanvas/Controls", "obj1"}) EXPECT_TRUE(on(on_)) << on_;
     // Every button the scene binds reaches a handler (the loader refuses unknown ones).
     for (Button* b : at("UiCanvas").GetComponentsInChildren<Button>(true))
-        for (const Binding& k : b->onClick.bindings) EXPECT_TRUE(k.object.get() != nullptr) << b->gameObject().path();
+        for (const Binding& k : b->onClick.bindings)
+            EXPECT_TRUE(k.object.get() && (!k.type || k.handler)) << b->gameObject().path();
     EXPECT_EQ(Log::count("AD"), 1u);
     EXPECT_EQ(count("ShowAD"), 1);
 
@@ -214,9 +215,11 @@ TEST_F(Scene6, PauseStopsTheMusicAndOnlyTheMusicResumeRestartsIt) {
 }
 
 TEST_F(Scene6, TheFirstResultHoldsTheScreen) {
-    // A failure after a success stops the music and nothing else.
+    // A failure after a success stops the music and nothing else, even when the success
+    // came before the scene's first frame.
     play(*this, 0);
     manager().OnSuccess();
+    Engine::frame(0.25f);
     manager().OnFail();
     EXPECT_TRUE(on("UiCanvas/successPanel"));
     EXPECT_FALSE(on("UiCanvas/failedPanel"));
