@@ -1,0 +1,29 @@
+// The combat types known to scenes by name, and the class-wide values the driver reads.
+#include "combat/register.h"
+
+#include "combat/BasicBehaviour.h"
+#include "combat/Explosion_G_Controllers.h"
+#include "combat/FightingPed.h"
+#include "combat/HealthManager.h"
+#include "combat/HitBoxEnemy.h"
+#include "combat/HulkTransformManager_AR.h"
+#include "combat/Kickcollidercontrols.h"
+#include "combat/damageGiver.h"
+#include "platform/core/describe.h"
+
+namespace rt {
+
+void registerCombatTypes() {
+    Registry::add<damageGiver>("damageGiver");
+    Registry::add<HealthManager>("HealthManager");
+    Registry::add<HitBoxEnemy>("HitBoxEnemy");
+    Registry::add<Kickcollidercontrols>("Kickcollidercontrols");
+    Registry::add<Explosion_G_Controllers>("Explosion_G_Controllers");
+    Registry::add<FightingPed>("FightingPed");
+    Registry::add<HulkTransformManager_AR>("HulkTransformManager_AR");
+    Registry::add<BasicBehaviour>("BasicBehaviour");
+    Registry::addStatic<&HulkTransformManager_AR::isHulk>("HulkTransformManager_AR.isHulk");
+    Registry::addStatic<&BasicBehaviour::kick_mode>("BasicBehaviour.kick_mode");
+}
+
+}  // namespace rt

@@ -1,0 +1,116 @@
+#include "missions/MissionController.h"
+
+#include "combat/HealthManager.h"
+#include "gameplay/GameDialogs_AR.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/GlobalScripts.h"
+#include "platform/core/log.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace rt {
+
+namespace {
+constexpr int kRewardedMissions = 10;  // indices 0..9 can be won on the quota
+}
+
+const std::vector<MissionController::Mission>& MissionController::missions() {
+    static const std::vector<Mission> table = {
+        {1, 130, "监狱发生暴乱，快履行你的职责！"},
+        {2, 100, "小心行事，镇压囚犯！"},
+        {3, 200, "囚犯太多了，尽量镇压然后将消息传递出去"},
+        {3, 250, "制定最好的逃生计划，在有限的时间内营救你的朋友."},
+        // The text names 7 enemies; the quota is 4.
+        {4, 300, "终于自由近了！ 现在迅速击败剩下的 7 名敌人，找到大门的钥匙并离开这里!!!"},
+        {9, 450, "在这次逃生任务中，一场惊人的冒险就在眼前…!"},
+        {15, 250, "没有什么好害怕的，因为自由就在附近， 计划你的路线! "},
+    };
+    return table;
+}
+
+void MissionController::Start() {
+    enemycount = 0;
+    totalenemy = 0;
+    set_totalenemy();
+}
+
+void MissionController::set_totalenemy() {
+    const int L = GlobalScripts::CurrLevelIndex;
+    const std::string at = " for mission index " + std::to_string(L);
+    if (L >= 0 && size_t(L) < Enemyplayer.size() && Enemyplayer[size_t(L)])
+        Enemyplayer[size_t(L)]->SetActive(true);
+    else
+        Log::warning("MissionController: no enemy group" + at);
+
+    GameObject* hero = player.get();
+    if (!hero) Log::warning("MissionController: player is not set");
+    if (L >= 0 && size_t(L) < playerpos.size() && playerpos[size_t(L)]) {
+        if (hero) {
+            const Transform& pose = playerpos[size_t(L)]->transform();
+            hero->transform().setPosition(pose.position());
+            hero->transform().setEulerAngles(pose.eulerAngles());
+        }
+    } else {
+        Log::warning("MissionController: no hero start pose" + at);
+    }
+
+    if (L < 0 || size_t(L) >= missions().size()) {
+        Log::warning("MissionController: no quota" + at);
+        return;
+    }
+    const Mission& m = missions()[size_t(L)];
+    totalenemy = m.totalenemy;
+    if (L == kFireMission) setActive(timetext, true, "timetext");
+    if (Text* t = missionstatement.get()) t->text = m.statement;
+    else Log::warning("MissionController: missionstatement is not set");
+    HealthManager* health = hero ? hero->GetComponent<HealthManager>() : nullptr;
+    if (health) health->SetMaxHealth(m.heroHP);
+    else Log::warning("MissionController: the hero has no HealthManager; its health stays as it was");
+}
+
+void MissionController::Counter_enemy() {
+    ++enemycount;
+    const int L = GlobalScripts::CurrLevelIndex;
+    // The win pays through the success dialog; defeats past the quota only count.
+    if (L < 0 || L >= kRewardedMissions || enemycount != totalenemy) return;
+    if (GameManager* gm = GameManager::instance.get()) gm->OnSuccessAfter();
+    else Log::warning("MissionController: quota reached but no GameManager runs");
+}
+
+void MissionController::onfailcondition() {
+    GameManager* gm = GameManager::instance.get();
+    if (!gm) {
+        Log::warning("MissionController: mission lost but no GameManager runs");
+        return;
+    }
+    if (GlobalScripts::CurrLevelIndex != kFireMission) {
+        gm->OnFail();
+        return;
+    }
+    Invoke("playeffectonbuild", kFireAt);
+    Invoke("changebuildmat", kBurntAt);
+    setActive(smoothcamera, true, "smoothcamera");
+    if (GameDialogs_AR* d = GameDialogs_AR::instance.get()) d->ClearUI();
+    else Log::warning("MissionController: no dialogs; the controls stay up");
+    gm->OnFailAfter(kFailDialogAt);
+}
+
+void MissionController::playeffectonbuild() {
+    setActive(fire, true, "fire");
+    if (!firesound) return;
+    if (AudioSource* src = mainCameraAudio()) src->PlayOneShot(firesound);
+    else Log::warning("MissionController: no audio source on the main camera for the fire sound");
+}
+
+void MissionController::changebuildmat() {
+    GameObject* b = building.get();
+    MeshRenderer* r = b ? b->GetComponent<MeshRenderer>() : nullptr;
+    if (!r || r->materials.empty()) {
+        Log::warning("MissionController: the building has no renderer material to replace");
+        return;
+    }
+    std::vector<AssetRef<Material>> list = r->materials;
+    list[0] = mat;
+    r->materials = std::move(list);
+}
+
+}  // namespace rt
