@@ -24,6 +24,7 @@ bool NavSystem::build(const std::vector<NavBox>& boxes) {
 }
 
 void NavSystem::clear() { world_->clear(); }
+void NavSystem::clearCache() { world_->clearCache(); }
 void NavSystem::markDirty() { world_->markDirty(); }
 bool NavSystem::ready() { return world_->ensure(); }
 const NavSystem::BuildStats& NavSystem::lastBuild() const { return world_->stats(); }

@@ -30,6 +30,7 @@ public:
     bool build(const std::vector<NavBox>& boxes);
     // Forgets the boxes given to build() and the mesh; the cache of built meshes stays.
     void clear();
+    void clearCache();  // the next build of any geometry runs Recast again (benches)
     // The geometry changed: the mesh is rebuilt when next needed (agents are re-placed).
     void markDirty();
     // True when a mesh exists, built now if the geometry changed.

@@ -221,18 +221,16 @@ bool NavWorld::samplePosition(Vec3 p, float maxDistance, NavMeshHit& hit) {
     return true;
 }
 
-bool NavWorld::calculatePath(Vec3 from, Vec3 to, NavMeshPath& path) {
-    path.corners.clear();
-    path.status = NavMeshPathStatus::Invalid;
-    if (!ensure()) return false;
+int NavWorld::straightPath(Vec3 from, Vec3 to, bool& partial) {
+    partial = false;
     const Vec3 ext = owner_.settings.destinationExtents;
     Vec3 s, e;
     dtPolyRef sr = nearest(from, ext, s), er = nearest(to, ext, e);
-    if (!sr || !er) return false;
+    if (!sr || !er) return 0;
     int n = 0;
     dtStatus st = query_->findPath(sr, er, &s.x, &e.x, &filter_, pathPolys_.data(), &n, kMaxPathPolys);
-    if (dtStatusFailed(st) || n == 0) return false;
-    bool partial = dtStatusDetail(st, DT_PARTIAL_RESULT) || pathPolys_[size_t(n - 1)] != er;
+    if (dtStatusFailed(st) || n == 0) return 0;
+    partial = dtStatusDetail(st, DT_PARTIAL_RESULT) || pathPolys_[size_t(n - 1)] != er;
     if (pathPolys_[size_t(n - 1)] != er) {
         float c[3];
         query_->closestPointOnPoly(pathPolys_[size_t(n - 1)], &e.x, c, nullptr);
@@ -241,10 +239,20 @@ bool NavWorld::calculatePath(Vec3 from, Vec3 to, NavMeshPath& path) {
     int m = 0;
     query_->findStraightPath(&s.x, &e.x, pathPolys_.data(), n, straight_.data(), straightFlags_.data(),
                              straightPolys_.data(), &m, kMaxCorners);
+    return m;
+}
+
+bool NavWorld::calculatePath(Vec3 from, Vec3 to, NavMeshPath& path) {
+    path.corners.clear();
+    path.status = NavMeshPathStatus::Invalid;
+    if (!ensure()) return false;
+    bool partial = false;
+    int m = straightPath(from, to, partial);
+    if (m == 0) return false;
     path.corners.reserve(size_t(m));
     for (int i = 0; i < m; ++i) path.corners.push_back(vec(&straight_[size_t(i) * 3]));
     path.status = partial ? NavMeshPathStatus::Partial : NavMeshPathStatus::Complete;
-    return m > 0;
+    return true;
 }
 
 // ---- agents -------------------------------------------------------------------
@@ -370,7 +378,9 @@ void NavWorld::requestTarget(NavMeshAgent& a) {
 
 bool NavWorld::setDestination(NavMeshAgent& a, Vec3 dest) {
     if (a.slot_ < 0) {
-        Log::warning("nav: SetDestination on agent '" + a.gameObject().name + "', which is not enabled");
+        if (!a.loggedOffMesh_)
+            Log::warning("nav: SetDestination on agent '" + a.gameObject().name + "', which is not enabled");
+        a.loggedOffMesh_ = true;
         return false;
     }
     ensure();
@@ -487,9 +497,12 @@ float NavWorld::remainingDistance(const NavMeshAgent& a) {
     if (!ag) return std::numeric_limits<float>::infinity();
     if (a.stopped_ || a.arrived_) {
         // Holding still: the crowd keeps no corridor, so measure a fresh path.
-        NavMeshPath p;
-        if (!calculatePath(vec(ag->npos), a.destination_, p)) return std::numeric_limits<float>::infinity();
-        return p.length();
+        bool partial = false;
+        int m = straightPath(vec(ag->npos), a.destination_, partial);
+        if (m == 0) return std::numeric_limits<float>::infinity();
+        float d = 0;
+        for (int i = 1; i < m; ++i) d += dtVdist(&straight_[size_t(i - 1) * 3], &straight_[size_t(i) * 3]);
+        return d;
     }
     if (!a.pathValid_ || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return std::numeric_limits<float>::infinity();
     return corridorRemaining(*ag, std::numeric_limits<float>::infinity());

@@ -29,6 +29,7 @@ public:
     void removeGeometry(NavGeometry& g);
     void setExtraBoxes(std::vector<NavBox> boxes) { extra_ = std::move(boxes); dirty_ = true; }
     void clear();
+    void clearCache() { cache_.clear(); }
     void markDirty() { dirty_ = true; }
     // Builds if the geometry changed, then places agents waiting for the mesh.
     bool ensure();
@@ -57,6 +58,8 @@ public:
 
 private:
     bool rebuild();
+    // Corners of the path between the points into straight_; 0 when there is none.
+    int straightPath(Vec3 from, Vec3 to, bool& partial);
     bool loadMesh(const std::vector<unsigned char>& bytes);
     void dropMesh();
     bool place(NavMeshAgent& a);
@@ -76,7 +79,6 @@ private:
     std::vector<NavGeometry*> geometry_;
     std::vector<NavBox> extra_;
     bool dirty_ = true;
-    bool loggedNoMesh_ = false;
     NavSystem::BuildStats stats_;
 
     dtNavMesh* mesh_ = nullptr;

@@ -3,6 +3,8 @@
 // moves made by other code.
 #include <limits>
 
+#include "platform/core/scene.h"
+
 #include "fixtures.h"
 
 using namespace rt;
@@ -278,4 +280,20 @@ TEST_F(NavTest, ChasesAMovingTargetAndHoldsAtStoppingDistance) {
     EXPECT_LE(worst, 2.1f);
     EXPECT_GE(flat(pos(a), target), 1.8f);
     EXPECT_TRUE(still(a));
+}
+
+TEST_F(NavTest, AgentsAndGeometryFromASceneFile) {
+    ASSERT_NE(SceneManager::loadFileNow(std::string(RT_SOURCE_DIR) + "/tests/nav/scenes/yard.json"), nullptr);
+    GameObject* guard = GameObject::Find("Guard");
+    ASSERT_NE(guard, nullptr);
+    auto* a = guard->GetComponent<NavMeshAgent>();
+    EXPECT_EQ(a->speed, 5);
+    EXPECT_EQ(a->obstacleAvoidance, NavAvoidance::Medium);
+    ASSERT_TRUE(a->SetDestination(kGoal));  // the first need builds the mesh from the scene
+    EXPECT_EQ(NavSystem::get().lastBuild().boxes, 2);
+    EXPECT_EQ(NavSystem::get().crowdAgentCount(), 1u) << "the disabled agent stays out";
+    EXPECT_NEAR(pos(a).y, 0, 0.15f) << "placed on the floor";
+    int frames = runUntil([&] { return a->hasPath() && still(a) && Time::time() > 1; }, 20);
+    EXPECT_LE(flat(pos(a), kGoal), 1.1f);
+    EXPECT_LT(frames * kFrame, 2 * std::hypot(10.4f, 8.0f) / 5 + 1.5f) << "at its own speed";
 }

@@ -70,9 +70,22 @@ TEST_F(NavTest, PropsBlockAndRampsClimb) {
         NavMeshPath path;
         ASSERT_TRUE(NavMesh::CalculatePath({0, 0, 0}, {21, 1.2f, 0}, path));
         EXPECT_EQ(path.status, c.status);
-        if (c.status == NavMeshPathStatus::Complete) {
-            EXPECT_NEAR(path.corners.back().y, 1.2f, 0.15f);
-        }
+        if (c.status != NavMeshPathStatus::Complete) continue;
+        EXPECT_NEAR(path.corners.back().y, 1.2f, 0.15f);
+        // An agent walks up it, its height following the slope.
+        Engine::reset();
+        ASSERT_TRUE(NavSystem::get().build(boxes));
+        GameObject* o = GameObject::Create("climber");
+        o->transform().setPosition({0, 0, 0});
+        auto* a = o->AddComponent<NavMeshAgent>();
+        ASSERT_TRUE(a->SetDestination({21, 1.2f, 0}));
+        float lowest = 0;
+        runUntil([&] { return flat(o->transform().position(), {21, 1.2f, 0}) < 0.1f; }, 15, [&] {
+            Vec3 p = o->transform().position();
+            if (p.x > 12 && p.x < 15) lowest = std::min(lowest, p.y - (p.x - 10.6f) * 0.24f);
+        });
+        EXPECT_NEAR(o->transform().position().y, 1.2f, 0.15f);
+        EXPECT_GT(lowest, -0.2f) << "on the ramp's surface, not under it";
     }
 }
 
