@@ -27,10 +27,6 @@ AudioSource* mainCameraAudio() {
 
 void GameDialogs_AR::Awake() { instance = this; }
 
-void GameDialogs_AR::OnDestroy() {
-    if (instance.get() == this) instance.reset();
-}
-
 void GameDialogs_AR::play(const AssetRef<AudioClip>& clip) {
     if (!clip) return;  // no clip set in the scene: silent
     if (auto* src = gameObject().GetComponent<AudioSource>()) src->PlayOneShot(clip);

@@ -47,7 +47,6 @@ public:
     void PlayGame() {}
 
     void Awake() override;
-    void OnDestroy() override;
 
     static void describe(Describe<GameDialogs_AR>& d) {
         d.field<&GameDialogs_AR::successPanel>("successPanel");

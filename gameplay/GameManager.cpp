@@ -44,10 +44,6 @@ void GameManager::setup() {
     setActive(Camera2, true, "Camera2");
 }
 
-void GameManager::OnDestroy() {
-    if (instance.get() == this) instance.reset();
-}
-
 void GameManager::OnApplicationQuit() { Prefs::SetInt(keys::InventoryStoredToLoad, 1); }
 
 void GameManager::Update() {

@@ -56,7 +56,6 @@ public:
 
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
     void OnApplicationQuit() override;
 
     static void describe(Describe<GameManager>& d) {
