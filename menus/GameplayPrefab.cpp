@@ -1,0 +1,9 @@
+#include "menus/GameplayPrefab.h"
+
+#include "platform/core/time.h"
+
+namespace rt {
+
+void GameplayPrefab::Start() { Time::setTimeScale(1); }
+
+}  // namespace rt

@@ -1,0 +1,14 @@
+// Scene-start step of the gameplay scene: normal time again, whatever the
+// scene before left the time scale at (a paused or finished mission stops it).
+#pragma once
+
+#include "platform/core/describe.h"
+
+namespace rt {
+
+class GameplayPrefab final : public Component {
+public:
+    void Start() override;
+};
+
+}  // namespace rt

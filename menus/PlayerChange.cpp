@@ -1,0 +1,49 @@
+#include "menus/PlayerChange.h"
+
+#include "gameplay/ProgressKeys.h"
+#include "menus/menu_common.h"
+#include "platform/prefs/prefs.h"
+
+namespace rt {
+namespace {
+
+// The animator is found by type name, so the hero set-up does not depend on the
+// animation library: any component named "Animator" with an "avatar" field takes it.
+void giveAvatar(GameObject& hero, const std::string& avatar) {
+    for (auto& c : hero.components()) {
+        const TypeInfo* t = c->type();
+        if (!t || t->name != "Animator") continue;
+        if (const FieldInfo* f = t->field("avatar")) {
+            std::string err = f->set(*c, Json(avatar), nullptr);
+            if (!err.empty()) Log::warning("PlayerChange: avatar '" + avatar + "' not taken: " + err);
+        }
+        return;
+    }
+}
+
+}  // namespace
+
+void PlayerChange::Start() {
+    instance_playerchange = this;
+    const int k = Prefs::GetInt(keys::SelectedHorse);
+    // A stored index the hero has no model for still gives a visible hero: the first one.
+    if (!apply(k)) {
+        Log::warning("PlayerChange: using character 0 instead");
+        apply(0);
+    }
+}
+
+bool PlayerChange::apply(int k) {
+    if (!menus::inList(players, k, "PlayerChange", "hero model")) return false;
+    if (menus::inList(avater, k, "PlayerChange", "avatar") && !avater[size_t(k)].empty())
+        giveAvatar(gameObject(), avater[size_t(k)]);
+    setActive(players[size_t(k)], true, "hero model");
+    chosen_ = k;
+    return true;
+}
+
+void PlayerChange::OnDestroy() {
+    if (instance_playerchange.get() == this) instance_playerchange.reset();
+}
+
+}  // namespace rt

@@ -1,0 +1,35 @@
+// The menu types known to scenes by name, and the class-wide values the driver reads.
+#include "menus/register.h"
+
+#include "menus/GameplayPrefab.h"
+#include "menus/HorseSelection.h"
+#include "menus/LevelPlayerPrefab.h"
+#include "menus/LevelSelection.h"
+#include "menus/MainMenuPrefab.h"
+#include "menus/MainMenu_AR.h"
+#include "menus/MissionOneSelection.h"
+#include "menus/PlayerChange.h"
+#include "menus/PlayerUnlockSelection.h"
+#include "menus/StartupScreen.h"
+#include "menus/Turntable.h"
+#include "startup/FullInster_ImageController.h"
+
+namespace rt {
+
+void registerMenusTypes() {
+    Registry::add<MainMenu_AR>("MainMenu_AR");
+    Registry::add<MainMenuPrefab>("MainMenuPrefab");
+    Registry::add<HorseSelection>("HorseSelection");
+    Registry::add<PlayerChange>("PlayerChange");
+    Registry::add<PlayerUnlockSelection>("PlayerUnlockSelection");
+    Registry::add<MissionOneSelection>("MissionOneSelection");
+    Registry::add<LevelSelection>("LevelSelection");
+    Registry::add<LevelPlayerPrefab>("LevelPlayerPrefab");
+    Registry::add<GameplayPrefab>("GameplayPrefab");
+    Registry::add<StartupScreen>("StartupScreen");
+    Registry::add<Turntable>("Turntable");
+    Registry::addStatic<&PlayerChange::instance_playerchange>("PlayerChange.instance_playerchange");
+    Registry::addStatic<&FullInster_ImageController::isLoadingScene>("FullInster_ImageController.isLoadingScene");
+}
+
+}  // namespace rt
