@@ -109,17 +109,19 @@ public:
     void Update() override { agent->SetDestination(g_target); }
 };
 
-struct Run { Figures f; double allocsPerFrame; };
+struct Run { Figures f; double allocsPerFrame; double meanDistance; };  // m to the target at the end
 
 Run ours(const std::vector<NavBox>& level, const std::vector<Vec3>& starts) {
     Engine::reset();
     NavSystem::get().build(level);
+    std::vector<NavMeshAgent*> chasers;
     for (size_t i = 0; i < starts.size(); ++i) {
         GameObject* o = GameObject::Create("brawler");
         o->transform().setPosition(starts[i]);
         auto* a = o->AddComponent<NavMeshAgent>();
         a->stoppingDistance = 2;
         o->AddComponent<Chaser>();
+        chasers.push_back(a);
     }
     std::vector<double> t;
     t.reserve(kFrames);
@@ -135,8 +137,10 @@ Run ours(const std::vector<NavBox>& level, const std::vector<Vec3>& starts) {
             allocs += g_allocs.load() - a0;
         }
     }
+    double sum = 0;
+    for (auto* c : chasers) sum += distance(c->transform().position(), g_target);
     Engine::reset();
-    return {figures(t), double(allocs) / kFrames};
+    return {figures(t), double(allocs) / kFrames, sum / double(chasers.size())};
 }
 
 // The same chase written straight against DetourCrowd: slide the path's end for a target
@@ -218,10 +222,13 @@ Run raw(const std::vector<unsigned char>& bytes, const std::vector<Vec3>& starts
             allocs += g_allocs.load() - a0;
         }
     }
+    double sum = 0;
+    Vec3 target = targetAt(kWarm + kFrames - 1);
+    for (Vec3 p : out) sum += distance(p, target);
     dtFreeCrowd(crowd);
     dtFreeNavMeshQuery(query);
     dtFreeNavMesh(mesh);
-    return {figures(t), double(allocs) / kFrames};
+    return {figures(t), double(allocs) / kFrames, sum / double(out.size())};
 }
 
 }  // namespace
@@ -260,15 +267,19 @@ int main() {
     buildNavMeshData(level, NavSystem::get().settings, data, err);
 
     std::printf("\nchase a target moving at 3 m/s, stopping distance 2 m; %d frames at 60 fps after %d warm-up\n", kFrames, kWarm);
-    std::printf("  %-42s %8s %8s %8s %12s\n", "", "p50 ms", "p99 ms", "max ms", "allocs/frame");
+    std::printf("  %-42s %8s %8s %8s %12s %12s\n", "", "p50 ms", "p99 ms", "max ms", "allocs/frame", "mean dist m");
     for (int n : {50, 500}) {
         std::vector<Vec3> starts = startPoints(n);
+        double start = 0;
+        for (Vec3 p : starts) start += distance(p, targetAt(0));
+        std::printf("  %3d agents start %.1f m from the target on average\n", n, start / n);
         Run a = ours(level, starts);
         NavSystem::get().build(level);
         Run b = raw(data.bytes, starts, false);
         Run c = raw(data.bytes, starts, true);
         auto row = [](const char* what, int n, const Run& r) {
-            std::printf("  %3d agents, %-30s %8.3f %8.3f %8.3f %12.2f\n", n, what, r.f.p50, r.f.p99, r.f.max, r.allocsPerFrame);
+            std::printf("  %3d agents, %-30s %8.3f %8.3f %8.3f %12.2f %12.1f\n", n, what, r.f.p50, r.f.p99, r.f.max,
+                        r.allocsPerFrame, r.meanDistance);
         };
         row("engine frame, our components", n, a);
         row("raw DetourCrowd, same chase", n, b);
