@@ -278,6 +278,14 @@ Json Driver::handle(const Json& req) {
             if (!hooks_.click) failWith("click: no user interface in this build");
             std::string err = hooks_.click(req["x"].get<float>(), req["y"].get<float>(), req.value("button", 1));
             if (!err.empty()) failWith(err);
+        } else if (cmd == "rect") {
+            std::string path = str(req, "path");
+            objectAt(path);
+            if (!hooks_.rect) failWith("rect: no user interface in this build");
+            float r[4];
+            std::string err = hooks_.rect(path, r);
+            if (!err.empty()) failWith(err);
+            reply["rect"] = {r[0], r[1], r[2], r[3]};
         } else if (cmd == "resize") {
             if (!req.contains("width") || !req.contains("height") || !req["width"].is_number_integer() || !req["height"].is_number_integer())
                 failWith("resize needs whole \"width\" and \"height\"");

@@ -18,6 +18,7 @@ struct DriverHooks {
     std::function<void()> quit;                                      // application-quit steps
     std::function<std::string(float x, float y, int button)> click;  // a mouse click at window pixels
     std::function<std::string(int width, int height)> resize;        // windowed: new window size
+    std::function<std::string(const std::string& path, float out[4])> rect;  // a widget's rect, window pixels
 };
 
 class Driver {

@@ -249,7 +249,7 @@ int GameLoop::run() {
     auto next = clock::now();
     while (!Engine::quitRequested()) {
         frame(opt_.frameTime);
-        if (opt_.seconds > 0 && Time::time() >= opt_.seconds) break;
+        if (opt_.seconds > 0 && Time::unscaledTime() >= opt_.seconds) break;
         // Headless play keeps real time so the log reads like a game being played.
         next += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(opt_.frameTime));
         std::this_thread::sleep_until(next);
@@ -276,6 +276,16 @@ DriverHooks GameLoop::driverHooks() {
 #ifdef RT_HAVE_UI
     // Headless clicks go straight to the canvas; windowed ones travel as SDL events, as a
     // player's would, and land at the next frame's event poll.
+    h.rect = [](const std::string& path, float out[4]) -> std::string {
+        GameObject* o = GameObject::FindAny(path);
+        UiRect r;
+        if (!o || !Canvas::rectOf(*o, r)) return "'" + path + "' is not on a canvas";
+        out[0] = r.x;
+        out[1] = r.y;
+        out[2] = r.w;
+        out[3] = r.h;
+        return {};
+    };
     h.click = [](float x, float y, int button) -> std::string {
         if (button != 1) return "only the left button clicks the user interface";
         Canvas::pointerMove(0, x, y);

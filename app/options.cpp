@@ -19,7 +19,7 @@ const char* usage() {
            "  --scene NAME|INDEX  start in this scene instead of build index 0\n"
            "  --seed N            seed of the random source (default 1)\n"
            "  --frame-time S      headless frame time in seconds (default 1/60)\n"
-           "  --seconds S         headless: stop after S seconds of game time\n"
+           "  --seconds S         headless: stop after S seconds (real frame time)\n"
            "  --size WxH          window size (default 1280x720)\n"
            "  --help, --version\n";
 }

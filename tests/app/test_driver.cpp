@@ -1,108 +1,11 @@
 // riot-titan --driver as a separate process: every command, its error replies, and the
 // progress store surviving SIGKILL and a damaged database.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-#include <string>
 
-using Json = nlohmann::json;
+#include "game_process.h"
+
+using namespace rt::test;
 namespace fs = std::filesystem;
-
-namespace {
-
-// A running riot-titan --driver with pipes on stdin and stdout.
-class Game {
-public:
-    explicit Game(const std::string& dataDir, std::vector<std::string> extra = {}) {
-        int in[2], out[2];
-        EXPECT_EQ(pipe(in), 0);
-        EXPECT_EQ(pipe(out), 0);
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            int devnull = open("/dev/null", O_WRONLY);
-            dup2(devnull, 2);
-            close(in[1]);
-            close(out[0]);
-            std::vector<std::string> args = {std::string(RT_BINARY_DIR) + "/bin/riot-titan", "--driver", "--assets-dir",
-                                             std::string(RT_SOURCE_DIR) + "/tests/app/content", "--data-dir", dataDir};
-            for (auto& e : extra) args.push_back(e);
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            setenv("XDG_STATE_HOME", (dataDir + "/state").c_str(), 1);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        to_ = fdopen(in[1], "w");
-        from_ = fdopen(out[0], "r");
-    }
-    ~Game() {
-        if (to_) fclose(to_);
-        if (from_) fclose(from_);
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    Json send(const std::string& line) {
-        fprintf(to_, "%s\n", line.c_str());
-        fflush(to_);
-        char* buf = nullptr;
-        size_t cap = 0;
-        ssize_t n = getline(&buf, &cap, from_);
-        std::string s = n > 0 ? std::string(buf, size_t(n)) : std::string();
-        free(buf);
-        if (s.empty()) return Json{{"ok", false}, {"error", "no reply (game exited?)"}};
-        return Json::parse(s);
-    }
-    Json send(const Json& j) { return send(j.dump()); }
-    Json ok(const Json& j) {
-        Json r = send(j);
-        EXPECT_TRUE(r.value("ok", false)) << j.dump() << " -> " << r.dump();
-        return r;
-    }
-    std::string error(const Json& j) {
-        Json r = send(j);
-        EXPECT_FALSE(r.value("ok", true)) << j.dump() << " -> " << r.dump();
-        return r.value("error", "");
-    }
-    int waitExit() {
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    void killHard() {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    FILE* to_ = nullptr;
-    FILE* from_ = nullptr;
-};
-
-std::string freshDir(const char* name) {
-    std::string d = (fs::temp_directory_path() / ("rt-driver-" + std::string(name) + "-" + std::to_string(getpid()))).string();
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
-
-}  // namespace
 
 TEST(Driver, EveryCommandAnswersAndErrorsLeaveTheGameRunning) {
     Game g(freshDir("all"));
