@@ -231,6 +231,7 @@ TEST(Windowed, WithoutASoundDeviceTheGameRunsSilentlyAfterOneLine) {
     startMission(g);
     g.ok({{"cmd", "run"}, {"seconds", 1}});
     int lines = 0;
-    for (auto& l : g.ok({{"cmd", "log"}, {"since", 0}})["lines"]) lines += l.get<std::string>().find("no sound device") != std::string::npos;
+    Json log = g.ok({{"cmd", "log"}, {"since", 0}});
+    for (auto& l : log["lines"]) lines += l.get<std::string>().find("no sound device") != std::string::npos;
     EXPECT_EQ(lines, 1);
 }
