@@ -1,0 +1,127 @@
+#include "fixtures.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "combat/AnimatorCalls.h"
+#include "combat/BasicBehaviour.h"
+#include "combat/HulkTransformManager_AR.h"
+#include "combat/register.h"
+#include "gameplay/GlobalScripts.h"
+#include "gameplay/TimeController.h"
+#include "gameplay/register.h"
+#include "missions/register.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/register.h"
+#include "platform/core/log.h"
+#include "platform/host/host.h"
+#include "platform/kits/register.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/register.h"
+#include "platform/prefs/prefs.h"
+#include "platform/render/register.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/register.h"
+
+namespace rt::test {
+
+std::vector<std::string>& MissionTest::animatorCalls() {
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+int MissionTest::animatorCount(std::string_view entry) {
+    return int(std::count(animatorCalls().begin(), animatorCalls().end(), entry));
+}
+
+MissionTest::MissionTest() {
+    static bool registered = false;
+    if (!registered) {
+        registerRenderTypes();
+        registerUiTypes();
+        registerAudioTypes();
+        registerPhysicsTypes();
+        registerKitsTypes();
+        registerGameplayTypes();
+        registerMissionsTypes();
+        registerCombatTypes();
+        Registry::add<CallCounter>("CallCounter");
+        registered = true;
+    }
+    Engine::addSystem(&physics);
+    fresh();
+}
+
+void MissionTest::fresh() {
+    Engine::reset();
+    Physics::resetSettings();
+    std::string content = std::string(RT_SOURCE_DIR) + "/content";
+    Engine::setContentDir(content);
+    EXPECT_TRUE(SceneManager::loadBuildList(content));
+    Prefs::useMemory();
+    Host::reset();
+    Audio::reset();
+    Log::setStderr(false);
+    Log::clear();
+    GlobalScripts::CurrLevelIndex = 0;
+    HulkTransformManager_AR::isHulk = false;
+    BasicBehaviour::kick_mode = false;
+    TimeController::isTimeOver = false;
+    animatorCalls().clear();
+    AnimatorCalls::onTrigger = [](GameObject& o, std::string_view t) { animatorCalls().push_back(o.name + ":" + std::string(t)); };
+    AnimatorCalls::onInteger = [](GameObject& o, std::string_view n, int v) {
+        animatorCalls().push_back(o.name + ":" + std::string(n) + "=" + std::to_string(v));
+    };
+}
+
+MissionTest::~MissionTest() {
+    Engine::reset();
+    Engine::removeSystem(&physics);
+    Physics::resetSettings();
+    Host::reset();
+    AnimatorCalls::onTrigger = nullptr;
+    AnimatorCalls::onInteger = nullptr;
+    GlobalScripts::CurrLevelIndex = 4;
+    HulkTransformManager_AR::isHulk = false;
+    BasicBehaviour::kick_mode = false;
+    Log::setStderr(true);
+}
+
+Scene* MissionTest::loadFixture(const char* file) { return loadTestFile(std::string("missions/scenes/") + file); }
+
+Scene* MissionTest::loadTestFile(const std::string& underTests) {
+    Scene* s = SceneManager::loadFileNow(std::string(RT_SOURCE_DIR) + "/tests/" + underTests, LoadMode::Single, 1, "Scene 6");
+    EXPECT_NE(s, nullptr) << underTests;
+    return s;
+}
+
+Scene* MissionTest::loadScene6() {
+    Scene* s = SceneManager::loadNow("Scene 6");
+    EXPECT_NE(s, nullptr);
+    return s;
+}
+
+GameObject& MissionTest::at(std::string_view path) {
+    GameObject* o = GameObject::FindAny(path);
+    if (!o) {
+        ADD_FAILURE() << "no object " << path;
+        return *GameObject::Create("missing");
+    }
+    return *o;
+}
+
+std::string MissionTest::text(std::string_view path) {
+    auto* t = at(path).GetComponent<Text>();
+    EXPECT_NE(t, nullptr) << path;
+    return t ? t->text : "";
+}
+
+void MissionTest::run(float seconds) { frames(int(std::lround(seconds / kDt))); }
+
+int MissionTest::hostCalls(std::string_view method) {
+    int n = 0;
+    for (auto& c : Host::calls()) n += c == method;
+    return n;
+}
+
+}  // namespace rt::test

@@ -1,0 +1,70 @@
+// A clean engine with every type the mission scenes use, the physics system joined, a
+// fresh in-memory progress store, the host stand-in and the shared flags reset; helpers to
+// load scene files, look at objects, run time, and a record of the animator calls combat made.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/describe.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/physics/physics_system.h"
+
+namespace rt::test {
+
+// A handler target for scene-event bindings: counts its calls (also across scene loads).
+class CallCounter final : public Component {
+public:
+    static inline int total = 0;
+    int calls = 0;
+    void Count() { ++calls; ++total; }
+    static void describe(Describe<CallCounter>& d) {
+        d.field<&CallCounter::calls>("calls");
+        d.handler<&CallCounter::Count>("Count");
+    }
+};
+
+struct MissionTest : ::testing::Test {
+    static constexpr float kDt = 1.0f / 64;  // exact in binary: clocks and fades land on whole frames
+
+    MissionTest();
+    ~MissionTest() override;
+    // Everything back to a fresh start, as between two tests (for table cases in one test).
+    void fresh();
+
+    // A file under tests/missions/scenes, loaded as the gameplay scene "Scene 6" would be.
+    Scene* loadFixture(const char* file);
+    // The same for a file given from the tests folder ("combat/scenes/combat.json").
+    Scene* loadTestFile(const std::string& underTests);
+    // "Scene 6" from the game's build list.
+    Scene* loadScene6();
+
+    // Any object of the loaded scenes, by path; fails the test (and gives a stand-in) when missing.
+    static GameObject& at(std::string_view path);
+    static bool on(std::string_view path) { return at(path).activeInHierarchy(); }
+    static std::string text(std::string_view path);
+    template <class T> static T& component(std::string_view path) {
+        T* c = at(path).GetComponent<T>();
+        if (!c) {
+            ADD_FAILURE() << "no such component on " << path;
+            c = GameObject::Create("missing")->AddComponent<T>();
+        }
+        return *c;
+    }
+    // Frames of kDt until `seconds` have passed (rounded to whole frames).
+    static void run(float seconds);
+    static void frames(int n) { Engine::runFrames(n, kDt); }
+    static int hostCalls(std::string_view method);
+
+    // "<object>:<trigger>" and "<object>:<name>=<value>" in the order combat set them.
+    static std::vector<std::string>& animatorCalls();
+    static int animatorCount(std::string_view entry);
+
+    PhysicsSystem physics;
+};
+
+}  // namespace rt::test
