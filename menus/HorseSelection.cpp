@@ -54,7 +54,9 @@ void HorseSelection::show(int id) {
     if (id == n) id = 0;
     else if (id < 0) id = n - 1;
     if (!menus::inList(GOList, id, "HorseSelection", "character model")) return;
-    if (_currentID >= 0 && _currentID < n) activate(GOList[size_t(_currentID)], false);
+    // All off, not just the browsed one: after a direct pick the picked model is the one showing,
+    // and one model at a time is what the stand holds.
+    for (auto& m : GOList) activate(m, false);
     _currentID = id;
     setActive(GOList[size_t(id)], true, "character model");
     Prefs::SetInt(keys::SelectedHorse, id);

@@ -1,0 +1,38 @@
+// Idle menu frames allocate nothing: the three menu screens and the start-up screen after
+// their first frames, with the turntables turning and the unlock lists refreshed each frame.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "fixtures.h"
+
+namespace {
+std::atomic<long> g_allocs{0};
+}
+
+void* operator new(size_t n) {
+    ++g_allocs;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+namespace rt::test {
+
+TEST_F(MenusTest, IdleMenuFramesAllocateNothing) {
+    for (int index : {0, 4, 5, 6}) {
+        SCOPED_TRACE(index);
+        long atLoad = g_allocs;
+        load(index);
+        ASSERT_GT(g_allocs, atLoad) << "the counter sees allocations";
+        step(10);  // first frames: starts, first log lines, first lookups
+        long before = g_allocs;
+        step(index == 0 ? 120 : 300);  // the start-up screen moves on after 3 s
+        EXPECT_EQ(g_allocs - before, 0);
+    }
+}
+
+}  // namespace rt::test

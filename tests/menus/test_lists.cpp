@@ -1,0 +1,87 @@
+// The two other unlock lists: PlayerUnlockSelection (by "Tank1", up to 7) and the arena
+// level list LevelSelection (by "LevelOpen", up to 3) in mission selection.
+#include "fixtures.h"
+
+#include "menus/LevelSelection.h"
+#include "menus/PlayerUnlockSelection.h"
+#include "platform/core/log.h"
+#include "platform/prefs/prefs.h"
+#include "platform/ui/Button.h"
+
+namespace rt::test {
+
+TEST_F(MenusTest, UnlockListOpensAsManyEntriesAsTheStoredMissionCount) {
+    struct Case { bool stored; int value; int open; };
+    for (auto c : {Case{false, 0, 1}, Case{true, 5, 5}, Case{true, 12, 7}, Case{true, 9, 7}}) {
+        SCOPED_TRACE(c.value);
+        if (c.stored) Prefs::SetInt("Tank1", c.value);
+        else Prefs::DeleteKey("Tank1");
+        loadFixture("unlock_list.json");
+        step();
+        EXPECT_EQ(Prefs::FindInt("Tank1"), c.open);
+        for (int k = 1; k <= 8; ++k) {
+            const std::string e = "Canvas/E" + std::to_string(k);
+            EXPECT_EQ(get<Button>(e).interactable, k <= c.open) << e;
+            EXPECT_EQ(active(e + "/Lock"), k > c.open) << e;
+        }
+    }
+}
+
+TEST_F(MenusTest, UnlockListNextButtonFollowsTheMarkerOfTheCurrentEntry) {
+    struct Case { int current; bool next; };
+    for (auto c : {Case{0, true}, Case{1, false}, Case{5, false}, Case{-1, false}}) {
+        SCOPED_TRACE(c.current);
+        loadFixture("unlock_list.json");
+        get<PlayerUnlockSelection>("List")._currentID = c.current;
+        step();
+        EXPECT_EQ(active("Canvas/NextBtn"), c.next);
+    }
+}
+
+struct ArenaTest : MenusTest {
+    void open() {
+        load(6);
+        step();
+        at("UiCanvas/ArenaPanel").SetActive(true);  // the ARENA button's binding
+        step();
+    }
+    LevelSelection& list() { return get<LevelSelection>("UiCanvas/ArenaPanel"); }
+};
+
+TEST_F(ArenaTest, OpensEntriesByTheStoredLevelCount) {
+    struct Case { bool stored; int value; int open; };
+    for (auto c : {Case{false, 0, 1}, Case{true, 2, 2}, Case{true, 6, 3}}) {
+        SCOPED_TRACE(c.value);
+        if (c.stored) Prefs::SetInt("LevelOpen", c.value);
+        else Prefs::DeleteKey("LevelOpen");
+        Log::clear();
+        open();
+        EXPECT_EQ(Prefs::FindInt("LevelOpen"), c.open);
+        EXPECT_TRUE(Log::contains("Levlssss" + std::to_string(c.value)));
+        EXPECT_TRUE(Log::contains(std::to_string(c.open)));
+        for (int k = 1; k <= 3; ++k) {
+            const std::string e = "UiCanvas/ArenaPanel/List/Duel" + std::to_string(k);
+            EXPECT_EQ(get<Button>(e).interactable, k <= c.open) << e;
+            EXPECT_EQ(active(e + "/Lock"), k > c.open) << e;
+        }
+    }
+}
+
+TEST_F(ArenaTest, EntryLoadsTheSceneItNamesAndRefusesAnUnknownOne) {
+    open();
+    tap("UiCanvas/ArenaPanel/List/Duel1");  // no duel scene in the build list yet
+    EXPECT_FALSE(active("UiCanvas/ArenaPanel/Loading"));
+    EXPECT_TRUE(active("UiCanvas/ArenaPanel/List"));
+    step();
+    EXPECT_EQ(activeScene(), "MissionSelection");
+
+    list().ChangeScene("Scene 6");
+    EXPECT_TRUE(active("UiCanvas/ArenaPanel/Loading"));
+    for (auto* p : {"UiCanvas/ArenaPanel/Backdrop", "UiCanvas/ArenaPanel/List", "UiCanvas/ArenaPanel/Buttons"})
+        EXPECT_FALSE(active(p)) << p;
+    EXPECT_EQ(LevelSelection::levelLoaded, "Scene 6");
+    step();
+    EXPECT_EQ(activeScene(), "Scene 6");
+}
+
+}  // namespace rt::test

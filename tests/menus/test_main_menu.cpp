@@ -1,0 +1,90 @@
+// The main menu: the coin label, the exit confirmation, the host activity's channels and
+// its Qudao answer, and the scene-start step.
+#include "fixtures.h"
+
+#include "menus/MainMenu_AR.h"
+#include "platform/audio/audio.h"
+#include "platform/core/time.h"
+#include "platform/host/host.h"
+#include "platform/prefs/prefs.h"
+#include "startup/FullInster_ImageController.h"
+
+namespace rt::test {
+
+TEST_F(MenusTest, CoinLabelShowsTheStoredCoinsElseTheSceneDefault) {
+    struct Case { bool stored; int value; const char* label; };
+    for (auto c : {Case{false, 0, "75"}, Case{true, 250, "250"}, Case{true, 0, "0"}}) {
+        SCOPED_TRACE(c.label);
+        if (c.stored) Prefs::SetInt("coins", c.value);
+        else Prefs::DeleteKey("coins");
+        load(4);
+        get<MainMenu_AR>("MainMenu").coins = 75;  // the scene's default, before the first frame
+        step();
+        EXPECT_EQ(text("UiCanvas/CoinPill/Coins"), c.label);
+    }
+}
+
+TEST_F(MenusTest, ExitConfirmationHidesTheMenuAndNoRestoresIt) {
+    const char* hidden[] = {"UiCanvas/MenuColumn/PlayGroup", "UiCanvas/MenuColumn/FeedBack", "UiCanvas/MenuColumn/Exit", "MenuHero"};
+    load(4);
+    step();
+    tap("UiCanvas/MenuColumn/Exit");
+    EXPECT_TRUE(active("UiCanvas/DialogExit"));
+    for (auto* p : hidden) EXPECT_FALSE(active(p)) << p;
+    tap("UiCanvas/DialogExit/Panel/No");
+    EXPECT_FALSE(active("UiCanvas/DialogExit"));
+    for (auto* p : hidden) EXPECT_TRUE(active(p)) << p;
+    EXPECT_EQ(Audio::playCount("sfx/button"), 2u);
+    EXPECT_FALSE(Engine::quitRequested());
+
+    tap("UiCanvas/MenuColumn/Exit");
+    tap("UiCanvas/DialogExit/Panel/Yes");
+    EXPECT_TRUE(Engine::quitRequested());
+}
+
+TEST_F(MenusTest, ChannelButtonsReachTheHostActivity) {
+    load(4);
+    step();
+    auto& menu = get<MainMenu_AR>("MainMenu");
+    menu.MoreGame = "MoreGamePage";  // the method names are scene fields
+    tap("UiCanvas/Channels/KeFu");
+    tap("UiCanvas/Channels/YinSi");
+    menu.MoreGameM();
+    tap("UiCanvas/MenuColumn/PlayGroup/Play");
+    const std::vector<std::string> calls{"Qudao", "KeFu", "YinSi", "MoreGamePage", "ChaPing"};
+    EXPECT_EQ(Host::calls(), calls);
+    EXPECT_EQ(Audio::playCount("sfx/button"), 1u) << "only play sounds; the channel buttons are silent";
+}
+
+TEST_F(MenusTest, MoreGamesButtonShowsOnlyWhenTheHostAnswersQudao) {
+    struct Case { bool answered; };
+    for (auto c : {Case{false}, Case{true}}) {
+        SCOPED_TRACE(c.answered);
+        Host::reset();
+        Host::setAnswerQudao(c.answered ? "MainMenu" : "");
+        load(4);
+        EXPECT_FALSE(active("UiCanvas/Channels/MoreGame"));
+        step(3);
+        EXPECT_EQ(active("UiCanvas/Channels/MoreGame"), c.answered);
+    }
+}
+
+TEST_F(MenusTest, PlayLoadsCharacterSelectionEvenWhenTheHostCallFails) {
+    load(4);
+    step();
+    Host::setFailing(true);
+    tap("UiCanvas/MenuColumn/PlayGroup/Play");
+    step();
+    EXPECT_EQ(activeScene(), "CharacterSelection");
+}
+
+TEST_F(MenusTest, MainMenuStartRestoresTimeAndClearsTheInterstitialFlag) {
+    Time::setTimeScale(0);
+    FullInster_ImageController::isLoadingScene = true;
+    load(4);
+    step();
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_FALSE(FullInster_ImageController::isLoadingScene);
+}
+
+}  // namespace rt::test

@@ -1,0 +1,91 @@
+// The player's path through the menus, driven by the scenes' own buttons: start-up, main
+// menu, character selection, mission selection, the gameplay scene; and the way back.
+#include "fixtures.h"
+
+#include "gameplay/GlobalScripts.h"
+#include "menus/PlayerChange.h"
+#include "platform/core/time.h"
+#include "platform/host/host.h"
+#include "platform/prefs/prefs.h"
+
+namespace rt::test {
+
+TEST_F(MenusTest, FromStartUpToTheGameplaySceneWithTheChosenHero) {
+    load(0);
+    EXPECT_NEAR(secondsUntilScene("MainMenu"), 3.0f, 0.05f);
+
+    tap("UiCanvas/MenuColumn/PlayGroup/Play");
+    EXPECT_EQ(Prefs::GetInt("SelectedHorse"), 1);
+    step();
+    ASSERT_EQ(activeScene(), "CharacterSelection");
+    step();
+    EXPECT_EQ(Prefs::GetInt("SelectedHorse"), 0) << "entering the screen stores 0";
+    EXPECT_TRUE(active("Turntable/Hero0"));
+    EXPECT_FALSE(active("Turntable/Hero1"));
+
+    tap("UiCanvas/Next");  // browse to character 1
+    EXPECT_EQ(Prefs::GetInt("SelectedHorse"), 1);
+    tap("UiCanvas/Select");
+    EXPECT_TRUE(active("UiCanvas/SurePanel"));
+    tap("UiCanvas/SurePanel/Panel/Go");
+    step();
+    ASSERT_EQ(activeScene(), "MissionSelection");
+    step();
+    EXPECT_EQ(Prefs::GetInt("Tank1"), 1);
+
+    tap("UiCanvas/Mission1");
+    EXPECT_TRUE(active("UiCanvas/SureSelectPanel"));
+    EXPECT_EQ(GlobalScripts::CurrLevelIndex, 4) << "unchanged until confirmed";
+    tap("UiCanvas/SureSelectPanel/Panel/Start");
+    EXPECT_EQ(GlobalScripts::CurrLevelIndex, 0);
+    step();
+    ASSERT_EQ(activeScene(), "Scene 6") << "loads at once";
+    step();
+    EXPECT_TRUE(active("Player/Hero1"));
+    EXPECT_FALSE(active("Player/Hero0"));
+    EXPECT_EQ(get<Animator>("Player").avatar, "rig1");
+
+    const std::vector<std::string> calls{"Qudao", "ChaPing", "ShowAD", "ShowAD"};
+    EXPECT_EQ(Host::calls(), calls);
+}
+
+TEST_F(MenusTest, BackAndContinueLoadTheNeighbouringBuildIndex) {
+    struct Case { int from; const char* button; const char* to; };
+    for (auto c : {Case{5, "UiCanvas/Back", "MainMenu"}, Case{6, "UiCanvas/Back", "CharacterSelection"},
+                   Case{4, "UiCanvas/MenuColumn/PlayGroup/Continue", "CharacterSelection"}}) {
+        SCOPED_TRACE(c.button);
+        load(c.from);
+        step();
+        tap(c.button);
+        step();
+        EXPECT_EQ(activeScene(), c.to);
+    }
+}
+
+TEST_F(MenusTest, StartUpEnteredAgainOpensTheMainMenuAfterOneSecond) {
+    load(0);
+    EXPECT_NEAR(secondsUntilScene("MainMenu"), 3.0f, 0.05f);
+    // The way back from a mission: a result dialog may have stopped time.
+    struct Case { float timeScale; };
+    for (auto c : {Case{1}, Case{0}}) {
+        SCOPED_TRACE(c.timeScale);
+        Time::setTimeScale(c.timeScale);
+        load(0);
+        EXPECT_NEAR(secondsUntilScene("MainMenu"), 1.0f, 0.05f);
+    }
+}
+
+TEST_F(MenusTest, HeroWithoutAModelForTheStoredIndexFallsBackToTheFirst) {
+    struct Case { int stored; const char* shown; const char* avatar; };
+    for (auto c : {Case{2, "Player/Hero2", "rig2"}, Case{9, "Player/Hero0", "rig0"}, Case{-1, "Player/Hero0", "rig0"}}) {
+        SCOPED_TRACE(c.stored);
+        Prefs::SetInt("SelectedHorse", c.stored);
+        loadFixture("hero.json");
+        step();
+        EXPECT_TRUE(active(c.shown));
+        EXPECT_EQ(get<Animator>("Player").avatar, c.avatar);
+        EXPECT_EQ(PlayerChange::instance_playerchange.get(), &get<PlayerChange>("Player"));
+    }
+}
+
+}  // namespace rt::test
