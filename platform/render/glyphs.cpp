@@ -83,9 +83,11 @@ void Glyphs::addRange(uint32_t first, uint32_t last) {
 void Glyphs::addBasic() {
     addRange(0x20, 0x7e);      // ASCII
     addRange(0xa0, 0xff);      // Latin-1
-    addRange(0x2000, 0x206f);  // general punctuation: dashes, quotes, ellipsis
-    addRange(0x3000, 0x303f);  // CJK punctuation
-    addRange(0xff00, 0xffef);  // full-width forms: ！，：（）
+    addRange(0x2010, 0x2027);  // dashes, quotes, bullets, ellipsis
+    addRange(0x2030, 0x203a);  // per mille, primes, angle quotes
+    addRange(0x3000, 0x3011);  // CJK punctuation and brackets: 、。《》「」【】
+    addRange(0xff01, 0xff5e);  // full-width ASCII: ！，：（）
+    set().insert(0x20ac);      // euro sign
     set().insert(0xfffd);      // replacement character
 }
 

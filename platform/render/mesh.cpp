@@ -191,22 +191,23 @@ Mesh MeshBuilder::finish() {
 
 // A standing person, 1.8 m, feet on y = 0, facing +z. Sub-meshes: clothes, skin, shoes and hair.
 static void buildPerson(MeshBuilder& b) {
+    // About 900 triangles: a crowd of twenty stays cheap to light per vertex.
     for (float side : {-1.0f, 1.0f}) {
         b.setTransform({0.11f * side, 0.47f, 0});
-        b.capsule(0.095f, 0.9f, 12, 4);  // leg
+        b.capsule(0.095f, 0.9f, 8, 3);  // leg
         b.setTransform({0.34f * side, 1.17f, 0}, Quat::euler(0, 0, 7 * side));
-        b.capsule(0.07f, 0.66f, 12, 4);  // arm
+        b.capsule(0.07f, 0.66f, 8, 3);  // arm
     }
     b.setTransform({0, 1.2f, 0}, Quat::identity(), {1.3f, 1, 0.72f});
-    b.capsule(0.2f, 0.72f, 16, 5);  // torso
+    b.capsule(0.2f, 0.72f, 12, 4);  // torso
     b.nextSubMesh();
     b.setTransform({0, 1.64f, 0});
-    b.capsule(0.055f, 0.14f, 10, 3);  // neck
+    b.cylinder(0.055f, 0.14f, 8, false);  // neck
     b.setTransform({0, 1.68f, 0.01f}, Quat::identity(), {0.9f, 1.05f, 0.95f});
-    b.sphere(0.13f, 16, 12);  // head
+    b.sphere(0.13f, 14, 10);  // head
     for (float side : {-1.0f, 1.0f}) {
         b.setTransform({0.385f * side, 0.8f, 0});
-        b.sphere(0.06f, 10, 8);  // hand
+        b.sphere(0.06f, 8, 6);  // hand
     }
     b.nextSubMesh();
     for (float side : {-1.0f, 1.0f}) {
@@ -214,7 +215,7 @@ static void buildPerson(MeshBuilder& b) {
         b.box({0.14f, 0.09f, 0.28f});  // shoe
     }
     b.setTransform({0, 1.72f, -0.015f}, Quat::identity(), {0.95f, 0.75f, 0.98f});
-    b.sphere(0.132f, 16, 8);  // hair
+    b.sphere(0.132f, 14, 7);  // hair
 }
 
 // A car, 4.2 m long along z, front at +z. Sub-meshes: body, windows, tyres.
@@ -265,7 +266,7 @@ Mesh MeshLibrary::build(std::string_view name) {
     else if (name == "sphere") b.sphere(0.5f);
     else if (name == "capsule") b.capsule(0.5f, 2.0f);
     else if (name == "cylinder") b.cylinder(0.5f, 2.0f);
-    else if (name == "plane") b.plane(10, 10, 10);
+    else if (name == "plane") b.plane(10, 10, 32);  // fine cells: floors take point lights per vertex
     else if (name == "quad") b.quad(1, 1);
     else if (name == "cone") b.cone(0.5f, 1.0f);
     else if (name == "person") buildPerson(b);

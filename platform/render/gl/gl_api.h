@@ -27,6 +27,14 @@ namespace rt::gl {
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                                       \
     X(PFNGLFINISHPROC, Finish)                                                 \
     X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                               \
+    X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                               \
+    X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                         \
+    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)               \
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)                 \
+    X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)                             \
+    X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)                       \
+    X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                             \
+    X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)                       \
     X(PFNGLGENTEXTURESPROC, GenTextures)                                       \
     X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                 \
     X(PFNGLBINDTEXTUREPROC, BindTexture)                                       \

@@ -62,7 +62,7 @@ void GlRenderer::render() {
     m.stats = {};
     m.stats.atlasBuilds = builds;
 
-    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, m.window.framebuffer());
     m.scene.draw(Camera::current(), w, h, m.stats);
 
     m.list.begin(w, h);
@@ -97,6 +97,8 @@ Vec2 GlRenderer::measureText(std::string_view text, float px, float wrapWidth) {
     Glyphs::add(text);  // a new character is in the atlas by the next frame
     return impl_->ui.measure(text, px, wrapWidth);
 }
+
+int GlRenderer::missingGlyphs(std::string_view text) const { return impl_->ready ? impl_->ui.missingGlyphs(text) : int(text.size()); }
 
 const RenderStats& GlRenderer::stats() const { return impl_->stats; }
 const UiDrawList& GlRenderer::lastUi() const { return impl_->list; }

@@ -60,6 +60,9 @@ public:
     void setInspectorVisible(bool on);
     bool inspectorVisible() const;
 
+    // Characters of a text the glyph atlas cannot draw (shown as a fallback box), 0 when all can.
+    int missingGlyphs(std::string_view text) const;
+
     const RenderStats& stats() const;
     const UiDrawList& lastUi() const;
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/frustum.h"
 #include "platform/render/light.h"
@@ -16,7 +17,11 @@ namespace {
 constexpr int kInstanceFloats = 25;  // mat4 model + mat3 normal
 constexpr int kMaxPointLights = 8;
 
-const char* kMeshVs = R"(#version 330 core
+// Lighting is worked out per vertex (sun, ambient, highlight, fog): on a software rasterizer
+// every instruction per pixel counts, and the faces here are flat or finely cut. Point lights
+// are per pixel (POINTS) on objects a point light reaches, and per vertex (VERTEX_POINTS) on
+// surfaces much larger than the light, floors above all, where per pixel would shade the screen.
+const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -29,103 +34,181 @@ layout(location = 8) in vec3 aN1;
 layout(location = 9) in vec3 aN2;
 uniform mat4 uViewProj;
 uniform vec4 uUvXform;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-void main() {
-    vec4 w = mat4(aM0, aM1, aM2, aM3) * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = mat3(aN0, aN1, aN2) * aNormal;
-    vUv = aUv * uUvXform.xy + uUvXform.zw;
-    gl_Position = uViewProj * w;
-}
-)";
-
-const char* kMeshFs = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform float uSmooth;
-uniform int uLit;
-uniform int uHasTex;
-uniform sampler2D uTex;
 uniform vec3 uCamPos;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbSky;
 uniform vec3 uAmbGround;
+uniform vec2 uFog;
+uniform float uSmooth;
+#ifdef VERTEX_POINTS
 uniform int uPointCount;
 uniform vec4 uPointPos[8];
 uniform vec4 uPointColor[8];
+#endif
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
+#ifdef POINTS
+out vec3 vWorld;
+out vec3 vNormal;
+#endif
+uniform vec3 uEmission;
 uniform vec3 uFogColor;
-uniform vec2 uFog;
+// The pixel is albedo * vLight + vAdd: light, highlight, emission and fog folded together.
+out vec3 vLight;
+out vec3 vAdd;
+#ifdef POINTS
+out float vClear;  // 1 - fog: how much of the point light shows through the fog
+#endif
+void main() {
+    vec4 w = mat4(aM0, aM1, aM2, aM3) * vec4(aPos, 1.0);
+    vec3 n = normalize(mat3(aN0, aN1, aN2) * aNormal);
+#ifdef TEXTURED
+    vUv = aUv * uUvXform.xy + uUvXform.zw;
+#endif
+#ifdef POINTS
+    vWorld = w.xyz;
+    vNormal = n;
+#endif
+    vec3 toCam = uCamPos - w.xyz;
+    float dist = length(toCam);
+#ifdef LIT
+    float d = dot(n, uSunDir);
+    // Partly wrapped diffuse keeps the shaded side readable instead of flat.
+    float diffuse = mix(max(d, 0.0), max((d + 0.35) / 1.35, 0.0), 0.35);
+    vLight = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5) + uSunColor * diffuse;
+    vec3 h = normalize(uSunDir + toCam / max(dist, 1e-4));
+    vec3 spec = uSunColor * (pow(max(dot(n, h), 0.0), mix(6.0, 90.0, uSmooth)) * uSmooth * 0.5 * step(0.0, d));
+#ifdef VERTEX_POINTS
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 L = uPointPos[i].xyz - w.xyz;
+        float d2 = dot(L, L);
+        float att = clamp(1.0 - sqrt(d2) / uPointPos[i].w, 0.0, 1.0);
+        vLight += uPointColor[i].rgb * (max(dot(n, L), 0.0) * inversesqrt(max(d2, 1e-6)) * att * att);
+    }
+#endif
+    // Soft shoulder: strong light saturates gently instead of clipping colours to white.
+    vLight = vLight / (1.0 + max(vec3(0.0), vLight - 1.0) * 0.5);
+#else
+    vLight = vec3(1.0);
+    vec3 spec = vec3(0.0);
+#endif
+    float fog = clamp((dist - uFog.x) * uFog.y, 0.0, 1.0);
+    vLight *= 1.0 - fog;
+    vAdd = (spec + uEmission) * (1.0 - fog) + uFogColor * fog;
+#ifdef POINTS
+    vClear = 1.0 - fog;
+#endif
+    gl_Position = uViewProj * w;
+}
+)";
+
+// Compiled in variants (LIT, TEXTURED, CUTOUT, POINTS defined or not): a uniform branch still
+// costs both sides on a software rasterizer, and discard alone turns off its early depth test.
+const char* kMeshFs = R"(
+#ifdef TEXTURED
+in vec2 vUv;
+uniform sampler2D uTex;
+#endif
+#ifdef POINTS
+in vec3 vWorld;
+in vec3 vNormal;
+in float vClear;
+uniform int uPointCount;
+uniform vec4 uPointPos[8];
+uniform vec4 uPointColor[8];
+#endif
+in vec3 vLight;
+in vec3 vAdd;
+uniform vec4 uColor;
 out vec4 oColor;
 void main() {
     vec4 albedo = uColor;
+#ifdef TEXTURED
     // Picture rows run top to bottom; mesh v runs bottom to top.
-    if (uHasTex == 1) albedo *= texture(uTex, vec2(vUv.x, 1.0 - vUv.y));
+    albedo *= texture(uTex, vec2(vUv.x, 1.0 - vUv.y));
+#endif
+#ifdef CUTOUT
     if (albedo.a < 0.004) discard;
-    vec3 c = albedo.rgb;
-    vec3 toCam = uCamPos - vWorld;
-    float dist = length(toCam);
-    if (uLit == 1) {
-        vec3 N = normalize(vNormal);
-        if (!gl_FrontFacing) N = -N;
-        vec3 V = toCam / max(dist, 1e-4);
-        float shin = mix(6.0, 90.0, uSmooth);
-        float ndl = max(dot(N, uSunDir), 0.0);
-        // Wrapped diffuse keeps the shaded side readable instead of flat black.
-        float wrap = max((dot(N, uSunDir) + 0.35) / 1.35, 0.0);
-        vec3 light = mix(uAmbGround, uAmbSky, N.y * 0.5 + 0.5) + uSunColor * mix(ndl, wrap, 0.35);
-        vec3 spec = uSunColor * pow(max(dot(N, normalize(uSunDir + V)), 0.0), shin) * uSmooth * 0.5 * ndl;
-        for (int i = 0; i < uPointCount; ++i) {
-            vec3 L = uPointPos[i].xyz - vWorld;
-            float d = length(L);
-            L /= max(d, 1e-4);
-            float att = clamp(1.0 - d / uPointPos[i].w, 0.0, 1.0);
-            att *= att;
-            float nl = max(dot(N, L), 0.0);
-            light += uPointColor[i].rgb * nl * att;
-            spec += uPointColor[i].rgb * pow(max(dot(N, normalize(L + V)), 0.0), shin) * uSmooth * 0.5 * att * nl;
-        }
-        c = c * light + spec;
-        // Soft shoulder: bright lights saturate gently instead of clipping to flat white.
-        c = c / (1.0 + max(vec3(0.0), c - 0.8) * 0.6);
+#endif
+    vec3 light = vLight;
+#ifdef POINTS
+    vec3 N = normalize(vNormal);
+    if (!gl_FrontFacing) N = -N;
+    vec3 lamps = vec3(0.0);
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 L = uPointPos[i].xyz - vWorld;
+        float d2 = dot(L, L);
+        float att = clamp(1.0 - sqrt(d2) / uPointPos[i].w, 0.0, 1.0);
+        lamps += uPointColor[i].rgb * (max(dot(N, L), 0.0) * inversesqrt(max(d2, 1e-6)) * att * att);
     }
-    c += uEmission;
-    float f = clamp((dist - uFog.x) * uFog.y, 0.0, 1.0);
-    oColor = vec4(mix(c, uFogColor, f), albedo.a);
+    light += lamps * vClear;
+#endif
+    oColor = vec4(albedo.rgb * light + vAdd, albedo.a);
+#ifdef FLAT
+    oColor = uColor;
+#endif
 }
 )";
 
+// The sky: a dome around the camera with its gradient worked out per vertex, on the far plane.
 const char* kSkyVs = R"(#version 330 core
-out vec2 vNdc;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
-}
-)";
-
-const char* kSkyFs = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+layout(location = 0) in vec3 aPos;
+uniform mat4 uViewProj;
+uniform vec3 uCamPos;
 uniform vec3 uSky;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
+out vec3 vColor;
+void main() {
+    vec3 d = normalize(aPos);
+    vec3 c = d.y > 0.0 ? mix(uHorizon, uSky, sqrt(d.y)) : mix(uHorizon, uGround, clamp(-d.y * 5.0, 0.0, 1.0));
+    float s = max(dot(d, uSunDir), 0.0);
+    c += uSunColor * (pow(s, 16.0) * 0.22 + pow(s, 3.0) * 0.05);
+    vColor = c;
+    vec4 p = uViewProj * vec4(uCamPos + d, 1.0);
+    gl_Position = p.xyww;
+}
+)";
+
+const char* kSkyFs = R"(#version 330 core
+in vec3 vColor;
+out vec4 oColor;
+void main() { oColor = vec4(vColor, 1.0); }
+)";
+
+// Soft round shadows under things that cast them: the cheap grounding of a mobile game, one
+// instanced draw. The quad lies on the ground below each object's box and darkens what is there.
+const char* kBlobVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in vec4 aM0;
+layout(location = 4) in vec4 aM1;
+layout(location = 5) in vec4 aM2;
+layout(location = 6) in vec4 aM3;
+uniform mat4 uViewProj;
+uniform vec3 uCamPos;
+uniform vec2 uFog;
+out vec2 vLocal;
+out float vFade;
+void main() {
+    vec4 w = mat4(aM0, aM1, aM2, aM3) * vec4(aPos, 1.0);
+    vLocal = aPos.xy * 2.0;
+    vFade = 1.0 - clamp((distance(uCamPos, w.xyz) - uFog.x) * uFog.y, 0.0, 1.0);
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kBlobFs = R"(#version 330 core
+in vec2 vLocal;
+in float vFade;
+uniform float uStrength;
 out vec4 oColor;
 void main() {
-    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
-    vec3 c = d.y > 0.0 ? mix(uHorizon, uSky, pow(d.y, 0.55)) : mix(uHorizon, uGround, clamp(-d.y * 5.0, 0.0, 1.0));
-    float s = max(dot(d, uSunDir), 0.0);
-    c += uSunColor * (pow(s, 900.0) * 1.2 + pow(s, 12.0) * 0.10);
-    oColor = vec4(c, 1.0);
+    float r2 = dot(vLocal, vLocal);
+    oColor = vec4(0.0, 0.0, 0.0, (1.0 - smoothstep(0.15, 1.0, r2)) * uStrength * vFade);
 }
 )";
 
@@ -133,32 +216,73 @@ inline float luminance(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
 
 }  // namespace
 
+bool SceneDrawer::compile(int v, std::string& err) {
+    std::string defs = "#version 330 core\n";
+    if (v & kLit) defs += "#define LIT 1\n";
+    if (v & kTextured) defs += "#define TEXTURED 1\n";
+    if (v & kCutout) defs += "#define CUTOUT 1\n";
+    if (v & kPoints) defs += "#define POINTS 1\n";
+    if (v & kVertexPoints) defs += "#define VERTEX_POINTS 1\n";
+    std::string vs = defs + kMeshVs, fs = defs + kMeshFs;
+    Program& p = programs_[v];
+    p.id = glu::program(vs.c_str(), fs.c_str(), err);
+    if (!p.id) return false;
+    auto loc = [&](const char* n) { return gl::GetUniformLocation(p.id, n); };
+    p.viewProj = loc("uViewProj");
+    p.camPos = loc("uCamPos");
+    p.uvXform = loc("uUvXform");
+    p.color = loc("uColor");
+    p.emission = loc("uEmission");
+    p.smooth = loc("uSmooth");
+    p.tex = loc("uTex");
+    p.sunDir = loc("uSunDir");
+    p.sunColor = loc("uSunColor");
+    p.ambSky = loc("uAmbSky");
+    p.ambGround = loc("uAmbGround");
+    p.pointCount = loc("uPointCount");
+    p.pointPos = loc("uPointPos");
+    p.pointColor = loc("uPointColor");
+    p.fogColor = loc("uFogColor");
+    p.fog = loc("uFog");
+    return true;
+}
+
 bool SceneDrawer::init(std::string& err) {
-    meshProgram_ = glu::program(kMeshVs, kMeshFs, err);
-    if (!meshProgram_) return false;
+    // The plain lit and unlit variants now, so a broken driver shows at start; the rest on first use.
+    if (!compile(kLit, err) || !compile(0, err)) return false;
     skyProgram_ = glu::program(kSkyVs, kSkyFs, err);
     if (!skyProgram_) return false;
-    auto loc = [&](GLuint p, const char* n) { return gl::GetUniformLocation(p, n); };
-    GLuint p = meshProgram_;
-    u_ = {loc(p, "uViewProj"), loc(p, "uCamPos"),   loc(p, "uUvXform"), loc(p, "uColor"),     loc(p, "uEmission"),
-          loc(p, "uSmooth"),   loc(p, "uLit"),      loc(p, "uHasTex"),  loc(p, "uTex"),       loc(p, "uSunDir"),
-          loc(p, "uSunColor"), loc(p, "uAmbSky"),   loc(p, "uAmbGround"), loc(p, "uPointCount"), loc(p, "uPointPos"),
-          loc(p, "uPointColor"), loc(p, "uFogColor"), loc(p, "uFog")};
-    s_ = {loc(skyProgram_, "uInvViewProj"), loc(skyProgram_, "uSky"), loc(skyProgram_, "uHorizon"),
-          loc(skyProgram_, "uGround"), loc(skyProgram_, "uSunDir"), loc(skyProgram_, "uSunColor")};
+    auto loc = [&](const char* n) { return gl::GetUniformLocation(skyProgram_, n); };
+    s_ = {loc("uViewProj"), loc("uCamPos"), loc("uSky"), loc("uHorizon"), loc("uGround"), loc("uSunDir"), loc("uSunColor")};
+    blobProgram_ = glu::program(kBlobVs, kBlobFs, err);
+    if (!blobProgram_) return false;
+    b_ = {gl::GetUniformLocation(blobProgram_, "uViewProj"), gl::GetUniformLocation(blobProgram_, "uCamPos"),
+          gl::GetUniformLocation(blobProgram_, "uFog"), gl::GetUniformLocation(blobProgram_, "uStrength")};
+    blobs_.reserve(kInstanceFloats * 1024);
+    MeshBuilder dome("sky dome");
+    dome.sphere(1.0f, 32, 16);
+    dome_ = dome.finish();
     gl::GenBuffers(1, &instanceVbo_);
     gl::GenVertexArrays(1, &emptyVao_);
     instances_.reserve(kInstanceFloats * 2048);
     sorted_.reserve(kInstanceFloats * 4096);
     opaque_.reserve(4096);
     blended_.reserve(512);
+    batches_.reserve(1024);
     points_.reserve(64);
     return true;
 }
 
-void SceneDrawer::setFrameUniforms(Camera& cam, int width, int height, RenderStats& stats) {
-    SceneLook look = RenderSettings::current();
-    Mat4 vp = cam.projectionMatrix(float(width) / float(height)) * cam.viewMatrix();
+int SceneDrawer::variantOf(const Material& m, bool textured, bool lamps, bool large) {
+    int v = 0;
+    if (m.shader == ShaderKind::Lit || m.shader == ShaderKind::Transparent) v |= kLit | (lamps ? (large ? kVertexPoints : kPoints) : 0);
+    if (textured) v |= kTextured;
+    if (m.blended()) v |= kCutout;  // blended surfaces skip fully clear texels
+    return v;
+}
+
+void SceneDrawer::prepareFrame(Camera& cam, const Mat4& vp, RenderStats& stats) {
+    look_ = RenderSettings::current();
     Vec3 camPos = cam.transform().position();
 
     // The sun: the brightest directional light. It shines along its object's forward.
@@ -166,41 +290,8 @@ void SceneDrawer::setFrameUniforms(Camera& cam, int width, int height, RenderSta
     for (const Light* l : Light::enabledLights())
         if (l->type == LightType::Directional && (!sun || l->intensity * luminance(l->color) > sun->intensity * luminance(sun->color)))
             sun = l;
-    Vec3 sunDir = sun ? (-sun->transform().forward()).normalized() : Vec3{0.3f, 0.8f, 0.2f}.normalized();
-    Vec3 sunColor = sun ? Vec3{sun->color.r, sun->color.g, sun->color.b} * sun->intensity : Vec3{};
-
-    // Sky first, behind everything.
-    if (cam.clearFlags == CameraClear::Skybox) {
-        gl::Disable(GL_DEPTH_TEST);
-        gl::DepthMask(GL_FALSE);
-        gl::UseProgram(skyProgram_);
-        gl::UniformMatrix4fv(s_.invViewProj, 1, GL_FALSE, vp.inverse().m);
-        gl::Uniform3f(s_.sky, look.skyColor.r, look.skyColor.g, look.skyColor.b);
-        gl::Uniform3f(s_.horizon, look.horizonColor.r, look.horizonColor.g, look.horizonColor.b);
-        Color g = look.groundColor;
-        gl::Uniform3f(s_.ground, g.r * 0.5f + look.horizonColor.r * 0.5f, g.g * 0.5f + look.horizonColor.g * 0.5f,
-                      g.b * 0.5f + look.horizonColor.b * 0.5f);
-        gl::Uniform3f(s_.sunDir, sunDir.x, sunDir.y, sunDir.z);
-        gl::Uniform3f(s_.sunColor, sunColor.x, sunColor.y, sunColor.z);
-        gl::BindVertexArray(emptyVao_);
-        gl::DrawArrays(GL_TRIANGLES, 0, 3);
-        gl::DepthMask(GL_TRUE);
-        gl::Enable(GL_DEPTH_TEST);
-    }
-
-    gl::UseProgram(meshProgram_);
-    gl::UniformMatrix4fv(u_.viewProj, 1, GL_FALSE, vp.m);
-    gl::Uniform3f(u_.camPos, camPos.x, camPos.y, camPos.z);
-    gl::Uniform3f(u_.sunDir, sunDir.x, sunDir.y, sunDir.z);
-    gl::Uniform3f(u_.sunColor, sunColor.x, sunColor.y, sunColor.z);
-    gl::Uniform3f(u_.ambSky, look.ambientColor.r, look.ambientColor.g, look.ambientColor.b);
-    gl::Uniform3f(u_.ambGround, look.groundColor.r, look.groundColor.g, look.groundColor.b);
-    Color fc = look.fog ? look.fogColor : Color{};
-    float fogStart = look.fog ? look.fogStart : 1e30f;
-    float fogSpan = std::max(0.01f, look.fogEnd - look.fogStart);
-    gl::Uniform3f(u_.fogColor, fc.r, fc.g, fc.b);
-    gl::Uniform2f(u_.fog, fogStart, look.fog ? 1.0f / fogSpan : 0.0f);
-    gl::Uniform1i(u_.tex, 0);
+    sunDir_ = sun ? (-sun->transform().forward()).normalized() : Vec3{0.3f, 0.8f, 0.2f}.normalized();
+    sunColor_ = sun ? Vec3{sun->color.r, sun->color.g, sun->color.b} * sun->intensity : Vec3{};
 
     // Point lights: those that reach into the view, nearest the camera first, at most 8.
     Frustum fr = Frustum::fromMatrix(vp);
@@ -212,19 +303,87 @@ void SceneDrawer::setFrameUniforms(Camera& cam, int width, int height, RenderSta
         points_.push_back({(p - camPos).lengthSq(), l});
     }
     std::sort(points_.begin(), points_.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    int n = std::min<int>(kMaxPointLights, int(points_.size()));
-    float pos[kMaxPointLights * 4] = {}, col[kMaxPointLights * 4] = {};
-    for (int i = 0; i < n; ++i) {
+    pointCount_ = std::min<int>(kMaxPointLights, int(points_.size()));
+    for (int i = 0; i < pointCount_; ++i) {
         const Light* l = static_cast<const Light*>(points_[size_t(i)].second);
         Vec3 p = l->transform().position();
-        pos[i * 4 + 0] = p.x; pos[i * 4 + 1] = p.y; pos[i * 4 + 2] = p.z; pos[i * 4 + 3] = l->range;
-        col[i * 4 + 0] = l->color.r * l->intensity; col[i * 4 + 1] = l->color.g * l->intensity;
-        col[i * 4 + 2] = l->color.b * l->intensity; col[i * 4 + 3] = 1;
+        float* pp = &pointPos_[i * 4];
+        float* pc = &pointColor_[i * 4];
+        pp[0] = p.x; pp[1] = p.y; pp[2] = p.z; pp[3] = l->range;
+        pc[0] = l->color.r * l->intensity; pc[1] = l->color.g * l->intensity; pc[2] = l->color.b * l->intensity; pc[3] = 1;
     }
-    gl::Uniform1i(u_.pointCount, n);
-    gl::Uniform4fv(u_.pointPos, kMaxPointLights, pos);
-    gl::Uniform4fv(u_.pointColor, kMaxPointLights, col);
-    stats.pointLights = n;
+    stats.pointLights = pointCount_;
+    camPos_ = camPos;
+    viewProj_ = vp;
+    for (bool& b : programReady_) b = false;
+}
+
+SceneDrawer::Program& SceneDrawer::useProgram(int v) {
+    if (!programs_[v].id && !programs_[v].failed) {
+        std::string err;
+        if (!compile(v, err)) {
+            programs_[v].failed = true;
+            Log::error("shader variant " + std::to_string(v) + ": " + err);
+        }
+    }
+    if (!programs_[v].id) v &= kLit;  // a variant the driver refused: the plain one, compiled at start
+    Program& p = programs_[v];
+    gl::UseProgram(p.id);
+    if (programReady_[v]) return p;
+    // Frame-wide uniforms, set the first time a variant is used this frame.
+    programReady_[v] = true;
+    gl::UniformMatrix4fv(p.viewProj, 1, GL_FALSE, viewProj_.m);
+    gl::Uniform3f(p.camPos, camPos_.x, camPos_.y, camPos_.z);
+    gl::Uniform3f(p.sunDir, sunDir_.x, sunDir_.y, sunDir_.z);
+    gl::Uniform3f(p.sunColor, sunColor_.x, sunColor_.y, sunColor_.z);
+    gl::Uniform3f(p.ambSky, look_.ambientColor.r, look_.ambientColor.g, look_.ambientColor.b);
+    gl::Uniform3f(p.ambGround, look_.groundColor.r, look_.groundColor.g, look_.groundColor.b);
+    Color fc = look_.fog ? look_.fogColor : Color{};
+    float fogSpan = std::max(0.01f, look_.fogEnd - look_.fogStart);
+    gl::Uniform3f(p.fogColor, fc.r, fc.g, fc.b);
+    gl::Uniform2f(p.fog, look_.fog ? look_.fogStart : 1e30f, look_.fog ? 1.0f / fogSpan : 0.0f);
+    gl::Uniform1i(p.tex, 0);
+    p.lamps = -1;
+    return p;
+}
+
+void SceneDrawer::setLamps(Program& p, uint8_t lamps) {
+    if (p.lamps == lamps) return;
+    p.lamps = lamps;
+    float pos[kMaxPointLights * 4], col[kMaxPointLights * 4];
+    int n = 0;
+    for (int i = 0; i < pointCount_; ++i)
+        if (lamps & (1u << i)) {
+            std::copy(&pointPos_[i * 4], &pointPos_[i * 4 + 4], &pos[n * 4]);
+            std::copy(&pointColor_[i * 4], &pointColor_[i * 4 + 4], &col[n * 4]);
+            ++n;
+        }
+    gl::Uniform1i(p.pointCount, n);
+    if (n) {
+        gl::Uniform4fv(p.pointPos, n, pos);
+        gl::Uniform4fv(p.pointColor, n, col);
+    }
+}
+
+void SceneDrawer::drawSky(Camera& cam) {
+    const SceneLook& look = look_;
+    gl::Disable(GL_CULL_FACE);
+    gl::DepthMask(GL_FALSE);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::UseProgram(skyProgram_);
+    gl::UniformMatrix4fv(s_.viewProj, 1, GL_FALSE, viewProj_.m);
+    gl::Uniform3f(s_.camPos, camPos_.x, camPos_.y, camPos_.z);
+    gl::Uniform3f(s_.sky, look.skyColor.r, look.skyColor.g, look.skyColor.b);
+    gl::Uniform3f(s_.horizon, look.horizonColor.r, look.horizonColor.g, look.horizonColor.b);
+    Color g = look.groundColor, h = look.horizonColor;
+    gl::Uniform3f(s_.ground, (g.r + h.r) * 0.5f, (g.g + h.g) * 0.5f, (g.b + h.b) * 0.5f);
+    gl::Uniform3f(s_.sunDir, sunDir_.x, sunDir_.y, sunDir_.z);
+    gl::Uniform3f(s_.sunColor, sunColor_.x, sunColor_.y, sunColor_.z);
+    gl::BindVertexArray(glu::mesh(dome_).vao);
+    gl::DrawElements(GL_TRIANGLES, GLsizei(dome_.indices.size()), GL_UNSIGNED_INT, nullptr);
+    gl::DepthMask(GL_TRUE);
+    gl::Enable(GL_CULL_FACE);
+    (void)cam;
 }
 
 void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
@@ -243,12 +402,13 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
     gl::Enable(GL_CULL_FACE);
     gl::CullFace(GL_BACK);
     gl::FrontFace(GL_CW);
-    setFrameUniforms(*cam, width, height, stats);
 
     Mat4 vp = cam->projectionMatrix(float(width) / float(height)) * cam->viewMatrix();
+    prepareFrame(*cam, vp, stats);
     Frustum fr = Frustum::fromMatrix(vp);
     Vec3 camPos = cam->transform().position(), camFwd = cam->transform().forward();
     instances_.clear();
+    blobs_.clear();
     opaque_.clear();
     blended_.clear();
     for (MeshRenderer* r : MeshRenderer::enabledRenderers()) {
@@ -267,52 +427,89 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
         Mat4 inv = m.inverse();
         for (int c = 0; c < 3; ++c)
             for (int rr = 0; rr < 3; ++rr) instances_.push_back(inv.m[rr * 4 + c]);
-        float depth = dot((mn + mx) * 0.5f - camPos, camFwd);
+        // Nearest point of the box along the view: big floors count as near where they start.
+        Vec3 centre = (mn + mx) * 0.5f, half = (mx - mn) * 0.5f;
+        float reach = std::fabs(camFwd.x) * half.x + std::fabs(camFwd.y) * half.y + std::fabs(camFwd.z) * half.z;
+        float depth = dot(centre - camPos, camFwd);
+        uint8_t lamps = 0;  // the point lights that reach this box: only they are added
+        bool large = false;  // the box spans more than three times some reaching light's range
+        float span = std::max({mx.x - mn.x, mx.y - mn.y, mx.z - mn.z});
+        for (int i = 0; i < pointCount_; ++i) {
+            const float* p = &pointPos_[i * 4];
+            float dx = std::max({mn.x - p[0], 0.0f, p[0] - mx.x}), dy = std::max({mn.y - p[1], 0.0f, p[1] - mx.y}),
+                  dz = std::max({mn.z - p[2], 0.0f, p[2] - mx.z});
+            if (dx * dx + dy * dy + dz * dz < p[3] * p[3]) {
+                lamps |= uint8_t(1u << i);
+                large |= span > 6 * p[3];
+            }
+        }
+        if (r->castShadows) addBlob(mn, mx);
         for (uint32_t s = 0; s < mesh->subMeshes.size(); ++s) {
             const Material* mat = r->sharedMaterial(s);
             GLuint tex = mat->mainTexture ? glu::texture(*mat->mainTexture.get()) : 0;
-            Item it{mat, mesh, s, inst, tex, depth};
+            int variant = variantOf(*mat, tex != 0, lamps != 0, large);
+            Item it{mat, mesh, s, inst, tex, variant, variant & (kPoints | kVertexPoints) ? lamps : uint8_t(0), depth, depth - reach};
             (mat->blended() ? blended_ : opaque_).push_back(it);
         }
     }
     stats.visible += int(opaque_.size() + blended_.size());
 
-    // Opaque: grouped so each run of equal material, mesh and part is one instanced draw.
+    // Opaque: grouped so each run of equal material, mesh and part is one instanced draw...
     std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
-        if (a.material->shader != b.material->shader) return a.material->shader < b.material->shader;
-        if (a.texture != b.texture) return a.texture < b.texture;
+        if (a.variant != b.variant) return a.variant < b.variant;
+        if (a.lamps != b.lamps) return a.lamps < b.lamps;
         if (a.material != b.material) return a.material < b.material;
+        if (a.texture != b.texture) return a.texture < b.texture;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
-        return a.depth < b.depth;  // near first within a batch: less overdraw
+        return a.depth < b.depth;  // near first within a batch
     });
+    // ...and the batches drawn nearest first, so the depth test rejects hidden pixels before shading.
+    batches_.clear();
+    for (uint32_t i = 0; i < opaque_.size();) {
+        uint32_t j = i + 1;
+        float nearest = opaque_[i].nearest;
+        while (j < opaque_.size() && opaque_[j].variant == opaque_[i].variant && opaque_[j].lamps == opaque_[i].lamps &&
+               opaque_[j].material == opaque_[i].material &&
+               opaque_[j].texture == opaque_[i].texture &&
+               opaque_[j].mesh == opaque_[i].mesh && opaque_[j].subMesh == opaque_[i].subMesh) {
+            nearest = std::min(nearest, opaque_[j].nearest);
+            ++j;
+        }
+        batches_.push_back({i, j - i, nearest});
+        i = j;
+    }
+    std::sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
     // Blended: far to near, so what is behind shows through.
     std::sort(blended_.begin(), blended_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
 
     // Instance data in draw order, uploaded once for the frame.
     sorted_.clear();
-    for (auto* list : {&opaque_, &blended_})
-        for (Item& it : *list) {
-            const float* src = &instances_[size_t(it.instance) * kInstanceFloats];
-            it.instance = uint32_t(sorted_.size() / kInstanceFloats);
-            sorted_.insert(sorted_.end(), src, src + kInstanceFloats);
-        }
+    sorted_.insert(sorted_.end(), blobs_.begin(), blobs_.end());  // shadows first, at instance 0
+    auto append = [&](Item& it) {
+        const float* src = &instances_[size_t(it.instance) * kInstanceFloats];
+        it.instance = uint32_t(sorted_.size() / kInstanceFloats);
+        sorted_.insert(sorted_.end(), src, src + kInstanceFloats);
+    };
+    for (Batch& b : batches_)
+        for (uint32_t k = 0; k < b.count; ++k) append(opaque_[b.first + k]);
+    for (Item& it : blended_) append(it);
     gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     size_t bytes = sorted_.size() * sizeof(float);
-    if (bytes > instanceCapacity_) {
-        instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-        gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-    } else {
-        gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);  // orphan
-    }
+    if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);  // orphan last frame's
     if (bytes) gl::BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), sorted_.data());
 
-    drawList(opaque_, false, stats);
+    state_ = {};
+    for (const Batch& b : batches_) drawBatch(opaque_[b.first], b.count, stats);
+    drawBlobs(stats);
+    if (cam->clearFlags == CameraClear::Skybox) drawSky(*cam);
+    state_ = {};
     if (!blended_.empty()) {
         gl::Enable(GL_BLEND);
         gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         gl::DepthMask(GL_FALSE);
-        drawList(blended_, true, stats);
+        for (const Item& it : blended_) drawBatch(it, 1, stats);
         gl::DepthMask(GL_TRUE);
         gl::Disable(GL_BLEND);
     }
@@ -320,68 +517,107 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
     gl::BindVertexArray(0);
 }
 
-void SceneDrawer::drawList(std::vector<Item>& items, bool blended, RenderStats& stats) {
-    const Material* curMat = nullptr;
-    const Mesh* curMesh = nullptr;
-    GLuint curTex = ~0u;
-    int cullState = -1;
-    for (size_t i = 0; i < items.size();) {
-        const Item& it = items[i];
-        // Extend the batch over consecutive items with the same material, mesh and part.
-        size_t j = i + 1;
-        if (!blended)
-            while (j < items.size() && items[j].material == it.material && items[j].mesh == it.mesh &&
-                   items[j].subMesh == it.subMesh && items[j].instance == items[j - 1].instance + 1)
-                ++j;
-        const Material& m = *it.material;
-        if (&m != curMat) {
-            curMat = &m;
-            gl::Uniform4f(u_.color, m.color.r, m.color.g, m.color.b, m.color.a);
-            gl::Uniform3f(u_.emission, m.emission.r, m.emission.g, m.emission.b);
-            gl::Uniform1f(u_.smooth, clamp01(m.smoothness));
-            gl::Uniform1i(u_.lit, m.shader == ShaderKind::Lit || m.shader == ShaderKind::Transparent ? 1 : 0);
-            gl::Uniform4f(u_.uvXform, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
-            gl::Uniform1i(u_.hasTex, it.texture ? 1 : 0);
-            int wantCull = m.shader == ShaderKind::Sprite ? 0 : 1;  // sprites show both faces
-            if (wantCull != cullState) {
-                cullState = wantCull;
-                if (wantCull) gl::Enable(GL_CULL_FACE);
-                else gl::Disable(GL_CULL_FACE);
-            }
+void SceneDrawer::addBlob(Vec3 mn, Vec3 mx) {
+    float sx = (mx.x - mn.x) * 1.15f, sz = (mx.z - mn.z) * 1.15f;
+    // Flat things (floors, decals) and huge ones (buildings, terrain) cast none.
+    if (mx.y - mn.y < 0.05f || sx > 15 || sz > 15 || sx <= 0 || sz <= 0) return;
+    // Pushed away from the sun by part of the object's height, at most half its size, so a
+    // shadow shows beside what casts it.
+    float h = (mx.y - mn.y) * 0.35f / std::max(0.35f, sunDir_.y), cap = 0.5f * std::max(sx, sz);
+    float ox = -sunDir_.x * h, oz = -sunDir_.z * h, len = std::sqrt(ox * ox + oz * oz);
+    if (len > cap) { ox *= cap / len; oz *= cap / len; }
+    // The quad faces -z; turned +90 degrees about x it faces up, its y becoming world z.
+    Mat4 m = Mat4::trs({(mn.x + mx.x) * 0.5f + ox, mn.y + 0.02f, (mn.z + mx.z) * 0.5f + oz}, Quat::angleAxis(90, {1, 0, 0}), {sx, sz, 1});
+    blobs_.insert(blobs_.end(), m.m, m.m + 16);
+    blobs_.insert(blobs_.end(), 9, 0.0f);  // no normals needed
+}
+
+void SceneDrawer::drawBlobs(RenderStats& stats) {
+    size_t n = blobs_.size() / kInstanceFloats;
+    if (!n) return;
+    const Mesh* quad = MeshLibrary::get("quad");
+    glu::GpuMesh& g = glu::mesh(*quad);
+    gl::UseProgram(blobProgram_);
+    gl::UniformMatrix4fv(b_.viewProj, 1, GL_FALSE, viewProj_.m);
+    gl::Uniform3f(b_.camPos, camPos_.x, camPos_.y, camPos_.z);
+    float fogSpan = std::max(0.01f, look_.fogEnd - look_.fogStart);
+    gl::Uniform2f(b_.fog, look_.fog ? look_.fogStart : 1e30f, look_.fog ? 1.0f / fogSpan : 0.0f);
+    gl::Uniform1f(b_.strength, 0.38f);
+    gl::Enable(GL_BLEND);
+    gl::BlendFuncSeparate(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);  // darken what is below
+    gl::DepthMask(GL_FALSE);
+    gl::Disable(GL_CULL_FACE);
+    gl::BindVertexArray(g.vao);
+    if (!g.instanceAttribs) {
+        for (GLuint a = 3; a <= 9; ++a) {
+            gl::EnableVertexAttribArray(a);
+            gl::VertexAttribDivisor(a, 1);
         }
-        if (it.texture && it.texture != curTex) {
-            curTex = it.texture;
-            gl::ActiveTexture(GL_TEXTURE0);
-            gl::BindTexture(GL_TEXTURE_2D, curTex);
-        }
-        glu::GpuMesh& g = glu::mesh(*it.mesh);
-        if (it.mesh != curMesh) {
-            curMesh = it.mesh;
-            gl::BindVertexArray(g.vao);
-            if (!g.instanceAttribs) {
-                for (GLuint a = 3; a <= 9; ++a) {
-                    gl::EnableVertexAttribArray(a);
-                    gl::VertexAttribDivisor(a, 1);
-                }
-                g.instanceAttribs = true;
-            }
-        }
-        // GL 3.3 has no base instance: point the per-instance attributes at this batch's first one.
-        gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        const GLsizei stride = kInstanceFloats * sizeof(float);
-        size_t base = size_t(it.instance) * stride;
-        for (GLuint a = 0; a < 4; ++a)
-            gl::VertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + a * 16));
-        for (GLuint a = 0; a < 3; ++a)
-            gl::VertexAttribPointer(7 + a, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 64 + a * 12));
-        const SubMesh& sm = it.mesh->subMeshes[it.subMesh];
-        GLsizei count = GLsizei(j - i);
-        gl::DrawElementsInstanced(GL_TRIANGLES, GLsizei(sm.indexCount), GL_UNSIGNED_INT,
-                                  reinterpret_cast<void*>(size_t(sm.firstIndex) * sizeof(uint32_t)), count);
-        stats.drawCalls++;
-        stats.triangles += int(sm.indexCount / 3) * count;
-        i = j;
+        g.instanceAttribs = true;
     }
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const GLsizei stride = kInstanceFloats * sizeof(float);
+    for (GLuint a = 0; a < 4; ++a) gl::VertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(size_t(a) * 16));
+    for (GLuint a = 0; a < 3; ++a) gl::VertexAttribPointer(7 + a, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(64 + size_t(a) * 12));
+    gl::DrawElementsInstanced(GL_TRIANGLES, GLsizei(quad->indices.size()), GL_UNSIGNED_INT, nullptr, GLsizei(n));
+    stats.drawCalls++;
+    gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_BLEND);
+    gl::Enable(GL_CULL_FACE);
+}
+
+void SceneDrawer::drawBatch(const Item& it, uint32_t count, RenderStats& stats) {
+    const Material& m = *it.material;
+    if (it.variant != state_.variant) {
+        state_.variant = it.variant;
+        state_.material = nullptr;
+        state_.program = &useProgram(it.variant);
+    }
+    Program& p = *state_.program;
+    if (it.variant & (kPoints | kVertexPoints)) setLamps(p, it.lamps);
+    if (&m != state_.material) {
+        state_.material = &m;
+        gl::Uniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
+        gl::Uniform3f(p.emission, m.emission.r, m.emission.g, m.emission.b);
+        gl::Uniform1f(p.smooth, clamp01(m.smoothness));
+        gl::Uniform4f(p.uvXform, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
+        int wantCull = m.shader == ShaderKind::Sprite ? 0 : 1;  // sprites show both faces
+        if (wantCull != state_.cull) {
+            state_.cull = wantCull;
+            if (wantCull) gl::Enable(GL_CULL_FACE);
+            else gl::Disable(GL_CULL_FACE);
+        }
+    }
+    if (it.texture && it.texture != state_.texture) {
+        state_.texture = it.texture;
+        gl::ActiveTexture(GL_TEXTURE0);
+        gl::BindTexture(GL_TEXTURE_2D, it.texture);
+    }
+    glu::GpuMesh& g = glu::mesh(*it.mesh);
+    if (it.mesh != state_.mesh) {
+        state_.mesh = it.mesh;
+        gl::BindVertexArray(g.vao);
+        if (!g.instanceAttribs) {
+            for (GLuint a = 3; a <= 9; ++a) {
+                gl::EnableVertexAttribArray(a);
+                gl::VertexAttribDivisor(a, 1);
+            }
+            g.instanceAttribs = true;
+        }
+    }
+    // GL 3.3 has no base instance: point the per-instance attributes at this batch's first one.
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const GLsizei stride = kInstanceFloats * sizeof(float);
+    size_t base = size_t(it.instance) * stride;
+    for (GLuint a = 0; a < 4; ++a)
+        gl::VertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + a * 16));
+    for (GLuint a = 0; a < 3; ++a)
+        gl::VertexAttribPointer(7 + a, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 64 + a * 12));
+    const SubMesh& sm = it.mesh->subMeshes[it.subMesh];
+    gl::DrawElementsInstanced(GL_TRIANGLES, GLsizei(sm.indexCount), GL_UNSIGNED_INT,
+                              reinterpret_cast<void*>(size_t(sm.firstIndex) * sizeof(uint32_t)), GLsizei(count));
+    stats.drawCalls++;
+    stats.triangles += int(sm.indexCount / 3) * int(count);
 }
 
 }  // namespace rt

@@ -8,6 +8,7 @@
 #include "platform/render/gl/gl_util.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/material.h"
+#include "platform/render/render_settings.h"
 
 namespace rt {
 
@@ -20,31 +21,73 @@ public:
     void draw(Camera* camera, int width, int height, RenderStats& stats);
 
 private:
+    static constexpr int kLit = 1, kTextured = 2, kCutout = 4, kPoints = 8, kVertexPoints = 16, kVariants = 32;
     struct Item {
         const Material* material;
         const Mesh* mesh;
         uint32_t subMesh;
-        uint32_t instance;  // index into instances_
+        uint32_t instance;  // index into instances_, then into sorted_
         GLuint texture;
-        float depth;        // along the view, metres (blended items sort far to near)
+        int variant;
+        uint8_t lamps;  // bit i: point light i reaches it (POINTS variant)
+        float depth;    // of the box centre along the view, metres (blended items sort far to near)
+        float nearest;  // of the box's nearest point along the view
     };
-    void drawList(std::vector<Item>& items, bool blended, RenderStats& stats);
-    void setFrameUniforms(Camera& cam, int width, int height, RenderStats& stats);
+    struct Batch {
+        uint32_t first, count;  // a run of opaque_ drawn with one instanced call
+        float nearest;
+    };
+    struct Program {
+        GLuint id = 0;
+        GLint viewProj, camPos, uvXform, color, emission, smooth, tex, sunDir, sunColor, ambSky, ambGround, pointCount,
+            pointPos, pointColor, fogColor, fog;
+        int lamps = -1;  // the light set uploaded this frame
+        bool failed = false;
+    };
+    static int variantOf(const Material& m, bool textured, bool lamps, bool large);
+    bool compile(int variant, std::string& err);
+    void prepareFrame(Camera& cam, const Mat4& viewProjection, RenderStats& stats);
+    Program& useProgram(int variant);
+    void setLamps(Program& p, uint8_t lamps);
+    void drawSky(Camera& cam);
+    void addBlob(Vec3 boxMin, Vec3 boxMax);
+    void drawBlobs(RenderStats& stats);
+    void drawBatch(const Item& first, uint32_t count, RenderStats& stats);
 
-    GLuint meshProgram_ = 0, skyProgram_ = 0;
+    Program programs_[kVariants];
+    bool programReady_[kVariants] = {};
+    GLuint skyProgram_ = 0, blobProgram_ = 0;
+    std::vector<float> blobs_;  // shadow quads, same layout as instances_
+    struct {
+        GLint viewProj, camPos, fog, strength;
+    } b_{};
+    Mesh dome_;
     GLuint instanceVbo_ = 0, emptyVao_ = 0;
-    size_t instanceCapacity_ = 0;  // bytes allocated in instanceVbo_
+    size_t instanceCapacity_ = 0;   // bytes allocated in instanceVbo_
     std::vector<float> instances_;  // 25 floats each: model matrix, normal matrix
     std::vector<float> sorted_;     // the same, in draw order
     std::vector<Item> opaque_, blended_;
+    std::vector<Batch> batches_;
     std::vector<std::pair<float, const void*>> points_;
 
+    // This frame's camera and lights.
+    SceneLook look_;
+    Mat4 viewProj_;
+    Vec3 camPos_, sunDir_, sunColor_;
+    int pointCount_ = 0;
+    float pointPos_[32] = {}, pointColor_[32] = {};
+
+    struct State {
+        int variant = -1;
+        Program* program = nullptr;
+        const Material* material = nullptr;
+        const Mesh* mesh = nullptr;
+        GLuint texture = 0;
+        int cull = 1;
+    } state_;
+
     struct {
-        GLint viewProj, camPos, uvXform, color, emission, smooth, lit, hasTex, tex, sunDir, sunColor, ambSky,
-            ambGround, pointCount, pointPos, pointColor, fogColor, fog;
-    } u_{};
-    struct {
-        GLint invViewProj, sky, horizon, ground, sunDir, sunColor;
+        GLint viewProj, camPos, sky, horizon, ground, sunDir, sunColor;
     } s_{};
 };
 

@@ -2,11 +2,17 @@
 #include "platform/render/gl/gl_ui.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
 #include <algorithm>
 #include <cfloat>
+#include <cstring>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -22,8 +28,8 @@ namespace {
 
 // Chinese and Latin in one face; a collection whose first font is the regular weight.
 const char* kFontPaths[] = {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"};
-// Atlas sizes in pixels: text is drawn from the smallest at least as large as asked, scaled down
-// through mipmaps, so 18 px labels and 90 px titles both stay crisp.
+// Atlas sizes in pixels: text is drawn from the smallest at least as large as asked (scaled down
+// at most by half), so 18 px labels and 72 px titles both stay crisp.
 const float kFontSizes[] = {18, 36, 72};
 const float kLineHeight = 1.2f;  // line spacing in font sizes, as the canvas estimates it
 
@@ -96,18 +102,12 @@ bool UiPainter::init(SDL_Window* window, void* glContext, std::string& err) {
     gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert), reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
     gl::BindVertexArray(0);
 
-    for (const char* p : kFontPaths) {
-        std::ifstream f(p, std::ios::binary);
-        if (!f) continue;
-        fontFile_.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-        break;
-    }
-    if (fontFile_.empty()) Log::error(std::string("font missing: ") + kFontPaths[0] + "; Chinese text will not show");
 
     Glyphs::addBasic();
     int files = Glyphs::addContentFolder(Engine::contentDir());
     if (!buildAtlas(err)) return false;
-    Log::info("glyph atlas: " + std::to_string(Glyphs::count()) + " characters from " + std::to_string(files) + " content files");
+    Log::info("glyph atlas: " + std::to_string(Glyphs::count()) + " characters from " + std::to_string(files) + " content files, " +
+              std::to_string(atlasW_) + "x" + std::to_string(atlasH_) + " pixels");
     lines_.reserve(32);
     fan_.reserve(256);
     ready_ = true;
@@ -122,8 +122,42 @@ void UiPainter::shutdown() {
     ready_ = false;
 }
 
+namespace {
+
+// The font collection, mapped for the length of an atlas build only.
+struct FontFile {
+    unsigned char* data = nullptr;
+    size_t size = 0;
+    FontFile() {
+        for (const char* p : kFontPaths) {
+            int fd = ::open(p, O_RDONLY | O_CLOEXEC);
+            if (fd < 0) continue;
+            struct stat st {};
+            if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+                void* m = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+                if (m != MAP_FAILED) {
+                    data = static_cast<unsigned char*>(m);
+                    size = size_t(st.st_size);
+                }
+            }
+            ::close(fd);
+            if (data) return;
+        }
+    }
+    ~FontFile() {
+        if (data) ::munmap(data, size);
+    }
+};
+
+}  // namespace
+
 bool UiPainter::buildAtlas(std::string& err) {
     ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    FontFile font;
+    if (!font.data && !fontMissingLogged_) {
+        Log::error(std::string("font missing: ") + kFontPaths[0] + "; Chinese text will not show");
+        fontMissingLogged_ = true;
+    }
     atlas->Clear();
     fonts_.clear();
     // ImGui here keeps 16-bit characters: the atlas covers the basic multilingual plane.
@@ -133,18 +167,25 @@ bool UiPainter::buildAtlas(std::string& err) {
         ranges_.push_back((unsigned short)b);
     }
     ranges_.push_back(0);
-    atlas->TexGlyphPadding = 4;  // room for the mip levels that small text is drawn from
-    if (!fontFile_.empty()) {
+    atlas->TexGlyphPadding = 2;  // bilinear sampling of scaled-down glyphs reaches one texel out
+    if (font.data) {
+        // One copy of the font for every size: ImGui copies data it does not own, once per size.
+        void* shared = IM_ALLOC(font.size);
+        std::memcpy(shared, font.data, font.size);
         for (float size : kFontSizes) {
             ImFontConfig cfg;
-            cfg.FontDataOwnedByAtlas = false;
+            cfg.FontDataOwnedByAtlas = true;
             cfg.FontNo = 0;
             cfg.OversampleH = size < 24 ? 2 : 1;
             cfg.OversampleV = 1;
             cfg.PixelSnapH = false;
-            ImFont* f = atlas->AddFontFromMemoryTTF(fontFile_.data(), int(fontFile_.size()), size, &cfg, ranges_.data());
+            ImFont* f = atlas->AddFontFromMemoryTTF(shared, int(font.size), size, &cfg, ranges_.data());
             if (f) fonts_.push_back(f);
         }
+        // Only the first entry frees the shared copy.
+        for (int i = 1; i < atlas->ConfigData.Size; ++i)
+            if (atlas->ConfigData[i].FontData == shared) atlas->ConfigData[i].FontDataOwnedByAtlas = false;
+        if (fonts_.empty()) IM_FREE(shared);
     }
     if (fonts_.empty()) fonts_.push_back(atlas->AddFontDefault());
     if (!atlas->Build()) {
@@ -165,11 +206,17 @@ bool UiPainter::buildAtlas(std::string& err) {
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl::GenerateMipmap(GL_TEXTURE_2D);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // Bilinear only: text is drawn from an atlas size at most twice as large, and trilinear
+    // sampling costs a software rasterizer twice as much on every UI pixel.
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     atlas->SetTexID(reinterpret_cast<ImTextureID>(intptr_t(fontTexture_)));
+    atlasW_ = w;
+    atlasH_ = h;
+    // The atlas keeps a copy of the 5 MB font per size until told otherwise; built, it needs none.
+    atlas->ClearInputData();
     atlas->ClearTexData();
+    ::malloc_trim(0);  // the glyph rasterizer's scratch memory goes back to the system
     ImGui::GetIO().FontDefault = fonts_.front();
     atlasVersion_ = Glyphs::version();
     ++atlasBuilds_;
@@ -353,6 +400,24 @@ Vec2 UiPainter::measure(std::string_view text, float size, float wrapWidth) {
     float w = 0;
     for (const Line& l : lines_) w = std::max(w, l.width);
     return {w, size * kLineHeight * float(lines_.size())};
+}
+
+int UiPainter::missingGlyphs(std::string_view text) const {
+    int missing = 0;
+    for (size_t i = 0; i < text.size();) {
+        uint32_t cp = 0;
+        if (!Glyphs::decode(text, i, cp)) {
+            ++missing;
+            continue;
+        }
+        if (cp < 0x20) continue;
+        for (ImFont* f : fonts_)
+            if (cp > 0xffff || !f->FindGlyphNoFallback(ImWchar(cp))) {
+                ++missing;
+                break;
+            }
+    }
+    return missing;
 }
 
 void UiPainter::paintText(ImDrawList& dl, const UiDrawCmd& c) {

@@ -39,6 +39,7 @@ public:
     ImFont* fontFor(float size) const;
     // Width and height in pixels of a text as paint() lays it out (wrapWidth 0: no wrapping).
     Vec2 measure(std::string_view text, float size, float wrapWidth);
+    int missingGlyphs(std::string_view text) const;
 
 private:
     bool buildAtlas(std::string& err);
@@ -49,11 +50,12 @@ private:
 
     bool ready_ = false;
     bool imguiSdl_ = false;
-    std::vector<unsigned char> fontFile_;
+    bool fontMissingLogged_ = false;
     std::vector<unsigned short> ranges_;  // ImWchar pairs, 0-terminated
     std::vector<ImFont*> fonts_;          // ascending pixel sizes
     uint64_t atlasVersion_ = 0;
     int atlasBuilds_ = 0;
+    int atlasW_ = 0, atlasH_ = 0;
     GLuint fontTexture_ = 0, program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
     GLint uProj_ = -1, uTex_ = -1;
     struct Line {

@@ -17,14 +17,23 @@ Dropped& dropped() {
     return *d;
 }
 
+// GL names belong to one context: a texture or mesh drawn in a later context is uploaded again,
+// and names of a context that is gone are never deleted in the next one.
+uint32_t contextEpoch = 0;
+
 struct TextureLease {
     GLuint id = 0;
-    ~TextureLease() { dropped().textures.push_back(id); }
+    uint32_t epoch = contextEpoch;
+    ~TextureLease() {
+        if (epoch == contextEpoch) dropped().textures.push_back(id);
+    }
 };
 
 struct MeshLease {
     GpuMesh g;
+    uint32_t epoch = contextEpoch;
     ~MeshLease() {
+        if (epoch != contextEpoch) return;
         dropped().arrays.push_back(g.vao);
         dropped().buffers.push_back(g.vbo);
         dropped().buffers.push_back(g.ibo);
@@ -78,10 +87,11 @@ GLuint program(const char* vs, const char* fs, std::string& err) {
 GLuint texture(const Texture& tc) {
     // The GPU side of a texture is the backend's; the pixels stay the game's.
     Texture& t = const_cast<Texture&>(tc);
-    if (t.gpuId && t.gpuVersion == t.version) return t.gpuId;
     if (t.width <= 0 || t.height <= 0 || t.rgba.size() < size_t(t.width) * size_t(t.height) * 4) return 0;
+    auto* lease0 = static_cast<TextureLease*>(t.gpuLease.get());
+    if (t.gpuId && lease0 && lease0->epoch == contextEpoch && t.gpuVersion == t.version) return t.gpuId;
     // A copy of an uploaded texture shares its GL name until either changes: then it gets its own.
-    if (!t.gpuId || !t.gpuLease || t.gpuLease.use_count() > 1) {
+    if (!t.gpuId || !lease0 || lease0->epoch != contextEpoch || t.gpuLease.use_count() > 1) {
         auto lease = std::make_shared<TextureLease>();
         gl::GenTextures(1, &lease->id);
         t.gpuId = lease->id;
@@ -108,7 +118,7 @@ GLuint texture(const Texture& tc) {
 GpuMesh& mesh(const Mesh& mc) {
     Mesh& m = const_cast<Mesh&>(mc);
     auto lease = std::static_pointer_cast<MeshLease>(m.gpu);
-    if (!lease) {
+    if (!lease || lease->epoch != contextEpoch) {
         lease = std::make_shared<MeshLease>();
         gl::GenVertexArrays(1, &lease->g.vao);
         gl::GenBuffers(1, &lease->g.vbo);
@@ -139,6 +149,13 @@ GpuMesh& mesh(const Mesh& mc) {
     gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
     g.version = m.version;
     return g;
+}
+
+void beginContext() {
+    ++contextEpoch;
+    dropped().textures.clear();
+    dropped().buffers.clear();
+    dropped().arrays.clear();
 }
 
 void releaseDropped() {

@@ -25,6 +25,9 @@ struct GpuMesh {
 // on first use and whenever its version changed.
 GpuMesh& mesh(const Mesh& m);
 
+// A new GL context is current: every texture and mesh uploads again on its next use.
+void beginContext();
+
 // Frees GL objects whose textures or meshes were destroyed since the last call (GL thread only).
 void releaseDropped();
 

@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/media/image_codec.h"
 #include "platform/render/gl/gl_api.h"
+#include "platform/render/gl/gl_util.h"
 
 namespace rt {
 
@@ -49,6 +50,7 @@ bool Window::open(const WindowOptions& o, std::string& err) {
         close();
         return false;
     }
+    glu::beginContext();
     // Harmless where the driver refuses (Xvfb): frames are then simply not capped.
     SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
     fullscreen_ = o.fullscreen;
@@ -57,12 +59,26 @@ bool Window::open(const WindowOptions& o, std::string& err) {
         return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
     };
     glInfo_ = str(GL_VERSION) + ", " + str(GL_RENDERER);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    ownTarget_ = driver && std::strcmp(driver, "offscreen") == 0;
     refreshSize();
+    if (ownTarget_ && !fbo_) {
+        err = "cannot make a framebuffer for the offscreen driver";
+        close();
+        return false;
+    }
     Log::info("window " + std::to_string(width_) + "x" + std::to_string(height_) + ", OpenGL " + glInfo_);
     return true;
 }
 
 void Window::close() {
+    if (context_ && fbo_) {
+        gl::DeleteFramebuffers(1, &fbo_);
+        gl::DeleteRenderbuffers(1, &colorRb_);
+        gl::DeleteRenderbuffers(1, &depthRb_);
+    }
+    fbo_ = colorRb_ = depthRb_ = 0;
+    targetW_ = targetH_ = 0;
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
     context_ = nullptr;
@@ -76,6 +92,34 @@ void Window::refreshSize() {
     if (w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
     width_ = w;
     height_ = h;
+    if (ownTarget_) resizeTarget();
+}
+
+bool Window::resizeTarget() {
+    if (fbo_ && targetW_ == width_ && targetH_ == height_) return true;
+    if (!fbo_) {
+        gl::GenFramebuffers(1, &fbo_);
+        gl::GenRenderbuffers(1, &colorRb_);
+        gl::GenRenderbuffers(1, &depthRb_);
+    }
+    gl::BindRenderbuffer(GL_RENDERBUFFER, colorRb_);
+    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, depthRb_);
+    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
+    bool ok = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+        Log::error("offscreen framebuffer " + std::to_string(width_) + "x" + std::to_string(height_) + " is incomplete");
+        gl::DeleteFramebuffers(1, &fbo_);
+        fbo_ = 0;
+        return false;
+    }
+    targetW_ = width_;
+    targetH_ = height_;
+    return true;
 }
 
 void Window::handleEvent(const SDL_Event& e) {
@@ -142,11 +186,15 @@ bool Window::readPixels(Texture& out) {
     if (!window_ || width_ <= 0 || height_ <= 0) return false;
     const int w = width_, h = height_;
     readBuffer_.rgba.resize(size_t(w) * size_t(h) * 4);
-    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    gl::ReadBuffer(GL_BACK);
+    for (int i = 0; i < 16 && gl::GetError() != GL_NO_ERROR; ++i) {
+    }  // earlier errors are not this read's
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    gl::ReadBuffer(fbo_ ? GL_COLOR_ATTACHMENT0 : GL_BACK);
     gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl::ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, readBuffer_.rgba.data());
-    if (gl::GetError() != GL_NO_ERROR) return false;
+    bool failed = gl::GetError() != GL_NO_ERROR;
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    if (failed) return false;
     // GL rows run bottom to top; pictures run top to bottom.
     out.width = w;
     out.height = h;
@@ -169,6 +217,10 @@ bool Window::screenshot(const std::string& path, std::string& err) {
 
 void Window::requestScreenshot(const std::string& path, std::function<void(bool, const std::string&)> done) {
     pending_.push_back({path, std::move(done)});
+}
+
+void Window::finish() {
+    if (window_) gl::Finish();
 }
 
 void Window::present() {

@@ -69,6 +69,8 @@ public:
 
     // Shows the back buffer. Screenshots requested since the last present are written first.
     void present();
+    // Waits until the GPU has finished every command so far (benches time whole frames).
+    void finish();
 
     // Reads the back buffer as it is now (after rendering, before present) into RGBA8 rows top
     // to bottom. False when no frame can be read.
@@ -78,6 +80,10 @@ public:
     // Writes the next presented frame to a PNG file; done(ok, err) is called from present().
     void requestScreenshot(const std::string& path, std::function<void(bool, const std::string&)> done = {});
 
+    // The framebuffer frames are drawn into: 0 (the back buffer) on a real display; under SDL's
+    // offscreen driver, whose surface keeps its first size, our own one that follows setSize.
+    unsigned framebuffer() const { return fbo_; }
+
     SDL_Window* sdlWindow() const { return window_; }
     void* glContext() const { return context_; }
     // "4.5 (Core Profile) Mesa 22.3.6, llvmpipe (LLVM 15.0.6, 256 bits)"
@@ -85,6 +91,7 @@ public:
 
 private:
     void refreshSize();
+    bool resizeTarget();
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool quit_ = false;
@@ -92,6 +99,9 @@ private:
     bool focusEvent_ = false;
     bool fullscreen_ = false;
     int width_ = 0, height_ = 0;
+    bool ownTarget_ = false;
+    unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
+    int targetW_ = 0, targetH_ = 0;
     std::string glInfo_;
     struct Pending {
         std::string path;

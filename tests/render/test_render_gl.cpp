@@ -1,0 +1,300 @@
+// The screen under the offscreen video driver: a small lit scene with UI over it, checked from
+// its pixels, and written to PNG files under the build folder for a person to look at.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "fixtures.h"
+#include "platform/core/assets.h"
+#include "platform/media/image_codec.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl/gl_renderer.h"
+#include "platform/render/gl/window.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_settings.h"
+
+using namespace rt;
+using namespace rt::test;
+
+namespace {
+
+const char* kMission = "任务一：击败所有囚犯 Mission 1";
+
+struct Px {
+    int r, g, b;
+};
+
+struct ScreenTest : RenderTest {
+    Window window;
+    std::unique_ptr<GlRenderer> renderer;
+    Texture shot;
+    UiDrawList ui;
+
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        std::string err;
+        WindowOptions o;
+        o.hidden = true;
+        if (!window.open(o, err)) GTEST_SKIP() << "no GL context here: " << err;
+        renderer = std::make_unique<GlRenderer>(window);
+        ASSERT_TRUE(renderer->init(err)) << err;
+        renderer->setUiSource([this](UiDrawList& l, int, int) { l = ui; });
+    }
+    void TearDown() override {
+        renderer.reset();
+        window.close();
+    }
+
+    MeshRenderer* prop(const char* name, const char* mesh, Vec3 pos, std::vector<std::string> mats, Vec3 scale = Vec3::one(),
+                       Vec3 euler = {}) {
+        GameObject* o = GameObject::Create(name);
+        o->transform().setPosition(pos);
+        o->transform().setLocalScale(scale);
+        o->transform().setEulerAngles(euler);
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->mesh = mesh;
+        for (auto& m : mats) r->materials.push_back(Assets::ref<Material>(m));
+        return r;
+    }
+
+    Camera* buildScene() {
+        auto* look = GameObject::Create("Look")->AddComponent<RenderSettings>();
+        look->fogStart = 25;
+        look->fogEnd = 120;
+        GameObject* sun = GameObject::Create("Sun");
+        sun->transform().setEulerAngles({48, -35, 0});
+        sun->AddComponent<Light>()->intensity = 1.05f;
+        GameObject* lamp = GameObject::Create("Lamp");
+        lamp->transform().setPosition({-3.2f, 1.6f, 1.5f});
+        auto* pl = lamp->AddComponent<Light>();
+        pl->type = LightType::Point;
+        pl->color = Color::fromHex(0xffa040);
+        pl->intensity = 2.0f;
+        pl->range = 6;
+
+        prop("Ground", "plane", {0, 0, 10}, {"#6f7d5c"}, {8, 1, 8});
+        prop("Crate red", "box", {-2.2f, 0.75f, 2}, {"#c8372d"}, {1.5f, 1.5f, 1.5f}, {0, 20, 0});
+        prop("Crate blue", "box", {2.4f, 0.6f, 3}, {"#2f6fc8"}, {1.2f, 1.2f, 1.2f}, {0, -15, 0});
+        prop("Crate stack", "box", {2.4f, 1.7f, 3.1f}, {"#e0b040"}, {0.9f, 0.9f, 0.9f}, {0, 10, 0});
+        prop("Ball", "sphere", {0.2f, 0.7f, 0.5f}, {"#e8e8f0"}, {1.4f, 1.4f, 1.4f});
+        prop("Guard", "person", {-0.6f, 0, 4.5f}, {"#3a4a6a", "#e0b090", "#202020"}, Vec3::one(), {0, 200, 0});
+        prop("Prisoner", "person", {1.0f, 0, 5.2f}, {"#e06a1a", "#c89070", "#302010"}, Vec3::one(), {0, 160, 0});
+        prop("Car", "car", {6.5f, 0, 12}, {"#b02828", "#203040", "#151515"}, Vec3::one(), {0, -60, 0});
+        prop("Tree", "tree", {-7, 0, 16}, {"#5a4028", "#2f6a30"});
+        for (int i = 0; i < 6; ++i) prop("Wall", "box", {-12.0f + i * 5.0f, 1.5f, 40}, {"#9a9488"}, {4.6f, 3, 0.6f});
+        prop("Far crate", "box", {0, 1, 95}, {"#c8372d"}, {4, 4, 4});
+        prop("Glass", "box", {4.4f, 0.8f, 1.2f}, {"transparent:#60c0ff80"}, {0.8f, 1.6f, 0.8f});
+
+        GameObject* co = GameObject::Create("Main Camera");
+        co->tag = "MainCamera";
+        co->transform().setPosition({0, 3.2f, -6.5f});
+        co->transform().setRotation(Quat::lookRotation(Vec3{0, 1.0f, 4} - Vec3{0, 3.2f, -6.5f}));
+        return co->AddComponent<Camera>();
+    }
+
+    void buildUi() {
+        ui.cmds.clear();
+        auto add = [&](UiDrawCmd c) { ui.cmds.push_back(std::move(c)); };
+        UiDrawCmd panel;
+        panel.kind = UiDrawCmd::Kind::Rect;
+        panel.rect = {40, 40, 520, 130};
+        panel.color = Color::fromHex(0x1c2433, 1.0f);
+        panel.rounding = 14;
+        add(panel);
+        UiDrawCmd title;
+        title.kind = UiDrawCmd::Kind::Text;
+        title.rect = {64, 52, 480, 56};
+        title.text = kMission;
+        title.fontSize = 34;
+        title.color = Color::fromHex(0xffffff);
+        title.outline = true;
+        title.outlineColor = {0, 0, 0, 0.85f};
+        title.outlineWidth = 2;
+        add(title);
+        UiDrawCmd back;
+        back.kind = UiDrawCmd::Kind::Image;
+        back.rect = {64, 122, 472, 26};
+        back.color = Color::fromHex(0x3a4252);
+        back.rounding = 6;
+        add(back);
+        UiDrawCmd bar = back;
+        bar.color = Color::fromHex(0xd23c32);
+        bar.fill = FillKind::Horizontal;
+        bar.fillAmount = 0.6f;
+        add(bar);
+        UiDrawCmd dial;
+        dial.kind = UiDrawCmd::Kind::Image;
+        dial.rect = {1140, 40, 100, 100};
+        dial.color = Color::fromHex(0x40c060);
+        dial.fill = FillKind::Radial360;
+        dial.fillAmount = 0.25f;
+        dial.fillOrigin = 2;  // from the top, clockwise: the upper right quarter
+        add(dial);
+        UiDrawCmd hint;
+        hint.kind = UiDrawCmd::Kind::Text;
+        hint.rect = {0, 640, 1280, 60};
+        hint.text = "点击按钮继续 Tap to continue";
+        hint.fontSize = 28;
+        hint.align = TextAlign::Center;
+        hint.color = Color::fromHex(0xffe070);
+        hint.outline = true;
+        add(hint);
+    }
+
+    Px at(int x, int y) const {
+        const uint8_t* p = &shot.rgba[(size_t(y) * shot.width + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    Px atWorld(Camera* c, Vec3 w) const {
+        Vec3 s = c->worldToScreenPoint(w);
+        return at(int(s.x), int(s.y));
+    }
+
+    std::string shotPath(const char* name) {
+        auto dir = std::filesystem::path(RT_BINARY_DIR) / "render_shots";
+        std::filesystem::create_directories(dir);
+        return (dir / name).string();
+    }
+
+    void frameAndRead(const char* file) {
+        renderer->render();
+        ASSERT_TRUE(window.readPixels(shot));
+        std::string err;
+        EXPECT_TRUE(window.screenshot(shotPath(file), err)) << err;
+        window.present();
+    }
+};
+
+bool near(Px p, Color c, int tol = 3) {
+    return std::abs(p.r - int(c.r * 255 + 0.5f)) <= tol && std::abs(p.g - int(c.g * 255 + 0.5f)) <= tol &&
+           std::abs(p.b - int(c.b * 255 + 0.5f)) <= tol;
+}
+
+}  // namespace
+
+TEST_F(ScreenTest, SceneAndUiShowWhereTheyShould) {
+    Camera* cam = buildScene();
+    buildUi();
+    frameAndRead("scene.png");
+    ASSERT_EQ(shot.width, 1280);
+    ASSERT_EQ(shot.height, 720);
+
+    // UI: the panel keeps its exact colour, the bar is filled to 60 %, the dial a quarter.
+    EXPECT_TRUE(near(at(50, 160), Color::fromHex(0x1c2433)));
+    EXPECT_TRUE(near(at(64 + 472 * 3 / 10, 135), Color::fromHex(0xd23c32)));
+    EXPECT_TRUE(near(at(64 + 472 * 8 / 10, 135), Color::fromHex(0x3a4252)));
+    EXPECT_TRUE(near(at(1215, 65), Color::fromHex(0x40c060))) << "upper right quarter filled";
+    EXPECT_FALSE(near(at(1165, 65), Color::fromHex(0x40c060))) << "upper left is not";
+    EXPECT_FALSE(near(at(1215, 115), Color::fromHex(0x40c060))) << "lower right is not";
+    int white = 0, dark = 0;
+    for (int y = 52; y < 108; ++y)
+        for (int x = 64; x < 544; ++x) {
+            Px p = at(x, y);
+            white += p.r > 230 && p.g > 230 && p.b > 230;
+            dark += p.r < 12 && p.g < 12 && p.b < 12;
+        }
+    EXPECT_GT(white, 600) << "the title's glyphs";
+    EXPECT_GT(dark, 300) << "their outline";
+    EXPECT_EQ(renderer->missingGlyphs(kMission), 0);
+
+    // 3D: lit colours where the objects are, sky above, fog on what is far.
+    Px red = atWorld(cam, {-2.2f, 1.2f, 2});
+    EXPECT_GT(red.r, red.g + 60);
+    Px sky = at(640, 200);
+    EXPECT_GT(sky.b, sky.r) << "the sky is blue";
+    Px far = atWorld(cam, {0, 1, 93});
+    Color fog = RenderSettings::current().fogColor;
+    EXPECT_LT(std::abs(far.r - int(fog.r * 255)) + std::abs(far.g - int(fog.g * 255)), std::abs(red.r - int(fog.r * 255)) + std::abs(red.g - int(fog.g * 255)))
+        << "the far crate is nearer the fog colour than the near one";
+    const RenderStats& st = renderer->stats();
+    EXPECT_GT(st.visible, 10);
+    EXPECT_LT(st.drawCalls, st.visible) << "equal walls batch into one instanced draw";
+    EXPECT_EQ(st.pointLights, 1);
+}
+
+TEST_F(ScreenTest, CullsWhatIsBehindAndSwitchesCameras) {
+    Camera* cam = buildScene();
+    ui.cmds.clear();
+    frameAndRead("before.png");
+    int culledFront = renderer->stats().culled;
+    // A second camera of higher depth looking back from the wall: the view changes and the
+    // objects behind it are culled.
+    GameObject* o = GameObject::Create("Cut camera");
+    o->transform().setPosition({0, 2, 30});
+    o->transform().setRotation(Quat::lookRotation({0, -0.1f, 1}));
+    auto* cut = o->AddComponent<Camera>();
+    cut->depth = 1;
+    cut->clearFlags = CameraClear::SolidColor;
+    cut->clearColor = Color::fromHex(0x203040);
+    EXPECT_EQ(Camera::current(), cut);
+    frameAndRead("cut_camera.png");
+    EXPECT_GT(renderer->stats().culled, culledFront + 8) << "crates, people, car and tree are behind";
+    EXPECT_TRUE(near(at(640, 60), Color::fromHex(0x203040))) << "solid clear colour above the wall";
+    o->SetActive(false);
+    EXPECT_EQ(Camera::current(), cam);
+}
+
+TEST_F(ScreenTest, TexturedMaterialsUseOffsetAndScale) {
+    // A 2x2 checker: red/white on top, white/red below; nearest filtering keeps the cells sharp.
+    auto tex = std::make_shared<Texture>();
+    tex->width = tex->height = 2;
+    tex->rgba = {255, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 0, 0, 255};
+    tex->smooth = false;
+    Assets::put<Texture>("checker", tex);
+    auto mat = std::make_shared<Material>();
+    mat->shader = ShaderKind::Unlit;
+    mat->mainTexture = Assets::ref<Texture>("checker");
+    Assets::put<Material>("checker", mat);
+
+    auto look = GameObject::Create("Look")->AddComponent<RenderSettings>();
+    look->fog = false;
+    GameObject* co = GameObject::Create("cam");
+    co->transform().setPosition({0, 0, -1.2f});
+    auto* cam = co->AddComponent<Camera>();
+    cam->fieldOfView = 60;
+    prop("Card", "quad", {0, 0, 0}, {"checker"});
+    ui.cmds.clear();
+    frameAndRead("texture.png");
+    Px topLeft = atWorld(cam, {-0.25f, 0.25f, 0}), topRight = atWorld(cam, {0.25f, 0.25f, 0});
+    EXPECT_TRUE(topLeft.r > 200 && topLeft.g < 40) << "picture row 0 on top";
+    EXPECT_GT(topRight.g, 200);
+    // Offset by half a cell in u: the colours swap sides.
+    mat->textureOffset = {0.5f, 0};
+    frameAndRead("texture_offset.png");
+    EXPECT_GT(atWorld(cam, {-0.25f, 0.25f, 0}).g, 200);
+    mat->textureOffset = {0, 0};
+    mat->textureScale = {2, 2};  // four repeats: each cell a quarter of the card
+    frameAndRead("texture_scale.png");
+    EXPECT_LT(atWorld(cam, {-0.375f, 0.375f, 0}).g, 40) << "first cell of the first repeat: red";
+    EXPECT_GT(atWorld(cam, {-0.125f, 0.375f, 0}).g, 200) << "second cell of the first repeat: white";
+    EXPECT_LT(atWorld(cam, {0.125f, 0.375f, 0}).g, 40) << "the second repeat starts red again";
+    // Changing the pixels re-uploads them.
+    tex->rgba[1] = 255;
+    tex->rgba[2] = 255;
+    tex->version++;
+    mat->textureScale = {1, 1};
+    frameAndRead("texture_changed.png");
+    EXPECT_GT(atWorld(cam, {-0.25f, 0.25f, 0}).g, 200);
+}
+
+TEST_F(ScreenTest, ResizesAndShowsTheInspector) {
+    buildScene();
+    buildUi();
+    window.setSize(1920, 1080);
+    EXPECT_EQ(window.width(), 1920);
+    EXPECT_EQ(window.height(), 1080);
+    renderer->setInspectorVisible(true);
+    frameAndRead("inspector_1080.png");
+    EXPECT_EQ(shot.width, 1920);
+    EXPECT_EQ(Camera::screenWidth(), 1920);
+    // New characters met while drawing are added to the atlas before the frame draws them.
+    int builds = renderer->stats().atlasBuilds;
+    ui.cmds[1].text = "救援成功！朋友们安全了";
+    frameAndRead("new_glyphs.png");
+    EXPECT_EQ(renderer->stats().atlasBuilds, builds + 1);
+    EXPECT_EQ(renderer->missingGlyphs(ui.cmds[1].text), 0);
+}
