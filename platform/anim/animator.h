@@ -53,8 +53,8 @@ public:
     AssetRef<AnimatorController> controller;
     std::string avatar;            // which body this animator drives (rigs with the same avatar follow it)
     bool applyRootMotion = false;  // true: the clips' root motion moves this object
-    float speed = 1;               // multiplies time for every state, >= 0
-    std::string startState;        // empty: the controller's entry state
+    float speed = 1;               // multiplies time for every state; 0 or less freezes
+    std::string startState;        // empty: the controller's entry state; read when the controller binds (Rebind re-reads it)
 
     // Parameters by name. Unknown names and wrong types: one warning each, no change.
     // SetBool and GetBool also work on triggers.

@@ -66,7 +66,8 @@ public:
     void build();
     void applyPose(const Pose& p);
 
-    // Set by the renderer: called after a rig builds, to put meshes on its shapes.
+    // Set by the renderer: called after a rig builds, to put meshes on its shapes. It runs for
+    // copies too, whose shapes may already carry what the original was given.
     static inline void (*onBuilt)(HumanoidRig&) = nullptr;
     static void poseAll();
     static const std::vector<HumanoidRig*>& enabledRigs();
