@@ -243,7 +243,7 @@ void Animator::Play(std::string_view n, float normalizedTime) {
     }
     int s = bound_->stateIndex(n);
     if (s < 0) {
-        warnOnce(n, "Animator on '" + gameObject().name + "': no state named '" + std::string(n) + "'");
+        warnOnce("\x02" + std::string(n), "Animator on '" + gameObject().name + "': no state named '" + std::string(n) + "'");
         return;
     }
     cur_ = {s, std::max(0.0f, normalizedTime)};
@@ -260,7 +260,7 @@ void Animator::CrossFade(std::string_view n, float seconds) {
     }
     int s = bound_->stateIndex(n);
     if (s < 0) {
-        warnOnce(n, "Animator on '" + gameObject().name + "': no state named '" + std::string(n) + "'");
+        warnOnce("\x02" + std::string(n), "Animator on '" + gameObject().name + "': no state named '" + std::string(n) + "'");
         return;
     }
     next_ = {s, 0};
