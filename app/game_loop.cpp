@@ -32,6 +32,11 @@
 #endif
 #ifdef RT_HAVE_RENDER
 #include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#endif
+#ifdef RT_HAVE_ANIM
+#include "platform/anim/humanoid_rig.h"
 #endif
 #ifdef RT_HAVE_UI
 #include "platform/ui/Joystick.h"
@@ -110,6 +115,18 @@ GameLoop::~GameLoop() = default;
 // Ties the services to each other where none may depend on the other: button clicks make a
 // sound, the on-screen stick drives the movement axes, floating bars follow the camera.
 static void connectServices() {
+#if defined(RT_HAVE_ANIM) && defined(RT_HAVE_RENDER)
+    // A humanoid's body segments are drawn as the meshes and materials the rig names.
+    HumanoidRig::onBuilt = [](HumanoidRig& rig) {
+        for (const auto& seg : rig.segments()) {
+            GameObject* o = seg.shape.get();
+            if (!o || o->GetComponent<MeshRenderer>()) continue;
+            auto* mr = o->AddComponent<MeshRenderer>();
+            mr->mesh = seg.mesh;
+            if (!seg.material.empty()) mr->materials = {Assets::ref<Material>(seg.material)};
+        }
+    };
+#endif
 #if defined(RT_HAVE_UI) && defined(RT_HAVE_AUDIO)
     Button::clickSound = [](const std::string& clip) {
         if (clip.empty()) return;
