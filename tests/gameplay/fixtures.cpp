@@ -1,5 +1,7 @@
 #include "fixtures.h"
 
+#include "app/register_all.h"
+
 #include <cmath>
 
 #include "gameplay/GameManager.h"
@@ -26,10 +28,7 @@ void ManagerProbe::Awake() {
 GameplayTest::GameplayTest() {
     static bool registered = false;
     if (!registered) {
-        registerRenderTypes();
-        registerUiTypes();
-        registerAudioTypes();
-        registerGameplayTypes();
+        app::registerAllTypes();  // the real scenes hold every folder's components
         Registry::add<ManagerProbe>("ManagerProbe");
         registered = true;
     }
