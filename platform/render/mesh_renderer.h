@@ -17,7 +17,7 @@ class MeshRenderer final : public Component {
 public:
     std::string mesh = "box";                 // a MeshLibrary name ("box", "person", ...)
     std::vector<AssetRef<Material>> materials;  // empty: the "default" material
-    bool castShadows = true;                  // kept for scenes; the renderer draws no shadow maps
+    bool castShadows = true;                  // a soft round shadow on the ground below (see BlobShadow)
 
     // The mesh named by `mesh`, or null (logged once per name change) when there is none.
     const Mesh* meshData();

@@ -2,6 +2,7 @@
 #include "platform/render/register.h"
 
 #include "platform/core/describe.h"
+#include "platform/render/blob_shadow.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
@@ -15,6 +16,7 @@ void registerRenderTypes() {
     Registry::add<MeshRenderer>("MeshRenderer");
     Registry::add<Light>("Light");
     Registry::add<RenderSettings>("RenderSettings");
+    Registry::add<BlobShadow>("BlobShadow");
     Assets::setLoader<Material>(loadMaterial);
     Assets::setLoader<Texture>(loadTexture);
 }

@@ -10,6 +10,7 @@
 #include "fixtures.h"
 #include "platform/core/assets.h"
 #include "platform/media/image_codec.h"
+#include "platform/render/blob_shadow.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/gl/window.h"
@@ -236,6 +237,37 @@ TEST_F(ScreenTest, CullsWhatIsBehindAndSwitchesCameras) {
     EXPECT_TRUE(near(at(640, 60), Color::fromHex(0x203040))) << "solid clear colour above the wall";
     o->SetActive(false);
     EXPECT_EQ(Camera::current(), cam);
+}
+
+TEST_F(ScreenTest, ShadowsLieUnderCastersAndFiguresCastOne) {
+    auto look = GameObject::Create("Look")->AddComponent<RenderSettings>();
+    look->fog = false;
+    GameObject::Create("Sun")->AddComponent<Light>()->gameObject().transform().setEulerAngles({90, 0, 0});  // straight down
+    prop("Ground", "plane", {0, 0, 0}, {"#808080"}, {3, 1, 3});
+    prop("Crate", "box", {-3, 0.5f, 4}, {"#c8372d"});
+    MeshRenderer* flat = prop("Mat", "box", {3, 0.01f, 4}, {"#202020"}, {1, 0.02f, 1});
+    MeshRenderer* off = prop("Ghost", "box", {0, 0.5f, 8}, {"#c8372d"});
+    off->castShadows = false;
+    // A figure of parts: legs on the ground, a head in the air, one shadow for all of it.
+    GameObject* fig = GameObject::Create("Figure");
+    fig->transform().setPosition({3, 0, 10});
+    fig->AddComponent<BlobShadow>();
+    MeshRenderer* legs = prop("Legs", "box", {3, 0.5f, 10}, {"#3050a0"}, {0.4f, 1, 0.4f});
+    MeshRenderer* head = prop("Head", "sphere", {3, 1.7f, 10}, {"#e0b090"}, {0.5f, 0.5f, 0.5f});
+    legs->transform().setParent(fig);
+    head->transform().setParent(fig);
+    GameObject* co = GameObject::Create("cam");
+    co->transform().setPosition({0, 6, -2});
+    co->transform().setRotation(Quat::lookRotation(Vec3{0, 0, 6} - Vec3{0, 6, -2}));
+    auto* cam = co->AddComponent<Camera>();
+    ui.cmds.clear();
+    frameAndRead("shadows.png");
+    EXPECT_EQ(renderer->stats().shadows, 2) << "the crate and the figure; not the flat mat, not the ghost";
+    Px under = atWorld(cam, {-3.0f, 0, 3.4f}), open = atWorld(cam, {-1.5f, 0, 3.4f});
+    EXPECT_LT(under.r + 12, open.r) << "the ground at the crate's foot is in its shadow";
+    Px ghost = atWorld(cam, {0, 0, 7.3f});
+    EXPECT_NEAR(ghost.r, open.r, 6) << "a renderer that casts none leaves the ground lit";
+    (void)flat;
 }
 
 TEST_F(ScreenTest, TexturedMaterialsUseOffsetAndScale) {

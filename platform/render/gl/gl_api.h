@@ -19,6 +19,7 @@ namespace rt::gl {
     X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                           \
     X(PFNGLBLENDEQUATIONPROC, BlendEquation)                                   \
     X(PFNGLDEPTHMASKPROC, DepthMask)                                           \
+    X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                                   \
     X(PFNGLDEPTHFUNCPROC, DepthFunc)                                           \
     X(PFNGLCULLFACEPROC, CullFace)                                             \
     X(PFNGLFRONTFACEPROC, FrontFace)                                           \

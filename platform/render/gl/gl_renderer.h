@@ -30,6 +30,7 @@ struct RenderStats {
     int triangles = 0;
     int uiCommands = 0;
     int pointLights = 0;  // point lights used this frame (at most 8)
+    int shadows = 0;      // round shadows drawn (one per caster or per BlobShadow group)
     int atlasBuilds = 0;  // glyph atlas builds since start
 };
 

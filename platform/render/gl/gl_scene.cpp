@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/core/log.h"
+#include "platform/render/blob_shadow.h"
 #include "platform/render/camera.h"
 #include "platform/render/frustum.h"
 #include "platform/render/light.h"
@@ -188,6 +189,7 @@ layout(location = 3) in vec4 aM0;
 layout(location = 4) in vec4 aM1;
 layout(location = 5) in vec4 aM2;
 layout(location = 6) in vec4 aM3;
+layout(location = 7) in vec3 aN0;  // x: darkness of this shadow
 uniform mat4 uViewProj;
 uniform vec3 uCamPos;
 uniform vec2 uFog;
@@ -196,7 +198,7 @@ out float vFade;
 void main() {
     vec4 w = mat4(aM0, aM1, aM2, aM3) * vec4(aPos, 1.0);
     vLocal = aPos.xy * 2.0;
-    vFade = 1.0 - clamp((distance(uCamPos, w.xyz) - uFog.x) * uFog.y, 0.0, 1.0);
+    vFade = aN0.x * (1.0 - clamp((distance(uCamPos, w.xyz) - uFog.x) * uFog.y, 0.0, 1.0));
     gl_Position = uViewProj * w;
 }
 )";
@@ -208,9 +210,11 @@ uniform float uStrength;
 out vec4 oColor;
 void main() {
     float r2 = dot(vLocal, vLocal);
-    oColor = vec4(0.0, 0.0, 0.0, (1.0 - smoothstep(0.15, 1.0, r2)) * uStrength * vFade);
+    oColor = vec4(0.0, 0.0, 0.0, (1.0 - smoothstep(0.1, 1.0, r2)) * uStrength * vFade);
 }
 )";
+
+uint64_t drawCounter = 0;
 
 inline float luminance(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
 
@@ -259,6 +263,7 @@ bool SceneDrawer::init(std::string& err) {
     b_ = {gl::GetUniformLocation(blobProgram_, "uViewProj"), gl::GetUniformLocation(blobProgram_, "uCamPos"),
           gl::GetUniformLocation(blobProgram_, "uFog"), gl::GetUniformLocation(blobProgram_, "uStrength")};
     blobs_.reserve(kInstanceFloats * 1024);
+    groups_.reserve(128);
     MeshBuilder dome("sky dome");
     dome.sphere(1.0f, 32, 16);
     dome_ = dome.finish();
@@ -409,6 +414,8 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
     Vec3 camPos = cam->transform().position(), camFwd = cam->transform().forward();
     instances_.clear();
     blobs_.clear();
+    groups_.clear();
+    frameStamp_ = ++drawCounter;  // shared by every drawer, so a group never sees a stale stamp
     opaque_.clear();
     blended_.clear();
     for (MeshRenderer* r : MeshRenderer::enabledRenderers()) {
@@ -443,7 +450,22 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
                 large |= span > 6 * p[3];
             }
         }
-        if (r->castShadows) addBlob(mn, mx);
+        if (r->castShadows) {
+            if (BlobShadow* g = BlobShadow::of(r->gameObject())) {
+                // Parts of one figure: their boxes join, one shadow goes under the whole.
+                if (g->frame != frameStamp_) {
+                    g->frame = frameStamp_;
+                    g->slot = int(groups_.size());
+                    groups_.push_back({mn, mx, g->scale, g->strength});
+                } else {
+                    Group& gr = groups_[size_t(g->slot)];
+                    gr.mn = {std::min(gr.mn.x, mn.x), std::min(gr.mn.y, mn.y), std::min(gr.mn.z, mn.z)};
+                    gr.mx = {std::max(gr.mx.x, mx.x), std::max(gr.mx.y, mx.y), std::max(gr.mx.z, mx.z)};
+                }
+            } else {
+                addBlob(mn, mx, 1, 1);
+            }
+        }
         for (uint32_t s = 0; s < mesh->subMeshes.size(); ++s) {
             const Material* mat = r->sharedMaterial(s);
             GLuint tex = mat->mainTexture ? glu::texture(*mat->mainTexture.get()) : 0;
@@ -452,6 +474,7 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
             (mat->blended() ? blended_ : opaque_).push_back(it);
         }
     }
+    for (const Group& g : groups_) addBlob(g.mn, g.mx, g.scale, g.strength);
     stats.visible += int(opaque_.size() + blended_.size());
 
     // Opaque: grouped so each run of equal material, mesh and part is one instanced draw...
@@ -517,19 +540,20 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
     gl::BindVertexArray(0);
 }
 
-void SceneDrawer::addBlob(Vec3 mn, Vec3 mx) {
-    float sx = (mx.x - mn.x) * 1.15f, sz = (mx.z - mn.z) * 1.15f;
+void SceneDrawer::addBlob(Vec3 mn, Vec3 mx, float scale, float strength) {
+    float sx = (mx.x - mn.x) * 1.5f * scale, sz = (mx.z - mn.z) * 1.5f * scale;  // a soft rim beyond the base
     // Flat things (floors, decals) and huge ones (buildings, terrain) cast none.
-    if (mx.y - mn.y < 0.05f || sx > 15 || sz > 15 || sx <= 0 || sz <= 0) return;
+    if (mx.y - mn.y < 0.05f || sx > 20 || sz > 20 || sx <= 0 || sz <= 0) return;
     // Pushed away from the sun by part of the object's height, at most half its size, so a
     // shadow shows beside what casts it.
     float h = (mx.y - mn.y) * 0.35f / std::max(0.35f, sunDir_.y), cap = 0.5f * std::max(sx, sz);
     float ox = -sunDir_.x * h, oz = -sunDir_.z * h, len = std::sqrt(ox * ox + oz * oz);
     if (len > cap) { ox *= cap / len; oz *= cap / len; }
     // The quad faces -z; turned +90 degrees about x it faces up, its y becoming world z.
-    Mat4 m = Mat4::trs({(mn.x + mx.x) * 0.5f + ox, mn.y + 0.02f, (mn.z + mx.z) * 0.5f + oz}, Quat::angleAxis(90, {1, 0, 0}), {sx, sz, 1});
+    Mat4 m = Mat4::trs({(mn.x + mx.x) * 0.5f + ox, mn.y + 0.01f, (mn.z + mx.z) * 0.5f + oz}, Quat::angleAxis(90, {1, 0, 0}), {sx, sz, 1});
     blobs_.insert(blobs_.end(), m.m, m.m + 16);
-    blobs_.insert(blobs_.end(), 9, 0.0f);  // no normals needed
+    blobs_.push_back(clamp(strength, 0.0f, 2.0f));  // the normal-matrix slots carry the darkness
+    blobs_.insert(blobs_.end(), 8, 0.0f);
 }
 
 void SceneDrawer::drawBlobs(RenderStats& stats) {
@@ -542,11 +566,15 @@ void SceneDrawer::drawBlobs(RenderStats& stats) {
     gl::Uniform3f(b_.camPos, camPos_.x, camPos_.y, camPos_.z);
     float fogSpan = std::max(0.01f, look_.fogEnd - look_.fogStart);
     gl::Uniform2f(b_.fog, look_.fog ? look_.fogStart : 1e30f, look_.fog ? 1.0f / fogSpan : 0.0f);
-    gl::Uniform1f(b_.strength, 0.38f);
+    gl::Uniform1f(b_.strength, 0.45f);
     gl::Enable(GL_BLEND);
     gl::BlendFuncSeparate(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);  // darken what is below
     gl::DepthMask(GL_FALSE);
     gl::Disable(GL_CULL_FACE);
+    // Pulled towards the camera in depth: a shadow on a floor that lies a hair above the object's
+    // base (a yard laid over the ground) must not flicker with it.
+    gl::Enable(GL_POLYGON_OFFSET_FILL);
+    gl::PolygonOffset(-2.0f, -8.0f);
     gl::BindVertexArray(g.vao);
     if (!g.instanceAttribs) {
         for (GLuint a = 3; a <= 9; ++a) {
@@ -561,6 +589,8 @@ void SceneDrawer::drawBlobs(RenderStats& stats) {
     for (GLuint a = 0; a < 3; ++a) gl::VertexAttribPointer(7 + a, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(64 + size_t(a) * 12));
     gl::DrawElementsInstanced(GL_TRIANGLES, GLsizei(quad->indices.size()), GL_UNSIGNED_INT, nullptr, GLsizei(n));
     stats.drawCalls++;
+    stats.shadows = int(n);
+    gl::Disable(GL_POLYGON_OFFSET_FILL);
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);
     gl::Enable(GL_CULL_FACE);

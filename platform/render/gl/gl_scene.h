@@ -50,7 +50,7 @@ private:
     Program& useProgram(int variant);
     void setLamps(Program& p, uint8_t lamps);
     void drawSky(Camera& cam);
-    void addBlob(Vec3 boxMin, Vec3 boxMax);
+    void addBlob(Vec3 boxMin, Vec3 boxMax, float scale, float strength);
     void drawBlobs(RenderStats& stats);
     void drawBatch(const Item& first, uint32_t count, RenderStats& stats);
 
@@ -58,6 +58,12 @@ private:
     bool programReady_[kVariants] = {};
     GLuint skyProgram_ = 0, blobProgram_ = 0;
     std::vector<float> blobs_;  // shadow quads, same layout as instances_
+    struct Group {
+        Vec3 mn, mx;
+        float scale, strength;
+    };
+    std::vector<Group> groups_;  // figures gathering under one BlobShadow this frame
+    uint64_t frameStamp_ = 0;
     struct {
         GLint viewProj, camPos, fog, strength;
     } b_{};
