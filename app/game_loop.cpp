@@ -10,6 +10,7 @@
 #include "platform/core/describe.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/host/host.h"
 
 #ifdef RT_HAVE_INPUT
 #include "platform/input/input.h"
@@ -170,6 +171,9 @@ bool GameLoop::start() {
     if (!opt_.driver) Input::loadUserSettings();  // the driver plays on the default bindings
 #endif
     connectServices();
+    // The desktop stands in for the phone's host activity: it answers the channel query,
+    // so the main menu shows its more-games button.
+    Host::setAnswerQudao("MainMenu");
 #ifdef RT_HAVE_RENDER_GL
     if (windowed_) {
         win_ = std::make_unique<Windowed>();
