@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <new>
 #include <filesystem>
 
 #include "fixtures.h"
@@ -17,6 +19,29 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
+
+// Counts C++ allocations, to show that steady frames of the screen make none.
+namespace {
+std::atomic<long> g_allocs{0};
+}
+void* operator new(size_t n) {
+    ++g_allocs;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(size_t n, const std::nothrow_t&) noexcept {
+    ++g_allocs;
+    return std::malloc(n ? n : 1);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+// The driver's compiler (a shared library) allocates with every form; all of them meet in malloc.
+void* operator new[](size_t n) { return operator new(n); }
+void* operator new[](size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 using namespace rt;
 using namespace rt::test;
@@ -311,6 +336,18 @@ TEST_F(ScreenTest, TexturedMaterialsUseOffsetAndScale) {
     mat->textureScale = {1, 1};
     frameAndRead("texture_changed.png");
     EXPECT_GT(atWorld(cam, {-0.25f, 0.25f, 0}).g, 200);
+}
+
+TEST_F(ScreenTest, SteadyFramesAllocateNothing) {
+    buildScene();
+    buildUi();
+    for (int i = 0; i < 30; ++i) renderer->render();  // warm up: lists at their size, shaders built
+    long before = g_allocs.load();
+    for (int i = 0; i < 100; ++i) {
+        renderer->render();
+        window.present();
+    }
+    EXPECT_EQ(g_allocs.load() - before, 0);
 }
 
 TEST_F(ScreenTest, ResizesAndShowsTheInspector) {
