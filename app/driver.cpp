@@ -155,6 +155,7 @@ Json Driver::handle(const Json& req) {
                     if (l.level == LogLevel::Error) { why += ": " + l.text; break; }
                 failWith(why);
             }
+            hooks_.frame(frameTime_);  // the scene's own first frame: its start steps have run
             reply["scene"] = s->name;
             reply["index"] = s->buildIndex;
         } else if (cmd == "scene") {

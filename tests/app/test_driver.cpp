@@ -24,10 +24,10 @@ TEST(Driver, EveryCommandAnswersAndErrorsLeaveTheGameRunning) {
 
     // Time.
     r = g.ok({{"cmd", "step"}, {"frames", 60}});
-    EXPECT_EQ(r["frame"], 62) << "two loads ran one frame each";
-    EXPECT_NEAR(r["time"].get<double>(), 62.0 / 60, 1e-4);
+    EXPECT_EQ(r["frame"], 63) << "a load runs the switching frame and the scene's first; a refused one only the first";
+    EXPECT_NEAR(r["time"].get<double>(), 63.0 / 60, 1e-4);
     r = g.ok({{"cmd", "run"}, {"seconds", 0.5}});
-    EXPECT_NEAR(r["unscaledTime"].get<double>(), 92.0 / 60, 1e-3);
+    EXPECT_NEAR(r["unscaledTime"].get<double>(), 93.0 / 60, 1e-3);
     EXPECT_EQ(g.ok({{"cmd", "time"}})["frame"], r["frame"]);
     EXPECT_NE(g.error({{"cmd", "step"}, {"frames", -1}}), "");
 
