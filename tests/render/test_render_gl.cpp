@@ -338,6 +338,55 @@ TEST_F(ScreenTest, TexturedMaterialsUseOffsetAndScale) {
     EXPECT_GT(atWorld(cam, {-0.25f, 0.25f, 0}).g, 200);
 }
 
+TEST_F(ScreenTest, KeysToggleFullscreenAndTheInspectorTakesItsClicks) {
+    auto key = [](SDL_Keycode k, Uint16 mod = KMOD_NONE) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = k;
+        e.key.keysym.mod = mod;
+        return e;
+    };
+    struct Case { const char* what; SDL_Event e; bool fullscreen; };
+    for (auto c : {Case{"F11", key(SDLK_F11), true}, Case{"F11 again", key(SDLK_F11), false},
+                   Case{"Alt+Enter", key(SDLK_RETURN, KMOD_LALT), true}, Case{"Enter alone", key(SDLK_RETURN), true},
+                   Case{"Alt+keypad Enter", key(SDLK_KP_ENTER, KMOD_RALT), false}}) {
+        SCOPED_TRACE(c.what);
+        window.handleEvent(c.e);
+        EXPECT_EQ(window.fullscreen(), c.fullscreen);
+    }
+
+    buildScene();
+    auto mouse = [](Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        return e;
+    };
+    EXPECT_FALSE(renderer->handleEvent(mouse(SDL_MOUSEBUTTONDOWN, 60, 60))) << "hidden: the game gets every click";
+    SDL_Event f1 = key(SDLK_F1);
+    EXPECT_TRUE(renderer->handleEvent(f1));
+    EXPECT_TRUE(renderer->inspectorVisible());
+    renderer->render();
+    // Over the scene tree (top left) the inspector takes the click; over the open view it does not.
+    renderer->handleEvent(mouse(SDL_MOUSEMOTION, 60, 60));
+    renderer->render();
+    EXPECT_TRUE(renderer->handleEvent(mouse(SDL_MOUSEBUTTONDOWN, 60, 60)));
+    renderer->handleEvent(mouse(SDL_MOUSEBUTTONUP, 60, 60));
+    renderer->handleEvent(mouse(SDL_MOUSEMOTION, 640, 300));
+    renderer->render();
+    EXPECT_FALSE(renderer->handleEvent(mouse(SDL_MOUSEBUTTONDOWN, 640, 300)));
+    renderer->handleEvent(f1);
+    EXPECT_FALSE(renderer->inspectorVisible());
+}
+
 TEST_F(ScreenTest, SteadyFramesAllocateNothing) {
     buildScene();
     buildUi();

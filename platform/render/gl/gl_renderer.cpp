@@ -71,7 +71,7 @@ void GlRenderer::render() {
     m.stats.uiCommands = int(m.list.cmds.size());
     m.ui.prepare(m.list);
     m.stats.atlasBuilds = m.ui.atlasBuilds();
-    m.ui.newFrame();
+    m.ui.newFrame(w, h, frameMs / 1000.0f);
     m.ui.paint(m.list);
     if (m.inspectorOn) m.inspector.draw(m.stats, frameMs);
     m.ui.render(w, h);

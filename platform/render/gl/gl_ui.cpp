@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -239,8 +240,20 @@ void UiPainter::prepare(const UiDrawList& list) {
     }
 }
 
-void UiPainter::newFrame() {
-    if (imguiSdl_) ImGui_ImplSDL2_NewFrame();
+void UiPainter::newFrame(int width, int height, float dt) {
+    // Our own frame set-up rather than the SDL backend's, which polls the OS mouse: events
+    // injected by tests and the driver, and windows without focus, must work the same.
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(float(width), float(height));
+    io.DisplayFramebufferScale = ImVec2(1, 1);
+    io.DeltaTime = dt > 0 ? dt : 1.0f / 60.0f;
+    io.MousePos = mouseIn_ ? ImVec2(mouseX_, mouseY_) : ImVec2(-FLT_MAX, -FLT_MAX);
+    for (int b = 0; b < 3; ++b) {
+        io.MouseDown[b] = mouseDown_[b] || mousePressed_[b];  // a click between two frames still counts
+        mousePressed_[b] = false;
+    }
+    io.MouseWheel = wheel_;
+    wheel_ = 0;
     ImGui::NewFrame();
 }
 
@@ -402,6 +415,15 @@ Vec2 UiPainter::measure(std::string_view text, float size, float wrapWidth) {
     return {w, size * kLineHeight * float(lines_.size())};
 }
 
+bool UiPainter::overWindow(float x, float y) const {
+    ImGuiContext* ctx = ImGui::GetCurrentContext();
+    if (!ctx) return false;
+    ImGuiContext& g = *ctx;
+    for (ImGuiWindow* w : g.Windows)
+        if (w->WasActive && !w->Hidden && !(w->Flags & ImGuiWindowFlags_NoInputs) && w->Rect().Contains(ImVec2(x, y))) return true;
+    return false;
+}
+
 int UiPainter::missingGlyphs(std::string_view text) const {
     int missing = 0;
     for (size_t i = 0; i < text.size();) {
@@ -499,11 +521,42 @@ void UiPainter::renderDrawData(ImDrawData* d, int fbW, int fbH) {
 }
 
 bool UiPainter::handleEvent(const SDL_Event& e, bool inspectorVisible) {
-    if (!inspectorVisible || !ready_) return false;
-    ImGui_ImplSDL2_ProcessEvent(&e);
+    if (!ready_) return false;
+    // The pointer is followed even while the inspector is hidden, so it opens where the mouse is.
+    auto button = [](Uint8 b) { return b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : -1; };
+    switch (e.type) {
+    case SDL_MOUSEMOTION:
+        mouseX_ = float(e.motion.x);
+        mouseY_ = float(e.motion.y);
+        mouseIn_ = true;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        mouseX_ = float(e.button.x);
+        mouseY_ = float(e.button.y);
+        mouseIn_ = true;
+        if (int b = button(e.button.button); b >= 0) {
+            mouseDown_[b] = e.type == SDL_MOUSEBUTTONDOWN;
+            if (mouseDown_[b]) mousePressed_[b] = true;
+        }
+        break;
+    case SDL_MOUSEWHEEL:
+        wheel_ += float(e.wheel.y);
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_LEAVE) mouseIn_ = false;
+        break;
+    default:
+        break;
+    }
+    if (!inspectorVisible) return false;
+    if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_TEXTINPUT) ImGui_ImplSDL2_ProcessEvent(&e);
     ImGuiIO& io = ImGui::GetIO();
     switch (e.type) {
-    case SDL_MOUSEMOTION: case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEWHEEL:
+    case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEWHEEL:
+        // What the last frame's windows covered: ImGui tells after a frame with the pointer there.
+        return io.WantCaptureMouse || ImGui::IsWindowHovered(ImGuiHoveredFlags_AnyWindow) || overWindow(mouseX_, mouseY_);
+    case SDL_MOUSEMOTION: case SDL_MOUSEBUTTONUP:
         return io.WantCaptureMouse;
     case SDL_KEYDOWN: case SDL_KEYUP: case SDL_TEXTINPUT:
         return io.WantCaptureKeyboard;

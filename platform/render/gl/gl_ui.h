@@ -27,12 +27,14 @@ public:
     // Before the ImGui frame: adds the list's texts to the glyph set and rebuilds the atlas
     // when a character is new, so no text is drawn with a missing glyph.
     void prepare(const UiDrawList& list);
-    void newFrame();
+    void newFrame(int width, int height, float dt);
     // Paints the list on ImGui's background layer (under the inspector's windows).
     void paint(const UiDrawList& list);
     // Ends the ImGui frame and draws it into the bound framebuffer.
     void render(int width, int height);
 
+    // Follows the pointer always; while the inspector shows, gives it keys and text and says
+    // whether the event was over its windows (the game should then not see it).
     bool handleEvent(const SDL_Event& e, bool inspectorVisible);
     int atlasBuilds() const { return atlasBuilds_; }
     // The atlas font best suited to a pixel size.
@@ -48,7 +50,11 @@ private:
     void layout(ImFont* font, float size, std::string_view text, float wrapWidth);
     void renderDrawData(ImDrawData* d, int width, int height);
 
+    bool overWindow(float x, float y) const;
     bool ready_ = false;
+    float mouseX_ = 0, mouseY_ = 0, wheel_ = 0;
+    bool mouseIn_ = false;
+    bool mouseDown_[3] = {}, mousePressed_[3] = {};
     bool imguiSdl_ = false;
     bool fontMissingLogged_ = false;
     std::vector<unsigned short> ranges_;  // ImWchar pairs, 0-terminated
