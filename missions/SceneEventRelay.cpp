@@ -2,6 +2,7 @@
 
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 
 namespace rt {
 
@@ -26,7 +27,11 @@ void SceneEventRelay::OnDisable() {
 
 void SceneEventRelay::OnTriggerEnter(Collider& other) {
     if (when != When::TriggerEntered) return;
-    if (!tag.empty() && !other.gameObject().CompareTag(tag)) return;
+    if (!tag.empty() && !other.gameObject().CompareTag(tag)) {
+        // A part of a body (a hit box under the hero) enters for the body it belongs to.
+        Rigidbody* body = other.attachedRigidbody();
+        if (!body || !body->gameObject().CompareTag(tag)) return;
+    }
     Fire();
 }
 

@@ -16,12 +16,12 @@ class SceneEventRelay final : public Component {
 public:
     enum class When : int {
         SwitchedOff = 0,     // this object itself is switched off (not a parent, not a scene unload)
-        TriggerEntered = 1,  // a collider enters this object's trigger; its object has `tag` (empty: any)
+        TriggerEntered = 1,  // a collider enters this object's trigger; its object or its body's has `tag` (empty: any)
         AfterDelay = 2,      // `delay` seconds of scaled time after the relay is switched on
     };
 
     When when = When::SwitchedOff;
-    std::string tag;    // TriggerEntered: tag of the entering object; empty takes any
+    std::string tag;    // TriggerEntered: tag of the entering object or of its rigidbody's object; empty takes any
     float delay = 0;    // AfterDelay: seconds of scaled time, >= 0
     bool once = true;   // fires at most once in the relay's life
     Event onEvent;      // the bound handlers, run in order

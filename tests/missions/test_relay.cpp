@@ -54,6 +54,10 @@ TEST_F(Relay, TriggerEnteredByTheTaggedObjectOnce) {
     moveTo("Walker", {10, 0, 0});
     moveTo("Walker", {0, 0, 0});
     EXPECT_EQ(calls("ZoneCounter"), 1);
+
+    // An untagged part of a tagged body enters for its body.
+    moveTo("Carrier", {0.5f, 0, 20});
+    EXPECT_EQ(calls("ZoneCounter2"), 1);
 }
 
 TEST_F(Relay, AfterDelayCountsFromBeingSwitchedOn) {

@@ -1,0 +1,140 @@
+// "Scene 6" as the game loads it: every mission's content resolved, then missions 1, 5
+// and 7 played through the scene's own bindings (defeats reach the quota through the
+// enemies' relays, mission 5 is lost in the armoury).
+#include "combat/HealthManager.h"
+#include "combat/HitBoxEnemy.h"
+#include "fixtures.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/GlobalScripts.h"
+#include "missions/MissionController.h"
+#include "missions/ObjectiveHandler.h"
+#include "missions/SceneEventRelay.h"
+#include "platform/core/log.h"
+#include "platform/prefs/prefs.h"
+
+namespace rt::test {
+namespace {
+
+struct Scene6 : MissionTest {
+    static constexpr int kQuota[7] = {1, 2, 3, 3, 4, 9, 15};
+    void play(int mission) {
+        GlobalScripts::CurrLevelIndex = mission;
+        ASSERT_NE(loadScene6(), nullptr);
+        GameManager::instance->timer = -1e9f;  // no periodic advertisement in these runs
+        frames(1);
+    }
+    static std::string group(int mission) { return "Missions/Groups/Mission" + std::to_string(mission + 1); }
+    std::vector<HealthManager*> enemies(int mission) {
+        return at(group(mission)).GetComponentsInChildren<HealthManager>(true);
+    }
+};
+
+TEST_F(Scene6, EveryMissionsContentIsThereAndBound) {
+    play(0);
+    EXPECT_EQ(Log::errorCount(), 0u);
+    auto& mc = component<MissionController>("Missions/MissionObject");
+    ASSERT_EQ(mc.Enemyplayer.size(), 7u);
+    ASSERT_EQ(mc.playerpos.size(), 7u);
+    ASSERT_EQ(ObjectiveHandler::instance->AllObjectives.size(), 7u);
+    EXPECT_EQ(mc.player.get(), &at("Player"));
+    EXPECT_NE(component<HealthManager>("Player").DefeatPanel.get(), nullptr);
+    for (int L = 0; L < 7; ++L) {
+        SCOPED_TRACE(L);
+        auto list = enemies(L);
+        EXPECT_EQ(int(list.size()), kQuota[L]) << "one enemy per defeat the quota needs";
+        for (HealthManager* e : list) {
+            EXPECT_EQ(e->gameObject().tag, "Enemy");
+            auto boxes = e->gameObject().GetComponentsInChildren<HitBoxEnemy>(true);
+            EXPECT_EQ(boxes.size(), 2u);
+            for (HitBoxEnemy* b : boxes) EXPECT_EQ(b->parentobj.get(), &e->gameObject());
+            auto* relay = e->gameObject().GetComponent<SceneEventRelay>();
+            ASSERT_NE(relay, nullptr);
+            ASSERT_EQ(relay->onEvent.bindings.size(), 1u);
+            EXPECT_EQ(relay->onEvent.bindings[0].object.get(), &at("Missions/MissionObject"));
+            EXPECT_EQ(relay->onEvent.bindings[0].handler->name, "Counter_enemy");
+        }
+    }
+    auto& trap = component<SceneEventRelay>(group(4) + "/FireTrap");
+    EXPECT_EQ(trap.onEvent.bindings.at(0).handler->name, "onfailcondition");
+    EXPECT_EQ(trap.tag, "Player");
+}
+
+TEST_F(Scene6, MissionOneIsWonByDefeatingItsPrisonerAndPaysOnce) {
+    play(0);
+    EXPECT_EQ(component<HealthManager>("Player").hp, 130);
+    EXPECT_EQ(text("UiCanvas/UIPanel/Statement"), "监狱发生暴乱，快履行你的职责！");
+    EXPECT_EQ(text("UiCanvas/UIPanel/TimeText/TimeTM"), "05:00");
+    EXPECT_FALSE(on("UiCanvas/UIPanel/TimeText"));
+    EXPECT_TRUE(on("UiCanvas/UIPanel/IntroTitle1"));
+    run(3);
+    EXPECT_FALSE(on("UiCanvas/UIPanel/IntroTitle1"));
+    EXPECT_FALSE(on(group(0) + "/IntroCamera"));
+    EXPECT_TRUE(ObjectiveHandler::instance->Started);
+    EXPECT_TRUE(on(group(0) + "/Goal"));
+
+    HealthManager* enemy = enemies(0).at(0);
+    enemy->OnHit();
+    EXPECT_TRUE(on("UiCanvas/UIPanel/DeafeatEnemy"));
+    run(1.5f);
+    EXPECT_FALSE(on("UiCanvas/UIPanel/DeafeatEnemy")) << "the banner hides itself";
+    run(2.5f - kDt);
+    EXPECT_TRUE(enemy->gameObject().activeSelf());
+    EXPECT_TRUE(on("UiCanvas/Controls"));
+    frames(1);  // 4 s: the body is removed and its relay counts the defeat
+    EXPECT_FALSE(enemy->gameObject().activeSelf());
+    EXPECT_EQ(component<MissionController>("Missions/MissionObject").enemycount, 1);
+    EXPECT_FALSE(on("UiCanvas/Controls")) << "OnSuccessAfter";
+    run(1);
+    EXPECT_TRUE(on("UiCanvas/successPanel"));
+    EXPECT_EQ(Prefs::GetInt("coins"), 100);
+    EXPECT_EQ(text("UiCanvas/successPanel/Card/RewardText"), "100");
+}
+
+TEST_F(Scene6, MissionSevenIsWonAtTheFifteenthDefeat) {
+    Prefs::SetInt("coins", 500);
+    play(6);
+    EXPECT_EQ(component<HealthManager>("Player").HP, 250);
+    EXPECT_EQ(component<HealthManager>("Player").hp, 250);
+    auto list = enemies(6);
+    ASSERT_EQ(list.size(), 15u);
+    for (size_t i = 0; i < 14; ++i) list[i]->OnHit();
+    run(5);
+    EXPECT_EQ(component<MissionController>("Missions/MissionObject").enemycount, 14);
+    EXPECT_FALSE(on("UiCanvas/successPanel"));
+    list[14]->OnHit();
+    run(5.1f);
+    EXPECT_TRUE(on("UiCanvas/successPanel"));
+    EXPECT_EQ(Prefs::GetInt("coins"), 1500);
+}
+
+TEST_F(Scene6, MissionFiveIsLostWhenTheHeroWalksIntoTheArmoury) {
+    play(4);
+    EXPECT_TRUE(on("UiCanvas/UIPanel/TimeText"));
+    EXPECT_EQ(text("UiCanvas/UIPanel/TimeText/TimeTM"), "08:20");
+    Engine::runFrames(2, 0.02f);  // the hero stands at the start a moment, then walks into the armoury
+    EXPECT_FALSE(on(group(4) + "/SmoothCamera"));
+    at("Player").transform().setPosition(at(group(4) + "/FireTrap").transform().position());
+    Engine::runFrames(2, 0.02f);
+    EXPECT_TRUE(on(group(4) + "/SmoothCamera"));
+    EXPECT_FALSE(on("UiCanvas/PauseBtn"));
+    EXPECT_FALSE(on(group(4) + "/Fire"));
+    run(2.05f);
+    EXPECT_TRUE(on(group(4) + "/Fire"));
+    EXPECT_FALSE(on("UiCanvas/failedPanel"));
+    run(4);
+    EXPECT_TRUE(on("UiCanvas/failedPanel"));
+}
+
+TEST_F(Scene6, TheCountdownStartsAtEachMissionsLimit) {
+    const char* labels[7] = {"05:00", "03:50", "06:40", "07:50", "08:20", "05:00", "05:00"};
+    for (int L = 0; L < 7; ++L) {
+        SCOPED_TRACE(L);
+        fresh();
+        play(L);
+        EXPECT_EQ(text("UiCanvas/UIPanel/TimeText/TimeTM"), labels[L]);
+        EXPECT_EQ(Log::errorCount(), 0u);
+    }
+}
+
+}  // namespace
+}  // namespace rt::test
