@@ -1,0 +1,54 @@
+// Steady frames of a mission allocate nothing: the countdown label, the objective fades,
+// the guide arrow, the intro camera and the physics of the enemy groups, once warm.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "fixtures.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/GlobalScripts.h"
+#include "missions/ObjectiveHandler.h"
+
+namespace {
+std::atomic<long> g_allocs{0};
+}
+
+void* operator new(size_t n) {
+    ++g_allocs;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+namespace rt::test {
+namespace {
+
+TEST_F(MissionTest, SteadyFramesOfAMissionAllocateNothing) {
+    struct Case { const char* file; int mission; };
+    for (Case c : {Case{"countdown.json", 0}, Case{"duel.json", 1}}) {
+        SCOPED_TRACE(c.file);
+        fresh();
+        GlobalScripts::CurrLevelIndex = c.mission;
+        ASSERT_NE(loadFixture(c.file), nullptr);
+        GameManager::instance->timer = -1e9f;
+        frames(120);
+        long before = g_allocs.load();
+        frames(300);
+        EXPECT_EQ(g_allocs.load() - before, 0);
+    }
+    // The gameplay scene in mission 3, after its intro, fading to its second objective.
+    fresh();
+    GlobalScripts::CurrLevelIndex = 2;
+    ASSERT_NE(loadScene6(), nullptr);
+    GameManager::instance->timer = -1e9f;
+    run(4);
+    ObjectiveHandler::instance->Progressed();
+    frames(2);
+    long before = g_allocs.load();
+    frames(300);
+    EXPECT_EQ(g_allocs.load() - before, 0);
+}
+
+}  // namespace
+}  // namespace rt::test
