@@ -1,4 +1,4 @@
-// Registers the kit component types (the follow camera so far).
+// Registers the kit component types: the follow camera and the third-person controller parts.
 #pragma once
 
 namespace rt {
