@@ -30,14 +30,11 @@ void Component::setEnabled(bool on) {
 }
 
 static const HandlerInfo* resolveInvoke(const Component& c, std::string_view method) {
-    const HandlerInfo* h = c.type() ? c.type()->handler(method) : nullptr;
+    const HandlerInfo* h = c.type() ? c.type()->handler(method, ArgKind::None) : nullptr;
     if (!h) {
-        Log::error(std::string("Invoke: ") + c.typeName() + " has no method '" + std::string(method) + "'");
-        return nullptr;
-    }
-    if (h->arg != ArgKind::None) {
-        Log::error(std::string("Invoke: ") + c.typeName() + "." + std::string(method) + " takes an argument");
-        return nullptr;
+        bool any = c.type() && c.type()->handler(method);
+        Log::error(std::string("Invoke: ") + c.typeName() + (any ? "." + std::string(method) + " takes an argument"
+                                                                  : " has no method '" + std::string(method) + "'"));
     }
     return h;
 }

@@ -26,6 +26,28 @@ const HandlerInfo* TypeInfo::handler(std::string_view n) const {
         if (h.name == n) return &h;
     return nullptr;
 }
+const HandlerInfo* TypeInfo::handler(std::string_view n, ArgKind kind) const {
+    for (auto& h : handlers)
+        if (h.name == n && h.arg == kind) return &h;
+    return nullptr;
+}
+
+const HandlerInfo* TypeInfo::handlerFor(std::string_view n, const Json& arg) const {
+    auto pick = [&](std::initializer_list<ArgKind> kinds) -> const HandlerInfo* {
+        for (ArgKind k : kinds)
+            if (const HandlerInfo* h = handler(n, k)) return h;
+        return nullptr;
+    };
+    const HandlerInfo* h = nullptr;
+    if (arg.is_null()) h = pick({ArgKind::None});
+    else if (arg.is_boolean()) h = pick({ArgKind::Bool});
+    else if (arg.is_number_integer()) h = pick({ArgKind::Int, ArgKind::Float});
+    else if (arg.is_number()) h = pick({ArgKind::Float});
+    else if (arg.is_string()) h = pick({ArgKind::String, ArgKind::Object});
+    else if (arg.is_object()) h = pick({ArgKind::Object});
+    return h ? h : handler(n);  // no overload fits: the first, whose argument check will say why
+}
+
 const SequenceInfo* TypeInfo::sequence(std::string_view n) const {
     for (auto& s : sequences)
         if (s.name == n) return &s;
@@ -233,7 +255,7 @@ std::string Codec<Event>::fromJson(const Json& j, Event& e, RefResolver* r) {
         } else {
             bind.type = Registry::find(comp);
             if (!bind.type) return at + "unknown component type '" + comp + "'";
-            bind.handler = bind.type->handler(method);
+            bind.handler = bind.type->handlerFor(method, arg);
             if (!bind.handler) return at + comp + " has no handler '" + method + "'";
             bind.arg = handlerArgFromJson(bind.handler->arg, arg, r, err);
             if (!err.empty()) return at + comp + "." + method + ": " + err;
@@ -245,8 +267,6 @@ std::string Codec<Event>::fromJson(const Json& j, Event& e, RefResolver* r) {
 }
 
 std::string callHandler(Component& c, std::string_view method, const Json& args, RefResolver* refs) {
-    const HandlerInfo* h = c.type() ? c.type()->handler(method) : nullptr;
-    if (!h) return std::string(c.typeName()) + " has no handler '" + std::string(method) + "'";
     Json arg = nullptr;
     if (args.is_array()) {
         if (args.size() > 1) return "handlers take at most one argument";
@@ -254,6 +274,8 @@ std::string callHandler(Component& c, std::string_view method, const Json& args,
     } else if (!args.is_null()) {
         arg = args;
     }
+    const HandlerInfo* h = c.type() ? c.type()->handlerFor(method, arg) : nullptr;
+    if (!h) return std::string(c.typeName()) + " has no handler '" + std::string(method) + "'";
     std::string err;
     HandlerArg a = handlerArgFromJson(h->arg, arg, refs, err);
     if (!err.empty()) return std::string(c.typeName()) + "." + std::string(method) + ": " + err;

@@ -107,7 +107,11 @@ struct TypeInfo {
     bool hasFixedUpdate = false, hasUpdate = false, hasLateUpdate = false;
 
     const FieldInfo* field(std::string_view n) const;
-    const HandlerInfo* handler(std::string_view n) const;
+    // Handlers may be overloaded by argument: one name, one handler per argument kind.
+    const HandlerInfo* handler(std::string_view n) const;  // the first of that name
+    const HandlerInfo* handler(std::string_view n, ArgKind kind) const;
+    // The overload a scene or driver argument selects (null: the one without argument).
+    const HandlerInfo* handlerFor(std::string_view n, const nlohmann::json& arg) const;
     const SequenceInfo* sequence(std::string_view n) const;
 };
 
@@ -200,7 +204,9 @@ public:
         } else {
             static_assert(sizeof(P) == 0, "handlers take no argument or one int, float, string, bool or GameObject*");
         }
-        replace(info_.handlers, std::move(h));
+        for (auto& x : info_.handlers)
+            if (x.name == h.name && x.arg == h.arg) { x = std::move(h); return; }
+        info_.handlers.push_back(std::move(h));
     }
 
     template <auto Ptr> void sequence(const char* name) {

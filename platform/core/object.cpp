@@ -180,8 +180,8 @@ bool GameObject::SendMessage(std::string_view method) {
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         if (c->removed_ || !c->type_) continue;
-        const HandlerInfo* h = c->type_->handler(method);
-        if (!h || h->arg != ArgKind::None) continue;
+        const HandlerInfo* h = c->type_->handler(method, ArgKind::None);
+        if (!h) continue;
         any = true;
         h->call(*c, HandlerArg{});
     }
@@ -311,13 +311,6 @@ GameObject* GameObject::cloneInto(Scene* scene, GameObject* parent, bool asTempl
     for (auto& [src, dst] : compPairs)
         for (const FieldInfo& f : src->type_->fields) f.copy(*src, *dst, map);
     if (!parent && scene && !asTemplate) scene->roots_.push_back(root);
-    if (!asTemplate) {
-        std::function<void(GameObject*)> reg = [&](GameObject* o) {
-            for (auto& c : o->components_) Engine::impl().registerComponent(c.get());
-            for (GameObject* ch : o->transform_.children_) reg(ch);
-        };
-        reg(root);
-    }
     return root;
 }
 
@@ -333,6 +326,12 @@ GameObject* GameObject::Instantiate(const GameObject& original, Vec3 position, Q
         return nullptr;
     }
     GameObject* copy = original.cloneInto(scene, parent, false);
+    copy->name += "(Clone)";  // copies made at run time are told apart from what the scene placed
+    std::function<void(GameObject*)> reg = [&](GameObject* o) {
+        for (auto& c : o->components_) e.registerComponent(c.get());
+        for (GameObject* ch : o->transform_.children_) reg(ch);
+    };
+    reg(copy);
     copy->transform_.setPosition(position);
     copy->transform_.setRotation(rotation);
     bool parentActive = parent ? parent->activeInHierarchy_ : true;

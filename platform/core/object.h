@@ -117,7 +117,8 @@ public:
     std::string path() const;
 
     // A copy of a template (a prefab or a scene object) with its children and components,
-    // placed at a world pose, under the parent's scene or the active scene.
+    // placed at a world pose, under the parent's scene or the active scene. The copy is
+    // named "<name>(Clone)"; its children keep their names.
     static GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent = nullptr);
     static GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
     // Destroyed at the end of the frame (or after delay seconds of scaled time).

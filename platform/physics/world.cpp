@@ -383,6 +383,17 @@ void PhysicsWorld::addChild(BodyRec* b, ColliderRec* r) {
     Transform& t = b->rb->transform();
     b->pos = t.position();
     b->rot = t.rotation();
+    // The body goes where its object is now, or the next sync would see no move and leave it behind.
+    if (btRigidBody* o = b->body.get()) {
+        btTransform x(bt(b->rot), bt(b->pos));
+        o->setWorldTransform(x);
+        o->setInterpolationWorldTransform(x);
+        if (b->motion) b->motion->setWorldTransform(x);
+        if (o->getBroadphaseHandle()) world_->updateSingleAabb(o);
+        b->lastLocalPos = t.localPosition();
+        b->lastLocalRot = t.localRotation();
+        b->lastParent = t.parent();
+    }
     relativePose(b, *r->collider, r->pos, r->rot);
     b->compound->addChildShape(btTransform(bt(r->rot), bt(r->pos)), r->shape.get());
     r->childIndex = int(b->children.size());

@@ -130,12 +130,12 @@ TEST_F(Health, BulletsHitOnlyWhenTheyAreCopiesOfTheBulletTemplates) {
         shoot(c.name);
         EXPECT_EQ(enemy().hp, c.hits ? 70 : 100);
         EXPECT_EQ(Audio::playCount("sfx/gunhit"), c.hits ? 1u : 0u);
-        EXPECT_EQ(rootsNamed("Spark"), c.hits ? 1 : 0) << "the hit effect at the contact";
+        EXPECT_EQ(rootsNamed("Spark(Clone)"), c.hits ? 1 : 0) << "the hit effect at the contact";
         Vec3 p = at("Enemy").transform().position();
         EXPECT_NEAR(distance(p, c.hits ? Vec3{0, 1, -1} : Vec3{0, 1, 0}), 0, 1e-4f) << "knocked back to Hittransform";
         if (c.hits) {
             run(0.55f);
-            EXPECT_EQ(rootsNamed("Spark"), 0) << "the effect lasts 0.5 s";
+            EXPECT_EQ(rootsNamed("Spark(Clone)"), 0) << "the effect lasts 0.5 s";
         }
     }
 }
@@ -188,8 +188,8 @@ TEST_F(Health, TheDirectFormsDamageAndDie) {
     const GameObject* spark = SceneManager::GetActiveScene()->prefab("Spark");
     enemy().OnHit(10, spark, {3, 4, 5}, Quat::identity());
     EXPECT_EQ(enemy().hp, 90);
-    EXPECT_EQ(rootsNamed("Spark"), 1);
-    EXPECT_EQ(at("Spark").transform().position(), (Vec3{3, 4, 5}));
+    EXPECT_EQ(rootsNamed("Spark(Clone)"), 1);
+    EXPECT_EQ(at("Spark(Clone)").transform().position(), (Vec3{3, 4, 5}));
     std::string err = callHandler(enemy(), "OnHit", Json::array(), nullptr);  // as a scene event would
     EXPECT_EQ(err, "");
     EXPECT_EQ(enemy().hp, 0);

@@ -19,7 +19,7 @@ struct Kick : MissionTest {
     void kick(const std::string& part) { kicker().OnTriggerEnter(*at(part).GetComponent<Collider>()); }
     static int booms() {
         int n = 0;
-        for (GameObject* r : SceneManager::GetActiveScene()->roots()) n += r->name == "Boom";
+        for (GameObject* r : SceneManager::GetActiveScene()->roots()) n += r->name == "Boom(Clone)";
         return n;
     }
 };

@@ -39,6 +39,8 @@ public:
     void Ping() { journal().push_back(label() + ".Ping"); }
     void Pong() { journal().push_back(label() + ".Pong"); }
     void Add(int n) { count += n; }
+    void AddOne() { count += 1; }
+    void AddName(std::string n) { count += int(n.size()); }
     void Poke() { onPoke.invoke(); }
     void ScheduleZero() { journal().push_back(label() + ".ScheduleZero"); Invoke("Ping", 0); }
 
@@ -55,6 +57,8 @@ public:
         d.handler<&Recorder::Ping>("Ping");
         d.handler<&Recorder::Pong>("Pong");
         d.handler<&Recorder::Add>("Add");
+        d.handler<&Recorder::AddOne>("Add");   // overloads of one name, told apart by argument
+        d.handler<&Recorder::AddName>("Add");
         d.handler<&Recorder::Poke>("Poke");
         d.handler<&Recorder::ScheduleZero>("ScheduleZero");
     }

@@ -54,6 +54,17 @@ TEST(Scenes, FieldsReferencesTemplatesAndBindingsComeFromTheFile) {
     // The event runs its bindings in order: Add(5) on the label, then the panel switched off.
     m->Poke();
     EXPECT_EQ(recorder("Panel/Label")->count, 5);
+    // Overloads by argument: the binding's argument picks which one runs.
+    Recorder* label = recorder("Panel/Label");
+    EXPECT_EQ(callHandler(*label, "Add", Json::array(), nullptr), "");
+    EXPECT_EQ(callHandler(*label, "Add", Json::array({10}), nullptr), "");
+    EXPECT_EQ(callHandler(*label, "Add", Json::array({"abc"}), nullptr), "");
+    EXPECT_EQ(label->count, 5 + 1 + 10 + 3);
+    // A copy made at run time is told apart by its name; the scene's instance is not.
+    EXPECT_EQ(copy->name, "Guard(Clone)");
+    journal().clear();
+    Engine::frame(1.0f / 60);
+    EXPECT_EQ(entries("guard.Update").size(), 2u) << "the instance and the copy, once each per frame";
     EXPECT_FALSE(GameObject::FindAny("Panel")->activeSelf());
 }
 

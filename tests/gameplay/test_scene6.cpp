@@ -243,10 +243,10 @@ TEST_F(Scene6, TheFirstResultHoldsTheScreen) {
     run(1);
     manager().OnSuccess();
     run(5);  // time stands still under the success panel
-    EXPECT_EQ(Engine::pendingInvokes(), 1u);
+    EXPECT_TRUE(manager().IsInvoking("OnFail"));
     Time::setTimeScale(1);
     run(1);
-    EXPECT_EQ(Engine::pendingInvokes(), 0u);
+    EXPECT_FALSE(manager().IsInvoking("OnFail"));
     EXPECT_TRUE(on("UiCanvas/successPanel"));
     EXPECT_FALSE(on("UiCanvas/failedPanel"));
 
