@@ -29,9 +29,10 @@ namespace {
 
 // Chinese and Latin in one face; a collection whose first font is the regular weight.
 const char* kFontPaths[] = {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"};
-// Atlas sizes in pixels: text is drawn from the smallest at least as large as asked (scaled down
-// at most by half), so 18 px labels and 72 px titles both stay crisp.
-const float kFontSizes[] = {18, 36, 72};
+// Atlas sizes in pixels: text is drawn from the smallest at least as large as asked, else from
+// the largest scaled up (titles of 64 px by a third). Two sizes keep the atlas and its baked
+// outlines at 2 MB each; each further size of 64 px would double that.
+const float kFontSizes[] = {20, 44};
 const float kLineHeight = 1.2f;  // line spacing in font sizes, as the canvas estimates it
 
 const char* kVs = R"(#version 330 core
@@ -74,6 +75,17 @@ bool noLineEnd(uint32_t c) { return c == 0xff08 || c == 0x300a || c == 0x300c ||
 
 GLuint texId(ImTextureID t) { return GLuint(reinterpret_cast<intptr_t>(t)); }
 
+// Flat colour shapes go in draw commands of their own under this id (no GL name is this large):
+// they are drawn without a texture fetch, which on a software rasterizer is most of a UI pixel's cost.
+const ImTextureID kFlat = reinterpret_cast<ImTextureID>(intptr_t(1) << 40);
+
+const char* kFlatFs = R"(#version 330 core
+in vec2 vUv;
+in vec4 vCol;
+out vec4 oColor;
+void main() { oColor = vCol; }
+)";
+
 }  // namespace
 
 bool UiPainter::init(SDL_Window* window, void* glContext, std::string& err) {
@@ -89,6 +101,9 @@ bool UiPainter::init(SDL_Window* window, void* glContext, std::string& err) {
     if (!program_) return false;
     uProj_ = gl::GetUniformLocation(program_, "uProj");
     uTex_ = gl::GetUniformLocation(program_, "uTex");
+    flatProgram_ = glu::program(kVs, kFlatFs, err);
+    if (!flatProgram_) return false;
+    uFlatProj_ = gl::GetUniformLocation(flatProgram_, "uProj");
     gl::GenVertexArrays(1, &vao_);
     gl::GenBuffers(1, &vbo_);
     gl::GenBuffers(1, &ibo_);
@@ -168,7 +183,9 @@ bool UiPainter::buildAtlas(std::string& err) {
         ranges_.push_back((unsigned short)b);
     }
     ranges_.push_back(0);
-    atlas->TexGlyphPadding = 2;  // bilinear sampling of scaled-down glyphs reaches one texel out
+    // Room around each glyph for its baked outline (up to kOutlineMax texels each way, two
+    // neighbours' outlines never meeting) plus one texel for bilinear sampling.
+    atlas->TexGlyphPadding = 2 * kOutlineMax + 1;
     if (font.data) {
         // One copy of the font for every size: ImGui copies data it does not own, once per size.
         void* shared = IM_ALLOC(font.size);
@@ -212,6 +229,7 @@ bool UiPainter::buildAtlas(std::string& err) {
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     atlas->SetTexID(reinterpret_cast<ImTextureID>(intptr_t(fontTexture_)));
+    bakeOutlines(px, w, h);
     atlasW_ = w;
     atlasH_ = h;
     // The atlas keeps a copy of the 5 MB font per size until told otherwise; built, it needs none.
@@ -222,6 +240,71 @@ bool UiPainter::buildAtlas(std::string& err) {
     atlasVersion_ = Glyphs::version();
     ++atlasBuilds_;
     return true;
+}
+
+int UiPainter::outlineRadius(const ImFont* f) { return std::clamp(int(f->FontSize / 20.0f + 0.5f), 1, kOutlineMax); }
+
+void UiPainter::bakeOutlines(const unsigned char* src, int w, int h) {
+    // The outline of each glyph as the eight offset copies would draw it, baked once: an outlined
+    // text then costs two layers of pixels instead of nine.
+    std::vector<unsigned char> out(src, src + size_t(w) * size_t(h));
+    for (ImFont* f : fonts_) {
+        const int r = outlineRadius(f), d = std::max(1, int(float(r) * 0.71f + 0.5f));
+        const int ox[8] = {-r, r, 0, 0, -d, d, -d, d}, oy[8] = {0, 0, -r, r, -d, -d, d, d};
+        for (const ImFontGlyph& g : f->Glyphs) {
+            if (!g.Visible) continue;
+            int gx0 = int(g.U0 * float(w) + 0.5f), gy0 = int(g.V0 * float(h) + 0.5f);
+            int gx1 = int(g.U1 * float(w) + 0.5f), gy1 = int(g.V1 * float(h) + 0.5f);
+            auto at = [&](int x, int y) -> unsigned char {
+                // Only this glyph's own pixels: a neighbour never leaks into its outline.
+                return x >= gx0 && x < gx1 && y >= gy0 && y < gy1 ? src[size_t(y) * size_t(w) + size_t(x)] : 0;
+            };
+            for (int y = std::max(0, gy0 - r); y < std::min(h, gy1 + r); ++y)
+                for (int x = std::max(0, gx0 - r); x < std::min(w, gx1 + r); ++x) {
+                    unsigned char v = at(x, y);
+                    for (int k = 0; k < 8; ++k) v = std::max(v, at(x + ox[k], y + oy[k]));
+                    out[size_t(y) * size_t(w) + size_t(x)] = v;
+                }
+        }
+    }
+    if (!outlineTexture_) gl::GenTextures(1, &outlineTexture_);
+    gl::BindTexture(GL_TEXTURE_2D, outlineTexture_);
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, out.data());
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    outlineTexW_ = w;
+    outlineTexH_ = h;
+}
+
+void UiPainter::addOutline(ImDrawList& dl, ImFont* font, float size, ImVec2 pos, ImU32 col, const char* b, const char* e) {
+    // Glyph quads grown by the baked radius, laid out as ImGui lays out the text itself.
+    const float scale = size / font->FontSize;
+    const float r = float(outlineRadius(font));
+    const float du = r / float(outlineTexW_), dv = r / float(outlineTexH_), grow = r * scale;
+    float x = std::floor(pos.x), y = std::floor(pos.y);
+    dl.PushTextureID(reinterpret_cast<ImTextureID>(intptr_t(outlineTexture_)));
+    std::string_view sv(b, size_t(e - b));
+    for (size_t i = 0; i < sv.size();) {
+        uint32_t cp = 0;
+        if (!Glyphs::decode(sv, i, cp)) cp = 0xfffd;
+        if (cp < 0x20) continue;
+        const ImFontGlyph* g = font->FindGlyph(ImWchar(cp <= 0xffff ? cp : 0xfffd));
+        if (!g) continue;
+        if (g->Visible) {
+            dl.PrimReserve(6, 4);
+            dl.PrimRectUV(ImVec2(x + g->X0 * scale - grow, y + g->Y0 * scale - grow), ImVec2(x + g->X1 * scale + grow, y + g->Y1 * scale + grow),
+                          ImVec2(g->U0 - du, g->V0 - dv), ImVec2(g->U1 + du, g->V1 + dv), col);
+        }
+        x += g->AdvanceX * scale;
+    }
+    dl.PopTextureID();
 }
 
 ImFont* UiPainter::fontFor(float size) const {
@@ -321,7 +404,7 @@ void UiPainter::paintImage(ImDrawList& dl, const UiDrawCmd& c) {
         };
         int n = int(fan_.size() / 2);
         if (n < 2) return;
-        if (tex) dl.PushTextureID(tex);
+        dl.PushTextureID(tex ? tex : kFlat);
         dl.PrimReserve((n - 1) * 3, n + 1);
         ImDrawIdx base = ImDrawIdx(dl._VtxCurrentIdx);
         dl.PrimWriteVtx(ImVec2(cx, cy), uvAt(cx, cy), col);
@@ -331,7 +414,7 @@ void UiPainter::paintImage(ImDrawList& dl, const UiDrawCmd& c) {
             dl.PrimWriteIdx(ImDrawIdx(base + 1 + i));
             dl.PrimWriteIdx(ImDrawIdx(base + 2 + i));
         }
-        if (tex) dl.PopTextureID();
+        dl.PopTextureID();
         return;
     }
     if (c.fill == FillKind::Horizontal && fill < 1.0f) {
@@ -348,7 +431,9 @@ void UiPainter::paintImage(ImDrawList& dl, const UiDrawCmd& c) {
         if (rounding > 0) dl.AddImageRounded(tex, ImVec2(x0, y0), ImVec2(x1, y1), uv0, uv1, col, rounding);
         else dl.AddImage(tex, ImVec2(x0, y0), ImVec2(x1, y1), uv0, uv1, col);
     } else {
+        dl.PushTextureID(kFlat);
         dl.AddRectFilled(ImVec2(x0, y0), ImVec2(x1, y1), col, rounding);
+        dl.PopTextureID();
     }
 }
 
@@ -461,9 +546,16 @@ void UiPainter::paintText(ImDrawList& dl, const UiDrawCmd& c) {
         if (c.align == TextAlign::Center) x = c.rect.x + (c.rect.w - ln.width) * 0.5f;
         else if (c.align == TextAlign::Right) x = c.rect.x + c.rect.w - ln.width;
         if (c.outline && ow > 0 && c.outlineColor.a > 0) {
-            // Eight copies around the text make an outline that reads over any 3D background.
-            static const float d[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
-            for (auto& o : d) dl.AddText(font, size, ImVec2(x + o[0] * ow, y + o[1] * ow), outline, ln.begin, ln.end);
+            // An outline that reads over any 3D background: the baked one (the text's eight offset
+            // copies, made once) and, when a wider one is asked for, it again at eight offsets.
+            float baked = float(outlineRadius(font)) * size / font->FontSize;
+            if (ow <= baked * 1.3f || !outlineTexture_) {
+                if (outlineTexture_) addOutline(dl, font, size, ImVec2(x, y), outline, ln.begin, ln.end);
+            } else {
+                float k = ow - baked;
+                static const float d[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+                for (auto& o : d) addOutline(dl, font, size, ImVec2(x + o[0] * k, y + o[1] * k), outline, ln.begin, ln.end);
+            }
         }
         dl.AddText(font, size, ImVec2(x, y), col, ln.begin, ln.end);
         y += lineH;
@@ -484,12 +576,15 @@ void UiPainter::renderDrawData(ImDrawData* d, int fbW, int fbH) {
     gl::Disable(GL_CULL_FACE);
     gl::Disable(GL_DEPTH_TEST);
     gl::Enable(GL_SCISSOR_TEST);
-    gl::UseProgram(program_);
     float l = d->DisplayPos.x, r = d->DisplayPos.x + d->DisplaySize.x;
     float t = d->DisplayPos.y, b = d->DisplayPos.y + d->DisplaySize.y;
     const float proj[16] = {2 / (r - l), 0, 0, 0, 0, 2 / (t - b), 0, 0, 0, 0, -1, 0, (r + l) / (l - r), (t + b) / (b - t), 0, 1};
+    gl::UseProgram(flatProgram_);
+    gl::UniformMatrix4fv(uFlatProj_, 1, GL_FALSE, proj);
+    gl::UseProgram(program_);
     gl::UniformMatrix4fv(uProj_, 1, GL_FALSE, proj);
     gl::Uniform1i(uTex_, 0);
+    bool flat = false;
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindVertexArray(vao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -506,8 +601,13 @@ void UiPainter::renderDrawData(ImDrawData* d, int fbW, int fbH) {
             float cx1 = (cmd.ClipRect.z - l) * scale.x, cy1 = (cmd.ClipRect.w - t) * scale.y;
             if (cx1 <= cx0 || cy1 <= cy0) continue;
             gl::Scissor(GLint(cx0), GLint(float(fbH) - cy1), GLsizei(cx1 - cx0), GLsizei(cy1 - cy0));
+            bool wantFlat = cmd.TextureId == kFlat;
+            if (wantFlat != flat) {
+                flat = wantFlat;
+                gl::UseProgram(flat ? flatProgram_ : program_);
+            }
             GLuint tex = texId(cmd.TextureId);
-            if (tex != bound) {
+            if (!flat && tex != bound) {
                 gl::BindTexture(GL_TEXTURE_2D, tex);
                 bound = tex;
             }

@@ -11,6 +11,7 @@
 #include "platform/ui/draw_list.h"
 
 struct ImFont;
+struct ImVec2;
 struct ImDrawData;
 struct ImDrawList;
 struct SDL_Window;
@@ -48,6 +49,10 @@ private:
     void paintImage(ImDrawList& dl, const UiDrawCmd& c);
     void paintText(ImDrawList& dl, const UiDrawCmd& c);
     void layout(ImFont* font, float size, std::string_view text, float wrapWidth);
+    static constexpr int kOutlineMax = 3;  // texels of baked outline around each glyph
+    static int outlineRadius(const ImFont* f);
+    void bakeOutlines(const unsigned char* alpha, int w, int h);
+    void addOutline(ImDrawList& dl, ImFont* font, float size, ImVec2 pos, unsigned int col, const char* begin, const char* end);
     void renderDrawData(ImDrawData* d, int width, int height);
 
     bool overWindow(float x, float y) const;
@@ -64,6 +69,10 @@ private:
     int atlasW_ = 0, atlasH_ = 0;
     GLuint fontTexture_ = 0, program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
     GLint uProj_ = -1, uTex_ = -1;
+    GLuint flatProgram_ = 0;
+    GLuint outlineTexture_ = 0;
+    int outlineTexW_ = 0, outlineTexH_ = 0;
+    GLint uFlatProj_ = -1;
     struct Line {
         const char* begin;
         const char* end;

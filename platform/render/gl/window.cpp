@@ -72,6 +72,10 @@ bool Window::open(const WindowOptions& o, std::string& err) {
 }
 
 void Window::close() {
+    for (void*& f : fences_) {
+        if (f && context_) gl::DeleteSync(static_cast<GLsync>(f));
+        f = nullptr;
+    }
     if (context_ && fbo_) {
         gl::DeleteFramebuffers(1, &fbo_);
         gl::DeleteRenderbuffers(1, &colorRb_);
@@ -232,6 +236,18 @@ void Window::present() {
         if (p.done) p.done(ok, err);
     }
     pending_.clear();
+    // Swapping a surface nothing was drawn to neither flushes nor waits: frames drawn into our
+    // own framebuffer would queue up without end in a software rasterizer (gigabytes in
+    // seconds). At most two frames are in flight: wait for the one before last.
+    if (fbo_) {
+        if (fences_[1]) {
+            gl::ClientWaitSync(static_cast<GLsync>(fences_[1]), GL_SYNC_FLUSH_COMMANDS_BIT, 2000000000ull);
+            gl::DeleteSync(static_cast<GLsync>(fences_[1]));
+        }
+        fences_[1] = fences_[0];
+        fences_[0] = gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        gl::Flush();
+    }
     SDL_GL_SwapWindow(window_);
 }
 

@@ -102,6 +102,7 @@ private:
     bool ownTarget_ = false;
     unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
     int targetW_ = 0, targetH_ = 0;
+    void* fences_[2] = {};  // the last two presented frames, newest first
     std::string glInfo_;
     struct Pending {
         std::string path;
