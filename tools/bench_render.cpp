@@ -1,7 +1,9 @@
 // bench_render: frame times of the screen at 1280x720 under the offscreen driver: ~300 lit boxes
 // in a yard with people, cars, trees, four point lights and a HUD of panels, bars and text.
-// Prints p50/p99 frame time and peak RSS. Run pinned like the target machine:
-//   LP_NUM_THREADS=2 taskset -c 0,1 build/release/bin/bench_render [frames]
+// Prints p50/p99 frame time (each frame waited for to the end), CPU time and peak RSS. Run
+// pinned like the target machine:   taskset -c 0,1 build/release/bin/bench_render [frames]
+// Switches to see what costs what: BENCH_NO_UI, BENCH_NO_TEXT, BENCH_NO_POINTS, BENCH_NO_SKY,
+// BENCH_ONLY_GROUND, BENCH_NO_FINISH (frames pipelined as in the game), BENCH_LOG.
 #include <sched.h>
 #include <sys/resource.h>
 
@@ -137,11 +139,13 @@ int main(int argc, char** argv) {
     prop("plane", {0, 0, 10}, {"#6f7d5c"}, {10, 1, 10});
     const char* colours[6] = {"#c8372d", "#2f6fc8", "#e0b040", "#9a9488", "#5a8a40", "#8a5a3a"};
     int boxes = 0;
+    if (!getenv("BENCH_ONLY_GROUND"))
     for (int z = 0; z < 15; ++z)
         for (int x = 0; x < 20; ++x, ++boxes) {
             float s = 0.6f + float((x * 7 + z * 3) % 5) * 0.2f;
             prop("box", {-24.0f + x * 2.5f, s * 0.5f, -4.0f + z * 3.0f}, {colours[(x + z) % 6]}, {s, s, s}, float((x * 37 + z * 11) % 90));
         }
+    if (!getenv("BENCH_ONLY_GROUND"))
     for (int i = 0; i < 12; ++i) prop("person", {-6.0f + i, 0, 2.0f + (i % 3)}, {"#e06a1a", "#c89070", "#302010"}, Vec3::one(), float(i * 30));
     for (int i = 0; i < 4; ++i) prop("car", {-20.0f + i * 12, 0, 46}, {"#b02828", "#203040", "#151515"}, Vec3::one(), 90);
     for (int i = 0; i < 8; ++i) prop("tree", {-30.0f + i * 8, 0, 55}, {"#5a4028", "#2f6a30"});

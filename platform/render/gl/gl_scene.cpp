@@ -147,9 +147,6 @@ void main() {
     light += lamps * vClear;
 #endif
     oColor = vec4(albedo.rgb * light + vAdd, albedo.a);
-#ifdef FLAT
-    oColor = uColor;
-#endif
 }
 )";
 
