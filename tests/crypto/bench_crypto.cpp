@@ -17,6 +17,7 @@ template <class F> static double microsPerCall(int n, F&& f) {
 
 int main() {
     std::vector<uint8_t> salt(32, 7), key(32, 9), iv(32, 3);
+    (void)rt::pbkdf2HmacSha1("warm-up", salt, 1000, 32);  // the first call loads OpenSSL's providers
     std::printf("pbkdf2 hmac-sha1 1000 rounds, 32 bytes: %8.1f us\n",
                 microsPerCall(200, [&] { (void)rt::pbkdf2HmacSha1("Ab3dEf6hIj9kLm2n", salt, 1000, 32); }));
     rt::Rijndael r(key, 32);
