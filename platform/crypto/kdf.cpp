@@ -29,4 +29,10 @@ bool randomBytes(std::span<uint8_t> out) {
     return false;
 }
 
+std::vector<uint8_t> randomBytes(size_t n) {
+    std::vector<uint8_t> out(n);
+    if (!randomBytes(std::span<uint8_t>(out))) out.clear();
+    return out;
+}
+
 }  // namespace rt

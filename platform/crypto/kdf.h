@@ -14,5 +14,7 @@ std::vector<uint8_t> pbkdf2HmacSha1(std::string_view pass, std::span<const uint8
 
 // Fills out from the cryptographic random source; false (out zeroed) if the source fails.
 bool randomBytes(std::span<uint8_t> out);
+// n fresh random bytes; empty if the source fails.
+std::vector<uint8_t> randomBytes(size_t n);
 
 }  // namespace rt

@@ -63,6 +63,14 @@ TEST(Pbkdf2, MatchesPublishedHmacSha1Vectors) {
     EXPECT_TRUE(pbkdf2HmacSha1("p", bytesOf("s"), 0, 32).empty());
 }
 
+TEST(RandomBytes, FreshEveryCall) {
+    const Bytes a = randomBytes(32), b = randomBytes(32);
+    ASSERT_EQ(a.size(), 32u);
+    EXPECT_NE(a, b);
+    EXPECT_NE(a, Bytes(32, 0));
+    EXPECT_TRUE(randomBytes(0).empty());
+}
+
 TEST(Rijndael, SixteenByteBlockIsAesOnThePublishedVectors) {
     struct Case { size_t keyLen; const char* cipher; };
     const Bytes plain = hex("00112233445566778899aabbccddeeff");
