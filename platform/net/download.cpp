@@ -22,8 +22,6 @@ namespace rt {
 
 class NetService final : public System {
 public:
-    static constexpr size_t kMaxWorkers = 4;  // requests beyond this wait in the queue
-
     static NetService& get() {
         // Never destroyed: Downloads held in statics may outlive any static of ours. The
         // workers are stopped and joined at exit instead.
@@ -46,7 +44,9 @@ public:
         }
         std::lock_guard lock(m_);
         queue_.push_back(std::move(job));
-        if (idle_ == 0 && workers_.size() < kMaxWorkers && !stopping_) workers_.emplace_back([this] { work(); });
+        // One more worker while jobs outnumber the idle ones, up to the pool size.
+        if (queue_.size() > idle_ && workers_.size() < Download::kWorkers && !stopping_)
+            workers_.emplace_back([this] { work(); });
         cv_.notify_one();
     }
 

@@ -60,6 +60,8 @@ private:
 
 class Download {
 public:
+    static constexpr size_t kWorkers = 6;  // requests running at once; later ones wait in a queue
+
     // Starts the request at once (no frame needed). A refused address fails at the next frame,
     // through the same path as any other failure.
     static std::shared_ptr<Download> start(std::string address, DownloadOptions options = {});

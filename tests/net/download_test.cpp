@@ -309,10 +309,10 @@ TEST_F(NetTest, CancelledByCallerSceneOwnerOrRelease) {
     EXPECT_TRUE(byScene->done());
     EXPECT_EQ(byScene->error(), "cancelled");
 
-    // Requests nobody holds are cancelled too: four hanging ones dropped at once must free the
-    // workers for the next request.
+    // Requests nobody holds are cancelled too: a hanging request on every worker, all dropped,
+    // must free the workers for the next request.
     std::vector<std::shared_ptr<Download>> held;
-    for (int i = 0; i < 4; ++i) held.push_back(Download::start(hang, slow()));
+    for (size_t i = 0; i < Download::kWorkers; ++i) held.push_back(Download::start(hang, slow()));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the workers are inside their transfers
     held.clear();
     auto after = Download::start("hello.txt", DownloadOptions::text());
