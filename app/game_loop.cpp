@@ -33,6 +33,7 @@
 #endif
 #ifdef RT_HAVE_RENDER
 #include "platform/render/camera.h"
+#include "platform/render/blob_shadow.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #endif
@@ -126,6 +127,8 @@ static void connectServices() {
             mr->mesh = seg.mesh;
             if (!seg.material.empty()) mr->materials = {Assets::ref<Material>(seg.material)};
         }
+        // One soft shadow under the whole figure, not one per body part.
+        if (!rig.gameObject().GetComponent<BlobShadow>()) rig.gameObject().AddComponent<BlobShadow>();
     };
 #endif
 #if defined(RT_HAVE_UI) && defined(RT_HAVE_AUDIO)

@@ -1,0 +1,251 @@
+// The autopilot's eyes and hands: what it reads from the scene and which inputs it gives.
+#include "app/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "combat/FightingPed.h"
+#include "combat/HealthManager.h"
+#include "gameplay/GameDialogs_AR.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/TimeController.h"
+#include "platform/anim/animator.h"
+#include "platform/core/object.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/kits/ThirdPersonController.h"
+#include "platform/ui/Canvas.h"
+
+namespace rt::app {
+
+namespace {
+
+// The attack buttons in the order the autopilot uses them: a punch, a kick, and so on.
+constexpr const char* kAttacks[] = {"Punch1", "Kick1", "Punch2", "Kick2", "Punch3", "Kick3"};
+constexpr float kAttackEvery = 0.3f;  // s between presses; presses during an attack do nothing anyway
+constexpr float kFacing = 30.0f;      // degrees off the enemy the hero may be and still strike
+
+bool alive(const GameObject& e) {
+    if (!e.activeInHierarchy()) return false;
+    if (auto* f = e.GetComponent<FightingPed>()) return !f->dead;
+    if (auto* h = e.GetComponent<HealthManager>()) return !h->defeatReported();
+    return true;
+}
+
+float flatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+bool shown(const ObjectRef<GameObject>& r) {
+    GameObject* o = r.get();
+    return o && o->activeInHierarchy();
+}
+
+// A tap on a button under a panel, found by name, at the middle of where it is drawn.
+bool tapChild(GameObject* panel, std::initializer_list<const char*> names) {
+    if (!panel) return false;
+    std::vector<GameObject*> stack{panel};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        for (const char* n : names)
+            if (o->name == n && o->activeInHierarchy()) {
+                UiRect r;
+                if (Canvas::rectOf(*o, r)) return Canvas::click(r.x + r.w * 0.5f, r.y + r.h * 0.5f);
+            }
+        for (GameObject* c : o->transform().children()) stack.push_back(c);
+    }
+    return false;
+}
+
+}  // namespace
+
+void Autopilot::attach() {
+    known_.clear();
+    events_.clear();
+    target_.reset();
+    result_.clear();
+    start_ = Time::time();
+    lastHp_ = -1;
+    defeated_ = 0;
+    cooldown_ = 0;
+    nextAttack_ = 0;
+    bestDistance_ = 1e9f;
+    stuckTime_ = sidestep_ = 0;
+    releaseButtons();
+    idle();
+    attached_ = true;
+}
+
+void Autopilot::event(const std::string& line) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%.1f", Time::time() - start_);
+    std::string l = std::string("autopilot: t=") + stamp + "s " + line;
+    events_.push_back(l);
+    if (out_) {
+        std::fprintf(out_, "%s\n", l.c_str());
+        std::fflush(out_);
+    }
+}
+
+void Autopilot::releaseButtons() {
+    if (held_) Input::injectButton(held_, false);
+    held_ = nullptr;
+}
+
+void Autopilot::idle() {
+    Input::injectAxis("Horizontal", 0);
+    Input::injectAxis("Vertical", 0);
+}
+
+bool Autopilot::checkResult() {
+    GameDialogs_AR* d = GameDialogs_AR::instance.get();
+    if (!d) return false;
+    std::string r;
+    if (shown(d->successPanel)) r = "won";
+    else if (shown(d->failedPanel)) r = TimeController::isTimeOver ? "time up" : "lost";
+    if (r.empty()) {
+        // The rate prompt after a win, and the periodic advertisement: tapped away as a player would.
+        if (shown(d->ratePanel)) tapChild(d->ratePanel.get(), {"Later", "No"});
+        if (GameManager* gm = GameManager::instance.get()) {
+            if (shown(gm->timerPanel)) tapChild(gm->timerPanel.get(), {"Continue", "OK"});
+            if (shown(gm->PlayButton)) tapChild(gm->PlayButton.get(), {"PlayButton"});
+        }
+        return false;
+    }
+    result_ = r;
+    resultTime_ = Time::time() - start_;
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "result: %s, %d defeated, hero health %d/%d", r.c_str(), defeated_, heroHp_, heroMax_);
+    event(buf);
+    return true;
+}
+
+void Autopilot::track(GameObject& hero) {
+    if (auto* h = hero.GetComponent<HealthManager>()) {
+        heroHp_ = h->hp;
+        heroMax_ = h->HP;
+        if (lastHp_ >= 0 && heroHp_ < lastHp_) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "hero hit: -%d, health %d/%d", lastHp_ - heroHp_, heroHp_, heroMax_);
+            event(buf);
+        }
+        lastHp_ = heroHp_;
+    }
+    for (GameObject* e : GameObject::FindGameObjectsWithTag("Enemy")) {
+        bool seen = false;
+        for (const Known& k : known_) seen |= k.enemy.get() == e;
+        if (!seen && alive(*e)) known_.push_back({e, true});
+    }
+    for (Known& k : known_) {
+        if (!k.alive) continue;
+        GameObject* e = k.enemy.get();
+        if (e && alive(*e)) continue;
+        k.alive = false;
+        ++defeated_;
+        int left = 0;
+        for (const Known& o : known_) left += o.alive;
+        event("enemy defeated: " + (e ? e->name : std::string("(gone)")) + ", " + std::to_string(left) + " left");
+    }
+}
+
+GameObject* Autopilot::chooseTarget(GameObject& hero) {
+    const Vec3 p = hero.transform().position();
+    GameObject* best = nullptr;
+    float bestD = 1e9f;
+    for (const Known& k : known_) {
+        GameObject* e = k.enemy.get();
+        if (!k.alive || !e) continue;
+        float d = flatDistance(p, e->transform().position());
+        if (e == target_.get()) d -= 1.5f;  // keep on the one being fought unless another is clearly nearer
+        if (d < bestD) bestD = d, best = e;
+    }
+    if (best != target_.get()) {
+        target_ = best;
+        bestDistance_ = 1e9f;
+        stuckTime_ = 0;
+    }
+    return best;
+}
+
+void Autopilot::axesTowards(GameObject& hero, float wx, float wz, float push) {
+    // The stick moves the hero relative to the camera's yaw: turn the world direction into it.
+    Vec3 fwd = Vec3::forward();
+    GameObject* cam = nullptr;
+    if (auto* c = hero.GetComponent<ThirdPersonController>()) cam = c->playerCamera.get();
+    if (!cam) cam = GameObject::FindWithTag("MainCamera");
+    if (cam) {
+        Vec3 f = cam->transform().forward();
+        f.y = 0;
+        if (f.lengthSq() > 1e-6f) fwd = f.normalized();
+    }
+    const Vec3 right = cross(Vec3::up(), fwd);
+    const float l = std::hypot(wx, wz);
+    if (l < 1e-6f) return idle();
+    const Vec3 d{wx / l, 0, wz / l};
+    Input::injectAxis("Horizontal", dot(d, right) * push);
+    Input::injectAxis("Vertical", dot(d, fwd) * push);
+}
+
+bool Autopilot::heroReady(GameObject& hero) const {
+    auto* c = hero.GetComponent<ThirdPersonController>();
+    Animator* a = c ? c->animator() : hero.GetComponent<Animator>();
+    if (!a) return true;
+    if (a->IsInTransition(0)) return false;
+    AnimatorStateInfo s = a->GetCurrentAnimatorStateInfo(0);
+    return s.IsName("Idle") || s.IsName("Idle 0") || s.IsName("Idle 1");
+}
+
+void Autopilot::steer(GameObject& hero, GameObject& target, float dt) {
+    const Vec3 p = hero.transform().position();
+    const Vec3 t = target.transform().position();
+    float wx = t.x - p.x, wz = t.z - p.z;
+    const float d = std::hypot(wx, wz);
+    if (d > kReach) {
+        // Running in; when the way stays blocked (a car, a corner) for a while, sidestep.
+        if (d < bestDistance_ - 0.3f) {
+            bestDistance_ = d;
+            stuckTime_ = 0;
+        } else if ((stuckTime_ += dt) > 1.2f) {
+            sidestep_ = 0.9f;
+            sidestepSign_ = -sidestepSign_;
+            stuckTime_ = 0;
+            bestDistance_ = d;
+        }
+        if (sidestep_ > 0) {
+            sidestep_ -= dt;
+            const float c = std::cos(1.2f * sidestepSign_), s = std::sin(1.2f * sidestepSign_);
+            const float rx = wx * c - wz * s, rz = wx * s + wz * c;
+            wx = rx;
+            wz = rz;
+        }
+        axesTowards(hero, wx, wz, d < 2.0f ? 0.7f : 1.0f);
+        return;
+    }
+    // Close enough: face the enemy with a light touch of the stick, then strike.
+    const Vec3 f = hero.transform().forward();
+    const float off = std::fabs(std::atan2(f.x * wz - f.z * wx, f.x * wx + f.z * wz)) * kRad2Deg;
+    if (off > 12) axesTowards(hero, wx, wz, 0.12f);
+    else idle();
+    if (off <= kFacing && cooldown_ <= 0 && heroReady(hero)) {
+        held_ = kAttacks[nextAttack_];
+        nextAttack_ = (nextAttack_ + 1) % int(std::size(kAttacks));
+        Input::injectButton(held_, true);
+        cooldown_ = kAttackEvery;
+    }
+}
+
+void Autopilot::beforeFrame() {
+    if (!attached_) attach();
+    releaseButtons();
+    if (finished()) return idle();
+    if (checkResult()) return idle();
+    const float dt = Time::deltaTime();
+    cooldown_ -= dt;
+    GameObject* hero = GameObject::FindWithTag("Player");
+    if (!hero) return idle();
+    track(*hero);
+    GameObject* target = chooseTarget(*hero);
+    if (!target) return idle();
+    steer(*hero, *target, dt);
+}
+
+}  // namespace rt::app

@@ -1,0 +1,69 @@
+// The autopilot: plays a mission the way a person would, only through the inputs (the
+// movement axes and the attack buttons). Each frame, before the engine's frame, it looks at
+// the scene (where the hero and the living enemies stand, which result panel shows), walks the
+// hero to the nearest enemy, turns it to face it, punches and kicks, and keeps on until the
+// mission ends. It reports each event (an enemy defeated, the hero hit, the result) as a line.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/core/handle.h"
+
+namespace rt {
+class GameObject;
+}
+
+namespace rt::app {
+
+class Autopilot {
+public:
+    // out: where the event lines go (stdout when playing, null in driver mode: silent).
+    explicit Autopilot(std::FILE* out = stdout) : out_(out) {}
+
+    void attach();       // starts afresh (also after a scene load); idempotent
+    void beforeFrame();  // reads the scene and sets the inputs for the coming frame
+    bool finished() const { return !result_.empty(); }
+
+    // "won", "won (rate prompt)", "lost", "time up"; empty while the mission runs.
+    const std::string& result() const { return result_; }
+    double resultTime() const { return resultTime_; }  // game seconds since attach
+    int heroHealth() const { return heroHp_; }
+    int heroMaxHealth() const { return heroMax_; }
+    int defeated() const { return defeated_; }
+    const std::vector<std::string>& events() const { return events_; }
+
+    // Range the hero closes to before it attacks, centre to centre in metres.
+    static constexpr float kReach = 1.05f;
+
+private:
+    struct Known {
+        ObjectRef<GameObject> enemy;
+        bool alive = true;
+    };
+    void event(const std::string& line);
+    void releaseButtons();
+    void idle();
+    bool checkResult();
+    void track(GameObject& hero);
+    GameObject* chooseTarget(GameObject& hero);
+    void steer(GameObject& hero, GameObject& target, float dt);
+    void axesTowards(GameObject& hero, float wx, float wz, float push);
+    bool heroReady(GameObject& hero) const;
+
+    std::FILE* out_;
+    std::vector<Known> known_;
+    std::vector<std::string> events_;
+    ObjectRef<GameObject> target_;
+    std::string result_;
+    double start_ = 0, resultTime_ = 0;
+    int heroHp_ = 0, heroMax_ = 0, lastHp_ = -1, defeated_ = 0;
+    const char* held_ = nullptr;  // the attack button pressed last frame, released now
+    float cooldown_ = 0;          // s until the next attack press
+    int nextAttack_ = 0;
+    float bestDistance_ = 1e9f, stuckTime_ = 0, sidestep_ = 0, sidestepSign_ = 1;
+    bool attached_ = false;
+};
+
+}  // namespace rt::app
