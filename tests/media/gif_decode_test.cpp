@@ -16,7 +16,7 @@ using Rgb = std::array<uint8_t, 3>;
 
 namespace {
 
-struct FrameSpec {
+struct FramePlan {
     int left = 0, top = 0, w = 1, h = 1;
     std::vector<uint8_t> indices;  // w*h, rows top to bottom
     int disposal = DISPOSAL_UNSPECIFIED;
@@ -35,7 +35,7 @@ ColorMapObject* mapOf(const std::vector<Rgb>& colors) {
     return GifMakeMapObject(n, c.data());
 }
 
-Bytes writeGif(int w, int h, const std::vector<Rgb>& global, const std::vector<FrameSpec>& frames, int loop = -1) {
+Bytes writeGif(int w, int h, const std::vector<Rgb>& global, const std::vector<FramePlan>& frames, int loop = -1) {
     Bytes out;
     int err = 0;
     GifFileType* g = EGifOpen(&out, [](GifFileType* f, const GifByteType* d, int n) {
@@ -55,7 +55,7 @@ Bytes writeGif(int w, int h, const std::vector<Rgb>& global, const std::vector<F
         EGifPutExtensionBlock(g, 3, sub);
         EGifPutExtensionTrailer(g);
     }
-    for (const FrameSpec& f : frames) {
+    for (const FramePlan& f : frames) {
         if (f.gce) {
             GraphicsControlBlock gcb{f.disposal, false, f.delayCs, f.transparent};
             GifByteType ext[4];
@@ -91,8 +91,8 @@ std::array<uint8_t, 4> px(const GifFrame& f, int x, int y) {
 std::array<uint8_t, 4> opaque(Rgb c) { return {c[0], c[1], c[2], 255}; }
 const std::array<uint8_t, 4> kClear{0, 0, 0, 0};
 
-FrameSpec fill(int l, int t, int w, int h, uint8_t index) {
-    FrameSpec f;
+FramePlan fill(int l, int t, int w, int h, uint8_t index) {
+    FramePlan f;
     f.left = l, f.top = t, f.w = w, f.h = h;
     f.indices.assign(size_t(w * h), index);
     return f;
@@ -101,9 +101,9 @@ FrameSpec fill(int l, int t, int w, int h, uint8_t index) {
 }  // namespace
 
 TEST(GifDecode, ComposesFramesOverTheCanvasWithTransparencyDelaysAndLoopCount) {
-    FrameSpec first = fill(0, 0, 4, 3, 0);  // all red
+    FramePlan first = fill(0, 0, 4, 3, 0);  // all red
     first.delayCs = 10;
-    FrameSpec second = fill(1, 1, 2, 1, 1);  // green over (1,1), (2,1) is transparent
+    FramePlan second = fill(1, 1, 2, 1, 1);  // green over (1,1), (2,1) is transparent
     second.indices[1] = 3;
     second.transparent = 3;
     second.delayCs = 250;
@@ -138,11 +138,11 @@ TEST(GifDecode, DisposalOfTheFrameBeforeDecidesWhatTheNextOneShowsBeneath) {
                    Case{DISPOSE_BACKGROUND, kClear, "background clears to transparent"},
                    Case{DISPOSE_PREVIOUS, opaque(kRed), "previous restores the canvas"}}) {
         SCOPED_TRACE(c.name);
-        FrameSpec a = fill(0, 0, 4, 3, 0);
+        FramePlan a = fill(0, 0, 4, 3, 0);
         a.disposal = DISPOSE_DO_NOT;
-        FrameSpec b = fill(0, 0, 1, 1, 1);
+        FramePlan b = fill(0, 0, 1, 1, 1);
         b.disposal = c.disposal;
-        FrameSpec d = fill(3, 2, 1, 1, 2);
+        FramePlan d = fill(3, 2, 1, 1, 2);
         GifImage g;
         std::string err;
         ASSERT_TRUE(decodeGif(writeGif(4, 3, kPalette, {a, b, d}), g, err)) << err;
@@ -155,7 +155,7 @@ TEST(GifDecode, DisposalOfTheFrameBeforeDecidesWhatTheNextOneShowsBeneath) {
 }
 
 TEST(GifDecode, LocalPaletteInterlaceAndMissingLoopBlock) {
-    FrameSpec f = fill(0, 0, 1, 10, 0);
+    FramePlan f = fill(0, 0, 1, 10, 0);
     for (int y = 0; y < 10; ++y) f.indices[size_t(y)] = uint8_t(y % 4);
     f.interlace = true;
     f.localPalette = {kWhite, kBlue, kGreen, kRed};  // reversed: the local one wins
@@ -194,8 +194,8 @@ Bytes liar(int cw, int ch, int left, int top, int fw, int fh, bool palette = tru
 }  // namespace
 
 TEST(GifDecode, RefusesHostileAndBrokenFilesBeforeReadingPixels) {
-    FrameSpec tiny = fill(0, 0, 1, 1, 0);
-    std::vector<FrameSpec> many(513, tiny);
+    FramePlan tiny = fill(0, 0, 1, 1, 0);
+    std::vector<FramePlan> many(513, tiny);
     Bytes whole = writeGif(4, 4, kPalette, {fill(0, 0, 4, 4, 1)});
     Bytes truncated(whole.begin(), whole.begin() + long(whole.size()) - 6);
     struct Case { const char* name; Bytes bytes; const char* why; GifLimits limits; };
