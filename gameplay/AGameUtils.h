@@ -13,6 +13,18 @@ struct AGameUtils {
     static inline std::string PACKAGE_NAME = "com.riottitan.game";
     // The publisher name the more-apps page searches for ("AGameUtils.MORE_APPS_DN").
     static inline std::string MORE_APPS_DN = "Riot Titan Studio";
+    static inline std::string PRODUCT_NAME;
+    static inline std::string EMAIL_VERSION = "1.0";
+    static inline std::string EMAIL_ID;
+    static inline std::string FLURRY_ID;
+    // The pass phrase of the encrypted content files. Filled from the game's configuration
+    // (the build's value when it gives none) before any content is read; never logged.
+    static inline std::string Cipher_Passwords;
+
+    // Analytics and feedback hooks: the desktop build sends nothing.
+    static void initAnalytics() {}
+    static void SendFeedbackMail() {}
+    static void LogAnalyticEvent(std::string_view /*eventMessage*/) {}
 
     // Opens the rating page: "market://details?id=<PACKAGE_NAME>". False when refused.
     static bool rateUsLink();

@@ -1,0 +1,15 @@
+#!/bin/sh
+# Rebuilds the local content files in content/assets with the content tool.
+#   tools/content_tool/make_content.sh BUILD_DIR
+set -e
+here=$(cd "$(dirname "$0")" && pwd)
+tool="$1/bin/content_tool"
+out="$here/../../content/assets"
+mkdir -p "$out"
+"$tool" encrypt "$here/plain/UserDetails.xml" "$out/UserDetails.xml"
+"$tool" encrypt "$here/plain/LoadText.txt" "$out/LoadText.txt"
+"$tool" encrypt "$here/plain/UserContent.txt" "$out/UserContent.txt"
+"$tool" picture "$out/Disclaimer.png" 512 256 "#1d2434" "#ffc629" "DISCLAIMER|A WORK OF FICTION.|ANY LIKENESS TO REAL|PEOPLE OR PLACES|IS A COINCIDENCE."
+"$tool" picture "$out/PrivacyPanel.jpg" 1024 576 "#f2f2f2" "#1d2434" "PRIVACY|YOUR PROGRESS STAYS ON THIS COMPUTER.|NO PERSONAL DATA IS SENT.|NO OUTSIDE ADS IN THIS BUILD."
+"$tool" picture "$out/WithDrawpanel.jpg" 1024 576 "#f2f2f2" "#1d2434" "WITHDRAW CONSENT|DELETE THE GAME'S DATA FOLDER|TO REMOVE EVERYTHING IT KEPT."
+"$tool" picture "$out/UserSplash.jpg" 1024 576 "#0d111b" "#ff7a1a" "RIOT TITAN|BREAK THE BARS.|RULE THE YARD."
