@@ -78,7 +78,10 @@ void Brisaltlocal::Start() {
 Sequence Brisaltlocal::loadWords() {
     // Desktop: the loading words carry no GameId prefix.
     auto address = LocalContent::fileUrl("LoadText.txt", false);
-    if (!address) co_return;
+    if (!address) {
+        co_await nextFrame();  // a sequence must reach a wait before it ends (see StartSequence)
+        co_return;
+    }
     loadtextPath = *address;
     auto d = Download::start(loadtextPath, DownloadOptions::text().askedBy(*this));
     co_await until([&] { return d->done(); });
@@ -101,7 +104,10 @@ Sequence Brisaltlocal::loadWords() {
 
 Sequence Brisaltlocal::loadDisclaimer() {
     auto address = LocalContent::fileUrl("Disclaimer.png");
-    if (!address) co_return;
+    if (!address) {
+        co_await nextFrame();  // a sequence must reach a wait before it ends (see StartSequence)
+        co_return;
+    }
     imagePath = *address;
     auto d = Download::start(imagePath, DownloadOptions::picture().askedBy(*this));
     co_await until([&] { return d->done(); });
@@ -194,7 +200,10 @@ void Brisaltlocal::on_secondsplash() {
 
 Sequence Brisaltlocal::Temp_atbackend_GetAddPackage() {
     auto cache = PictureCache::file(tempaddpackage, ".png");
-    if (!cache) co_return;
+    if (!cache) {
+        co_await nextFrame();  // a sequence must reach a wait before it ends (see StartSequence)
+        co_return;
+    }
     if (Files::exists(*cache)) {
         co_await nextFrame();
         ++iterateicon;

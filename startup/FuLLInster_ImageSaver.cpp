@@ -20,7 +20,10 @@ void FuLLInster_ImageSaver::Start() {
 
 Sequence FuLLInster_ImageSaver::Temp_atbackend_GetAddPackage() {
     auto cache = PictureCache::file(tempaddpackage, fullinster_key + ".png");
-    if (!cache) co_return;
+    if (!cache) {
+        co_await nextFrame();  // a sequence must reach a wait before it ends (see StartSequence)
+        co_return;
+    }
     if (!Files::exists(*cache)) {
         auto d = PictureCache::fetch(url, *this);
         co_await until([&] { return d->done(); });

@@ -1,0 +1,75 @@
+// The ad configuration records, the progress-store helpers and the configuration file.
+#include "fixtures.h"
+
+#include "gameplay/AGameUtils.h"
+#include "platform/core/log.h"
+#include "platform/files/files.h"
+#include "platform/prefs/prefs.h"
+#include "startup/AdIDs.h"
+#include "startup/AdNetworkOrder.h"
+#include "startup/StartupConfig.h"
+#include "startup/UtilsOrvSdk.h"
+
+namespace rt::test {
+
+using namespace OrvAdSdk;
+
+TEST_F(StartupTest, StoreHelpersReadWhatTheStoreHolds) {
+    Prefs::SetInt("two", 2);
+    Prefs::SetInt("one", 1);
+    EXPECT_FALSE(UtilsOrvSdk::getBooleanValue("two")) << "only exactly 1 is true";
+    EXPECT_TRUE(UtilsOrvSdk::getBooleanValue("one"));
+    EXPECT_FALSE(UtilsOrvSdk::getBooleanValue("absent"));
+    UtilsOrvSdk::setBooleanValue("flag", true);
+    EXPECT_EQ(Prefs::GetInt("flag"), 1);
+
+    EXPECT_EQ(UtilsOrvSdk::getStringValue("absent"), std::nullopt) << "none, not the empty string";
+    EXPECT_EQ(UtilsOrvSdk::getAdID("absent"), std::nullopt);
+    UtilsOrvSdk::setAdID("banner", "");
+    EXPECT_EQ(UtilsOrvSdk::getAdID("banner"), std::string());
+    EXPECT_EQ(UtilsOrvSdk::getIntValue("absent"), 0);
+
+    EXPECT_FALSE(UtilsOrvSdk::isRated());
+    UtilsOrvSdk::setRating();
+    EXPECT_TRUE(UtilsOrvSdk::isRated());
+    EXPECT_EQ(Prefs::GetInt("ORVAppRatedOrNot"), 1);
+
+    UtilsOrvSdk::Log("debug only");
+    EXPECT_FALSE(Log::contains("debug only"));
+    UtilsOrvSdk::isDebugOn = true;
+    UtilsOrvSdk::Log("debug only");
+    UtilsOrvSdk::isDebugOn = false;
+    EXPECT_TRUE(Log::contains("debug only"));
+}
+
+TEST_F(StartupTest, NetworkOrderKeepsEveryEntryInCallOrder) {
+    NativeInsterAdOrder order;
+    order.addata(3, "ironSource", 1);
+    order.addata(3, "ironSource", 1);
+    order.addata(1, "AppLovin", 0);
+    const auto& list = order.idnetowrk.adnetwork;
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[1].network_adname, "ironSource");
+    EXPECT_EQ(list[2].mp_id, 1);
+    EXPECT_EQ(list[2].netowrk_adorder, 0);
+}
+
+TEST_F(StartupTest, ConfigurationFileSetsPassPhraseAndIdsWithoutLoggingThem) {
+    const std::string defaultPass = StartupConfig::buildPassPhrase();
+    EXPECT_EQ(AGameUtils::Cipher_Passwords, defaultPass) << "the build's value without a file";
+    EXPECT_EQ(AdIDs::AdDelayValue, std::string("1"));
+
+    const std::string cfg = data + "/startup.cfg";
+    ASSERT_TRUE(Files::writeFileAtomic(cfg, std::string_view(
+        "# keys\nAGameUtils.Cipher_Passwords = Zz9Zz9Zz9Zz9Zz9Z\nAdIDs.IronSourceId=iron-secret\n"
+        "AdIDs.NoSuchId = leaked-1\nnot a setting\n")));
+    EXPECT_FALSE(StartupConfig::apply(cfg)) << "bad lines are reported";
+    EXPECT_EQ(AGameUtils::Cipher_Passwords, "Zz9Zz9Zz9Zz9Zz9Z");
+    EXPECT_EQ(AdIDs::IronSourceId, std::string("iron-secret"));
+    for (const auto& l : Log::since(0))
+        for (const char* secret : {"Zz9Zz9", "iron-secret", "leaked-1"})
+            EXPECT_EQ(l.text.find(secret), std::string::npos) << l.text;
+    AdIDs::IronSourceId.reset();
+}
+
+}  // namespace rt::test
