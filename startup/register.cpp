@@ -6,6 +6,9 @@
 #include "startup/Brisaltlocal.h"
 #include "startup/FuLLInster_ImageSaver.h"
 #include "startup/LoadingBarSweep.h"
+#include "startup/NativeDialog.h"
+#include "startup/PopupView.h"
+#include "startup/PrivacyPanels.h"
 #include "startup/StartupConfig.h"
 
 namespace rt {
@@ -15,6 +18,12 @@ void registerStartupTypes() {
     Registry::add<Brisaltlocal>("Brisaltlocal");
     Registry::add<LoadingBarSweep>("LoadingBarSweep");
     Registry::add<FuLLInster_ImageSaver>("FuLLInster_ImageSaver");
+    Registry::add<InitializePanels>("InitializePanels");
+    Registry::add<privacypolicy>("privacypolicy");
+    Registry::add<Privacy_PolicyUIText>("Privacy_PolicyUIText");
+    Registry::add<PrivacyTextGetter>("PrivacyTextGetter");
+    Registry::add<PopupView>("PopupView");
+    Registry::add<NativeDialogPlugin>("NativeDialogPlugin");
 }
 
 }  // namespace rt

@@ -1,0 +1,51 @@
+// The house native popup: answers of the two-button dialog hide the splash's popup and
+// home-ad panel; its buttons open the house interstitial scene (build index 3) or the
+// promoted app's store page.
+#pragma once
+
+#include "platform/core/describe.h"
+#include "startup/NativeDialog.h"
+
+namespace rt {
+
+class PopupView final : public Component {
+public:
+    static constexpr int kHouseAdScene = 3;  // build index, loaded additively
+    static inline ObjectRef<PopupView> PopupView_ins;
+
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDialogPopupComplete(DialogState state);
+    void HomeAd();
+    void FullScreenAd();
+    void OnImageClick();
+    void OnCrossClick();
+    void crossShow() { Invoke("cross", 2); }
+    void cross() {}
+    void OnRateUSPopupComplete() {}
+    void OnMessagePopupComplete() {}
+    void OnDialogPopUp() {}
+    void OnRatePopUp() {}
+    void OnMessagePopUp() {}
+
+    static void describe(Describe<PopupView>& d) {
+        d.handler<&PopupView::HomeAd>("HomeAd");
+        d.handler<&PopupView::FullScreenAd>("FullScreenAd");
+        d.handler<&PopupView::OnImageClick>("OnImageClick");
+        d.handler<&PopupView::OnCrossClick>("OnCrossClick");
+        d.handler<&PopupView::crossShow>("crossShow");
+        d.handler<&PopupView::cross>("cross");
+        d.handler<&PopupView::OnRateUSPopupComplete>("OnRateUSPopupComplete");
+        d.handler<&PopupView::OnMessagePopupComplete>("OnMessagePopupComplete");
+        d.handler<&PopupView::OnDialogPopUp>("OnDialogPopUp");
+        d.handler<&PopupView::OnRatePopUp>("OnRatePopUp");
+        d.handler<&PopupView::OnMessagePopUp>("OnMessagePopUp");
+        d.staticField<&PopupView::PopupView_ins>("PopupView_ins");
+    }
+
+private:
+    int token_ = 0;  // completion subscription, 0 when none
+};
+
+}  // namespace rt
