@@ -24,7 +24,9 @@ Sequence FuLLInster_ImageSaver::Temp_atbackend_GetAddPackage() {
         co_await nextFrame();  // a sequence must reach a wait before it ends (see StartSequence)
         co_return;
     }
-    if (!Files::exists(*cache)) {
+    if (Files::exists(*cache)) {
+        co_await nextFrame();  // a sequence must reach a wait before it ends (see StartSequence)
+    } else {
         auto d = PictureCache::fetch(url, *this);
         co_await until([&] { return d->done(); });
         if (!d->ok()) {

@@ -5,6 +5,7 @@
 #include "platform/core/describe.h"
 #include "startup/Brisaltlocal.h"
 #include "startup/FuLLInster_ImageSaver.h"
+#include "startup/FullInster_ImageController.h"
 #include "startup/LoadingBarSweep.h"
 #include "startup/NativeDialog.h"
 #include "startup/PopupView.h"
@@ -18,6 +19,7 @@ void registerStartupTypes() {
     Registry::add<Brisaltlocal>("Brisaltlocal");
     Registry::add<LoadingBarSweep>("LoadingBarSweep");
     Registry::add<FuLLInster_ImageSaver>("FuLLInster_ImageSaver");
+    Registry::add<FullInster_ImageController>("FullInster_ImageController");
     Registry::add<InitializePanels>("InitializePanels");
     Registry::add<privacypolicy>("privacypolicy");
     Registry::add<Privacy_PolicyUIText>("Privacy_PolicyUIText");
