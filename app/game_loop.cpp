@@ -195,6 +195,11 @@ bool GameLoop::start() {
 #endif
     if (!windowed_ && !opt_.driver)
         Log::info("running headless (no display); drive it with: riot-titan --driver (JSON lines on stdin, see README)");
+    if (opt_.mission >= 0) {
+        // As mission selection would leave it: the mission chosen, its button unlocked.
+        if (const StaticInfo* level = Registry::findStatic("GlobalScripts.CurrLevelIndex")) level->set(opt_.mission, nullptr);
+        if (opt_.scene.empty()) opt_.scene = "Scene 6";
+    }
     // The driver starts with nothing loaded unless asked: its first command says where to go.
     if (opt_.driver && opt_.scene.empty()) return true;
     std::string first = opt_.scene.empty() ? "0" : opt_.scene;

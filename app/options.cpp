@@ -17,6 +17,7 @@ const char* usage() {
            "  --data-dir DIR      saves and caches (default: $XDG_DATA_HOME/riot-titan)\n"
            "  --assets-dir DIR    the content folder (scenes, build list, assets)\n"
            "  --scene NAME|INDEX  start in this scene instead of build index 0\n"
+           "  --mission N         play mission N (1..7) straight away\n"
            "  --seed N            seed of the random source (default 1)\n"
            "  --frame-time S      headless frame time in seconds (default 1/60)\n"
            "  --seconds S         headless: stop after S seconds (real frame time)\n"
@@ -57,6 +58,10 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& err) {
         else if (a == "--data-dir") { const char* v = value("--data-dir"); if (!v) return {}; o.dataDir = v; }
         else if (a == "--assets-dir") { const char* v = value("--assets-dir"); if (!v) return {}; o.assetsDir = v; }
         else if (a == "--scene") { const char* v = value("--scene"); if (!v) return {}; o.scene = v; }
+        else if (a == "--mission") {
+            if (!number("--mission", d) || d < 1 || d > 7 || d != double(int(d))) { if (err.empty()) err = "--mission must be 1..7"; return {}; }
+            o.mission = int(d) - 1;
+        }
         else if (a == "--seed") { if (!number("--seed", d) || d < 0) { if (err.empty()) err = "--seed must be >= 0"; return {}; } o.seed = uint64_t(d); }
         else if (a == "--frame-time") {
             if (!number("--frame-time", d)) return {};

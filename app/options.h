@@ -18,6 +18,7 @@ struct Options {
     uint64_t seed = 1;
     float frameTime = 1.0f / 60.0f;  // headless frame time, seconds
     std::string scene;        // start here instead of build index 0 (name or index)
+    int mission = -1;         // 0-based mission to play: starts "Scene 6" on it
     double seconds = 0;       // headless: stop after this much game time (0: until quit)
     int width = 1280, height = 720;
     bool help = false, version = false;
