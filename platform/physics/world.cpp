@@ -126,13 +126,23 @@ PhysicsWorld::PhysicsWorld() {
     pairs_.reserve(256);
     cur_.reserve(256);
     points_.reserve(1024);
+    spareColliders_.reserve(kSpareColliders);
 }
 
 // ---- joining and leaving ---------------------------------------------------
 
 void PhysicsWorld::addCollider(Collider& c) {
     if (c.rec_) return;
-    auto rec = std::make_unique<ColliderRec>();
+    // A record kept from a collider switched off before: attack colliders go on and off with
+    // every blow, and switching one on must not allocate.
+    std::unique_ptr<ColliderRec> rec;
+    if (!spareColliders_.empty()) {
+        rec = std::move(spareColliders_.back());
+        spareColliders_.pop_back();
+        *rec = ColliderRec();
+    } else {
+        rec = std::make_unique<ColliderRec>();
+    }
     rec->collider = &c;
     c.rec_ = rec.get();
     markRebind(rec.get());
@@ -146,8 +156,10 @@ void PhysicsWorld::removeCollider(Collider& c, bool report) {
     if (r->pending) pending_.erase(std::find(pending_.begin(), pending_.end(), r));
     c.rec_ = nullptr;
     auto it = std::find_if(colliders_.begin(), colliders_.end(), [r](auto& p) { return p.get() == r; });
+    std::unique_ptr<ColliderRec> kept = std::move(*it);
     colliders_.erase(it);
     purgePairs(&c, report);
+    if (spareColliders_.size() < kSpareColliders) spareColliders_.push_back(std::move(kept));
 }
 
 void PhysicsWorld::addBody(Rigidbody& rb) {

@@ -174,6 +174,8 @@ private:
     Filter filter_;
 
     std::vector<std::unique_ptr<ColliderRec>> colliders_;  // in enable order
+    static constexpr size_t kSpareColliders = 256;
+    std::vector<std::unique_ptr<ColliderRec>> spareColliders_;  // records of switched-off colliders, reused
     std::vector<std::unique_ptr<BodyRec>> bodies_;
     std::vector<ColliderRec*> pending_;
     uint32_t layerVersion_ = 0;
