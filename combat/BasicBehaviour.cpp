@@ -1,0 +1,77 @@
+#include "combat/BasicBehaviour.h"
+
+#include "combat/FightingPed.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/input/input.h"
+#include "platform/physics/capsule_collider.h"
+
+namespace rt {
+
+namespace {
+constexpr const char* kKickState = "KB_p_MidKickStraight_R";
+}
+
+void BasicBehaviour::Start() {
+    ThirdPersonController::Start();
+    std::vector<ObjectRef<CapsuleCollider>> list;
+    list.reserve(p_hitcol.size());
+    for (auto& o : p_hitcol)
+        if (GameObject* g = o.get()) list.push_back(g->GetComponent<CapsuleCollider>());
+    warmColliders(list);
+}
+
+bool BasicBehaviour::inIdle() const {
+    Animator* a = anim.get();
+    if (!a) return false;
+    AnimatorStateInfo s = a->GetCurrentAnimatorStateInfo(0);
+    return s.IsName("Idle") || s.IsName("Idle 0") || s.IsName("Idle 1");
+}
+
+void BasicBehaviour::setCollider(size_t i, bool on) {
+    CapsuleCollider* c = nullptr;
+    if (i < p_hitcol.size())
+        if (GameObject* o = p_hitcol[i].get()) c = o->GetComponent<CapsuleCollider>();
+    if (c) {
+        c->setEnabled(on);
+    } else if (!warned_) {
+        warned_ = true;
+        Log::warning("BasicBehaviour on '" + gameObject().name + "': attack collider " + std::to_string(i) +
+                     " is missing (p_hitcol needs ten objects with capsule colliders)");
+    }
+}
+
+void BasicBehaviour::attack(const char* param, size_t first) {
+    if (!inIdle()) return;
+    anim->SetInteger(param, Random::range(1, 3));
+    for (size_t i = first; i < kHitColliders; i += 2) setCollider(i, true);
+    Invoke("off_p_col", kAttackSeconds);
+}
+
+void BasicBehaviour::onpunchbtn() { attack("Punch", 1); }
+void BasicBehaviour::onkickbtn() { attack("Kick", 0); }
+
+void BasicBehaviour::off_p_col() {
+    if (Animator* a = anim.get()) {
+        a->SetInteger("Kick", 0);
+        a->SetInteger("Punch", 0);
+    }
+    for (size_t i = 0; i < p_hitcol.size(); ++i)
+        if (GameObject* o = p_hitcol[i].get())
+            if (auto* c = o->GetComponent<CapsuleCollider>()) c->setEnabled(false);
+}
+
+void BasicBehaviour::onfirethrow() {
+    if (Animator* a = anim.get()) a->SetTrigger("Firethrow");
+}
+
+void BasicBehaviour::afterBehaviours(float dt) {
+    if (dt > 0) {
+        if (Input::GetButtonDown("Punch1") || Input::GetButtonDown("Punch2") || Input::GetButtonDown("Punch3")) onpunchbtn();
+        if (Input::GetButtonDown("Kick1") || Input::GetButtonDown("Kick2") || Input::GetButtonDown("Kick3")) onkickbtn();
+    }
+    Animator* a = anim.get();
+    kick_mode = a && a->GetCurrentAnimatorStateInfo(0).IsName(kKickState);
+}
+
+}  // namespace rt
