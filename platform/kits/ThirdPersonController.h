@@ -8,11 +8,10 @@
 
 #include "platform/anim/animator.h"
 #include "platform/core/describe.h"
+#include "platform/kits/CharacterMotor.h"
 #include "platform/kits/ControllerBehaviour.h"
 
 namespace rt {
-
-class CharacterMotor;
 
 class ThirdPersonController : public Component {
 public:

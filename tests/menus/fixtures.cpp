@@ -3,6 +3,7 @@
 #include "gameplay/GlobalScripts.h"
 #include "menus/StartupScreen.h"
 #include "menus/register.h"
+#include "platform/anim/register.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/register.h"
 #include "platform/core/log.h"
@@ -29,7 +30,7 @@ MenusTest::MenusTest() {
         registerUiTypes();
         registerAudioTypes();
         registerMenusTypes();
-        Registry::add<Animator>("Animator");
+        registerAnimTypes();
         Engine::addSystem(&input);
         Engine::addSystem(&audio);
         registered = true;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/anim/animator.h"
 #include "platform/core/describe.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
@@ -16,13 +17,6 @@
 namespace rt::test {
 
 inline constexpr float kFrame = 1.0f / 60;
-
-// Stands in for the animation component: takes the avatar the hero set-up gives it.
-class Animator final : public Component {
-public:
-    std::string avatar;
-    static void describe(Describe<Animator>& d) { d.field<&Animator::avatar>("avatar"); }
-};
 
 struct MenusTest : ::testing::Test {
     MenusTest();

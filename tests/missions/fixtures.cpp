@@ -10,12 +10,16 @@
 #include "gameplay/GlobalScripts.h"
 #include "gameplay/TimeController.h"
 #include "gameplay/register.h"
+#include "menus/register.h"
 #include "missions/register.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/register.h"
 #include "platform/core/log.h"
 #include "platform/host/host.h"
+#include "platform/anim/register.h"
 #include "platform/kits/register.h"
+#include "platform/nav/nav_system.h"
+#include "platform/nav/register.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/register.h"
 #include "platform/prefs/prefs.h"
@@ -41,14 +45,18 @@ MissionTest::MissionTest() {
         registerUiTypes();
         registerAudioTypes();
         registerPhysicsTypes();
+        registerNavTypes();
+        registerAnimTypes();
         registerKitsTypes();
         registerGameplayTypes();
         registerMissionsTypes();
         registerCombatTypes();
+        registerMenusTypes();
         Registry::add<CallCounter>("CallCounter");
         registered = true;
     }
     Engine::addSystem(&physics);
+    Engine::addSystem(&NavSystem::get());
     fresh();
 }
 
@@ -77,6 +85,7 @@ void MissionTest::fresh() {
 MissionTest::~MissionTest() {
     Engine::reset();
     Engine::removeSystem(&physics);
+    Engine::removeSystem(&NavSystem::get());
     Physics::resetSettings();
     Host::reset();
     AnimatorCalls::onTrigger = nullptr;
