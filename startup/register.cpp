@@ -7,6 +7,8 @@
 #include "startup/FuLLInster_ImageSaver.h"
 #include "startup/FullInster_ImageController.h"
 #include "startup/LoadingBarSweep.h"
+#include "startup/MyGifHandler.h"
+#include "startup/UniGifImage.h"
 #include "startup/NativeDialog.h"
 #include "startup/PopupView.h"
 #include "startup/PrivacyPanels.h"
@@ -20,6 +22,10 @@ void registerStartupTypes() {
     Registry::add<LoadingBarSweep>("LoadingBarSweep");
     Registry::add<FuLLInster_ImageSaver>("FuLLInster_ImageSaver");
     Registry::add<FullInster_ImageController>("FullInster_ImageController");
+    Registry::add<MyGifHandler>("MyGifHandler");
+    Registry::add<UniGifImage>("UniGifImage");
+    Registry::add<MUni_Gif>("MUni_Gif");
+    Registry::add<UniGifTest>("UniGifTest");
     Registry::add<InitializePanels>("InitializePanels");
     Registry::add<privacypolicy>("privacypolicy");
     Registry::add<Privacy_PolicyUIText>("Privacy_PolicyUIText");

@@ -4,6 +4,7 @@
 //   content_tool encrypt IN OUT
 //   content_tool decrypt IN
 //   content_tool picture OUT.png|OUT.jpg WIDTH HEIGHT #bg #fg "LINE|LINE|..."
+//   content_tool gif OUT.gif WIDTH HEIGHT #bg #fg "LINE|..." FRAMES
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <stb_image_write.h>
 
 #include "font5x7.h"
+#include "gif_write.h"
 #include "gameplay/AGameUtils.h"
 #include "platform/crypto/encrypted_text.h"
 #include "platform/files/files.h"
@@ -26,7 +28,8 @@ namespace {
 
 int usage() {
     std::cerr << "usage:\n  content_tool encrypt IN OUT\n  content_tool decrypt IN\n"
-                 "  content_tool picture OUT.png|OUT.jpg WIDTH HEIGHT #rrggbb #rrggbb \"LINE|LINE|...\"\n";
+                 "  content_tool picture OUT.png|OUT.jpg WIDTH HEIGHT #rrggbb #rrggbb \"LINE|LINE|...\"\n"
+                 "  content_tool gif OUT.gif WIDTH HEIGHT #rrggbb #rrggbb \"LINE|...\" FRAMES\n";
     return 2;
 }
 
@@ -50,9 +53,11 @@ std::vector<std::string> splitLines(const std::string& s) {
     return out;
 }
 
-int picture(const std::string& out, int w, int h, const std::string& bgText, const std::string& fgText, const std::string& text) {
-    uint8_t bg[3], fg[3];
-    if (w < 16 || h < 16 || w > 4096 || h > 4096 || !parseColour(bgText, bg) || !parseColour(fgText, fg)) return usage();
+// A card: background, a frame, the lines centred. Empty when the arguments are bad.
+std::vector<uint8_t> drawCard(int w, int h, const std::string& bgText, const std::string& fgText, const std::string& text,
+                              uint8_t fg[3]) {
+    uint8_t bg[3];
+    if (w < 16 || h < 16 || w > 4096 || h > 4096 || !parseColour(bgText, bg) || !parseColour(fgText, fg)) return {};
     std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
     for (size_t i = 0; i < px.size(); i += 4) px[i] = bg[0], px[i + 1] = bg[1], px[i + 2] = bg[2], px[i + 3] = 255;
     // A frame two text pixels in from the edge.
@@ -85,6 +90,13 @@ int picture(const std::string& out, int w, int h, const std::string& bgText, con
         }
         y0 += 9 * scale;
     }
+    return px;
+}
+
+int picture(const std::string& out, int w, int h, const std::string& bgText, const std::string& fgText, const std::string& text) {
+    uint8_t fg[3];
+    auto px = drawCard(w, h, bgText, fgText, text, fg);
+    if (px.empty()) return usage();
     const bool jpg = out.size() > 4 && out.substr(out.size() - 4) == ".jpg";
     if (jpg) {
         if (!stbi_write_jpg(out.c_str(), w, h, 4, px.data(), 92)) {
@@ -102,6 +114,32 @@ int picture(const std::string& out, int w, int h, const std::string& bgText, con
 }
 
 }  // namespace
+
+// An animated icon: the card with a bar sweeping along its bottom edge, looping forever.
+int gif(const std::string& out, int w, int h, const std::string& bgText, const std::string& fgText, const std::string& text,
+        int frameCount) {
+    uint8_t fg[3];
+    auto card = drawCard(w, h, bgText, fgText, text, fg);
+    if (card.empty() || frameCount < 1 || frameCount > 64) return usage();
+    std::vector<content_tool::GifOutFrame> frames;
+    const int barW = std::max(4, w / 4), barH = std::max(3, h / 16);
+    for (int f = 0; f < frameCount; ++f) {
+        content_tool::GifOutFrame fr{card, 0.09f};
+        const int x0 = (w - barW) * f / std::max(1, frameCount - 1);
+        for (int y = h - 10 - barH; y < h - 10; ++y)
+            for (int x = x0; x < x0 + barW && x < w; ++x) {
+                uint8_t* p = &fr.rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
+                p[0] = fg[0], p[1] = fg[1], p[2] = fg[2];
+            }
+        frames.push_back(std::move(fr));
+    }
+    auto bytes = content_tool::writeGif(w, h, frames, 0);
+    if (bytes.empty() || !rt::Files::writeFileAtomic(out, std::span<const uint8_t>(bytes))) {
+        std::cerr << "cannot write " << out << "\n";
+        return 1;
+    }
+    return 0;
+}
 
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
@@ -131,6 +169,7 @@ int main(int argc, char** argv) {
         std::cout << *plain;
         return 0;
     }
+    if (cmd == "gif" && argc == 9) return gif(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5], argv[6], argv[7], std::atoi(argv[8]));
     if (cmd == "picture" && argc == 8) return picture(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5], argv[6], argv[7]);
     return usage();
 }

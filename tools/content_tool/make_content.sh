@@ -14,3 +14,5 @@ mkdir -p "$out"
 "$tool" picture "$out/WithDrawpanel.jpg" 1024 576 "#f2f2f2" "#1d2434" "WITHDRAW CONSENT|DELETE THE GAME'S DATA FOLDER|TO REMOVE EVERYTHING IT KEPT."
 "$tool" picture "$out/UserSplash.jpg" 1024 576 "#0d111b" "#ff7a1a" "RIOT TITAN|BREAK THE BARS.|RULE THE YARD."
 "$tool" picture "$out/HouseAd.png" 1280 720 "#ff7a1a" "#0d111b" "NEW FROM RIOT TITAN STUDIO|YARD BRAWL|FIGHT YOUR WAY OUT.|TAP TO SEE IT IN THE STORE"
+"$tool" gif "$out/com.riottitan.yardbrawl.gif" 160 160 "#ff7a1a" "#0d111b" "YARD|BRAWL" 12
+"$tool" gif "$out/com.riottitan.cellblock.gif" 160 160 "#1d2434" "#ffc629" "CELL|BLOCK|RUN" 8
