@@ -3,6 +3,7 @@
 
 #include "gameplay/AGameUtils.h"
 #include "platform/core/describe.h"
+#include "startup/AdNetworks.h"
 #include "startup/Brisaltlocal.h"
 #include "startup/FuLLInster_ImageSaver.h"
 #include "startup/FullInster_ImageController.h"
@@ -22,6 +23,10 @@ void registerStartupTypes() {
     Registry::add<LoadingBarSweep>("LoadingBarSweep");
     Registry::add<FuLLInster_ImageSaver>("FuLLInster_ImageSaver");
     Registry::add<FullInster_ImageController>("FullInster_ImageController");
+    Registry::add<IronSourceStart>("IronSourceStart");
+    Registry::add<AdsUtils>("AdsUtils");
+    Registry::add<ApplovinMainMenu>("ApplovinMainMenu");
+    Registry::add<Banners>("Banners");
     Registry::add<MyGifHandler>("MyGifHandler");
     Registry::add<UniGifImage>("UniGifImage");
     Registry::add<MUni_Gif>("MUni_Gif");
