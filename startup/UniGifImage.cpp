@@ -76,7 +76,15 @@ void MUni_Gif::OnGifaddicon() {
     if (auto* g = m_uniGifImage.get()) g->OnClick();
 }
 
-void MUni_Gif::OnSceneExitbtn() { SceneManager::UnloadSceneAsync(2); }
+void MUni_Gif::OnSceneExitbtn() {
+    // Opened on its own (the ad screens' Back buttons load it alone), unloading it would leave
+    // no scene at all: go to the main menu instead.
+    if (SceneManager::loadedScenes().size() <= 1) {
+        SceneManager::LoadScene(4);
+        return;
+    }
+    SceneManager::UnloadSceneAsync(2);
+}
 
 void UniGifTest::OnClickDisplayButton() {
     auto* display = m_uniGifImage.get();

@@ -209,3 +209,30 @@ TEST_F(GifTest, RandomPickFromAnEmptyCacheGivesNone) {
 }
 
 }  // namespace rt::test
+
+namespace rt::test {
+
+TEST_F(GifTest, ExitUnloadsAnOverlaidPanelAndLeavesALonePanelForTheMainMenu) {
+    auto list = SceneManager::buildList();
+    list.push_back({2, "GifPanel", std::string(RT_SOURCE_DIR) + "/content/scenes/gif_panel.json"});
+    SceneManager::setBuildList(list);
+    struct Case { bool overlaid; const char* after; };
+    for (auto c : {Case{true, "Startup"}, Case{false, "MainMenu"}}) {
+        SCOPED_TRACE(c.overlaid);
+        Engine::reset();
+        if (c.overlaid) {
+            loadSplash();
+            SceneManager::LoadScene(2, LoadMode::Additive);
+        } else {
+            SceneManager::LoadScene(2);
+        }
+        step(2);
+        ASSERT_NE(SceneManager::sceneByName("GifPanel"), nullptr);
+        at("GifPanel").GetComponent<MUni_Gif>()->OnSceneExitbtn();
+        step(2);
+        EXPECT_EQ(SceneManager::sceneByName("GifPanel"), nullptr);
+        EXPECT_EQ(activeScene(), c.after);
+    }
+}
+
+}  // namespace rt::test
