@@ -99,6 +99,8 @@ Sequence Brisaltlocal::loadWords() {
         if (nl == std::string::npos) break;
         pos = nl + 1;
     }
+    shownWords_.clear();
+    for (const auto& w : loading_Words) shownWords_.push_back(w + "...");
     InvokeRepeating("loadstrings", 1, 2);
 }
 
@@ -138,9 +140,9 @@ void Brisaltlocal::onConnectivity(bool online) {
 }
 
 void Brisaltlocal::loadstrings() {
-    if (loading_Words.empty()) return;
-    const int i = Random::range(0, int(loading_Words.size()));
-    if (auto* t = load_Text.get()) t->text = loading_Words[size_t(i)] + "...";
+    if (shownWords_.empty()) return;
+    const int i = Random::range(0, int(shownWords_.size()));
+    if (auto* t = load_Text.get()) t->text = shownWords_[size_t(i)];
 }
 
 void Brisaltlocal::Update() {

@@ -84,6 +84,7 @@ private:
     void onConnectivity(bool online);
     void startAds();
     float scenetime_ = 25;  // seconds before the scene change
+    std::vector<std::string> shownWords_;  // each word + "...", built once so rotating allocates nothing
 };
 
 }  // namespace rt
