@@ -237,10 +237,11 @@ SequenceId Engine::Impl::startSequence(Component* owner, Sequence::Handle h, con
     s.owner = owner;
     s.ownerRaw = owner;
     seqs.push_back(s);
+    SequenceId id = s.id;  // the frame (and its promise) is gone if the sequence ends right away
     resumeOne(seqs.size() - 1);
     // Still alive after running to its first wait?
     for (auto& x : seqs)
-        if (x.id == p.id) return x.dead ? 0 : x.id;
+        if (x.id == id) return x.dead ? 0 : x.id;
     return 0;
 }
 

@@ -12,8 +12,10 @@ Json sceneNow(Game& g) { return g.ok({{"cmd", "scene"}}); }
 TEST(MenusPath, FromStartUpToTheMission) {
     Game g(freshDir("path"), {}, "content");
     g.ok({{"cmd", "load"}, {"index", 0}});
-    g.ok({{"cmd", "run"}, {"seconds", 4}});
-    EXPECT_EQ(sceneNow(g)["index"], 4) << "the start-up screen moves on to the main menu";
+    g.ok({{"cmd", "run"}, {"seconds", 25.5}});
+    EXPECT_EQ(sceneNow(g)["index"], 0) << "the splash holds for its wait";
+    g.ok({{"cmd", "run"}, {"seconds", 1}});
+    EXPECT_EQ(sceneNow(g)["index"], 4) << "then the main menu, 1 s after the advertising layer started";
 
     g.ok({{"cmd", "tap"}, {"path", "UiCanvas/MenuColumn/PlayGroup/Play"}});
     g.ok({{"cmd", "step"}, {"frames", 2}});

@@ -34,6 +34,9 @@ std::array<float, 4> rectOf(Game& g, const std::string& path) {
     return {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
 }
 
+// The game processes these tests start draw on SDL's offscreen driver: no display needed.
+const bool offscreen = [] { return setenv("SDL_VIDEODRIVER", "offscreen", 0) == 0; }();
+
 bool windowAvailable(Game& g) {
     Json r = g.send(Json{{"cmd", "resize"}, {"width", 1280}, {"height", 720}});
     return r.value("ok", false);

@@ -26,6 +26,11 @@ Sequence steps(Recorder* r, float a, float b) {
     journal().push_back(r->label() + ".seq2");
 }
 
+Sequence instant(Recorder* r) {
+    journal().push_back(r->label() + ".instant");
+    co_return;
+}
+
 Sequence realtime(Recorder* r) {
     co_await Component::waitRealtime(0.5f);
     journal().push_back(r->label() + ".real");
@@ -177,6 +182,14 @@ TEST(Schedule, AwaitingASequenceRunsItAsAChild) {
     EXPECT_EQ(entries("a.parent"), Strings{});
     Engine::frame(0.1f);
     EXPECT_EQ(entries("a.parent"), Strings{"a.parent"});
+    EXPECT_EQ(Engine::liveSequences(), 0u);
+}
+
+TEST(Schedule, ASequenceThatEndsBeforeItsFirstWaitIsGoneAtOnce) {
+    EngineTest t;
+    Recorder* r = makeRecorder("a");
+    EXPECT_EQ(r->StartSequence(instant(r)), 0u) << "no wait: it ran to its end inside the start";
+    EXPECT_EQ(entries("a.instant").size(), 1u);
     EXPECT_EQ(Engine::liveSequences(), 0u);
 }
 

@@ -41,8 +41,11 @@ MenusTest::MenusTest() {
     EXPECT_TRUE(SceneManager::loadBuildList(content));
     // The gameplay scene belongs to its own tests; here a stand-in with the hero set-up.
     auto list = SceneManager::buildList();
-    for (auto& e : list)
+    for (auto& e : list) {
         if (e.name == "Scene 6") e.file = std::string(RT_SOURCE_DIR) + "/tests/menus/scenes/hero.json";
+        // The game's start-up scene is the splash (its own tests); here the plain start-up screen.
+        if (e.index == 0) e.file = std::string(RT_SOURCE_DIR) + "/tests/menus/scenes/startup.json";
+    }
     SceneManager::setBuildList(list);
     Prefs::useMemory();
     Host::reset();
