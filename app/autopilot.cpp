@@ -10,7 +10,9 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/TimeController.h"
 #include "platform/anim/animator.h"
+#include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/kits/ThirdPersonController.h"
@@ -72,6 +74,7 @@ void Autopilot::attach() {
     stuckTime_ = sidestep_ = 0;
     releaseButtons();
     idle();
+    if (!attached_) Log::info("autopilot: on");
     attached_ = true;
 }
 
@@ -234,7 +237,11 @@ void Autopilot::steer(GameObject& hero, GameObject& target, float dt) {
 }
 
 void Autopilot::beforeFrame() {
-    if (!attached_) attach();
+    // A new scene (a restart, the next mission) is a new game to play.
+    if (Scene* now = SceneManager::GetActiveScene(); !attached_ || now != scene_) {
+        attach();
+        scene_ = now;
+    }
     releaseButtons();
     if (finished()) return idle();
     if (checkResult()) return idle();

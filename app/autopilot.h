@@ -13,6 +13,7 @@
 
 namespace rt {
 class GameObject;
+class Scene;
 }
 
 namespace rt::app {
@@ -22,7 +23,7 @@ public:
     // out: where the event lines go (stdout when playing, null in driver mode: silent).
     explicit Autopilot(std::FILE* out = stdout) : out_(out) {}
 
-    void attach();       // starts afresh (also after a scene load); idempotent
+    void attach();       // starts afresh; beforeFrame does it by itself when the scene changes
     void beforeFrame();  // reads the scene and sets the inputs for the coming frame
     bool finished() const { return !result_.empty(); }
 
@@ -64,6 +65,7 @@ private:
     int nextAttack_ = 0;
     float bestDistance_ = 1e9f, stuckTime_ = 0, sidestep_ = 0, sidestepSign_ = 1;
     bool attached_ = false;
+    const Scene* scene_ = nullptr;  // the scene being played; another one starts afresh
 };
 
 }  // namespace rt::app

@@ -1,0 +1,55 @@
+// The autopilot playing Scene 6 in-process, only through the inputs: it wins mission 1 within
+// its time limit (paid 100 coins, mission 2 unlocked) and mission 6 against nine brawlers.
+#include <cstdlib>
+
+#include "app/autopilot.h"
+#include "combat/HealthManager.h"
+#include "fixtures.h"
+#include "gameplay/GlobalScripts.h"
+#include "gameplay/TimeController.h"
+#include "platform/prefs/prefs.h"
+
+namespace rt::test {
+namespace {
+
+struct AutopilotTest : BrawlTest {
+    // Plays mission index L until the autopilot sees a result or `limit` seconds of game time pass.
+    app::Autopilot& play(int L, float limit) {
+        GlobalScripts::CurrLevelIndex = L;
+        EXPECT_NE(loadScene6(), nullptr);
+        pilot.attach();
+        for (int i = 0; i < int(limit / kDt) && !pilot.finished(); ++i) {
+            pilot.beforeFrame();
+            frames(1);
+        }
+        pilot.beforeFrame();  // sees the last frame's result
+        return pilot;
+    }
+    app::Autopilot pilot{std::getenv("RT_AUTOPILOT_LOG") ? stdout : nullptr};
+};
+
+TEST_F(AutopilotTest, WinsMissionOneWithinItsTimeLimit) {
+    app::Autopilot& p = play(0, 300);
+    ASSERT_EQ(p.result(), "won");
+    EXPECT_LT(p.resultTime(), 300);
+    EXPECT_FALSE(TimeController::isTimeOver);
+    EXPECT_EQ(p.defeated(), 1);
+    EXPECT_EQ(Prefs::GetInt("coins"), 100);
+    EXPECT_EQ(Prefs::GetInt("Tank1"), 2);
+    EXPECT_GT(p.heroHealth(), 0);
+    RecordProperty("seconds", std::to_string(p.resultTime()));
+    RecordProperty("heroHealth", std::to_string(p.heroHealth()) + "/" + std::to_string(p.heroMaxHealth()));
+    std::printf("mission 1: won in %.1f s, hero health %d/%d\n", p.resultTime(), p.heroHealth(), p.heroMaxHealth());
+}
+
+TEST_F(AutopilotTest, WinsMissionSixAgainstNineBrawlers) {
+    app::Autopilot& p = play(5, 300);
+    ASSERT_EQ(p.result(), "won") << (p.events().empty() ? "" : p.events().back());
+    EXPECT_EQ(p.defeated(), 9);
+    EXPECT_EQ(p.heroMaxHealth(), 450);
+    EXPECT_EQ(Prefs::GetInt("coins"), 850);
+    std::printf("mission 6: won in %.1f s, hero health %d/%d\n", p.resultTime(), p.heroHealth(), p.heroMaxHealth());
+}
+
+}  // namespace
+}  // namespace rt::test
