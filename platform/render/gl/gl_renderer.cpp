@@ -4,21 +4,110 @@
 #include <SDL.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/glyphs.h"
 #include "platform/render/gl/gl_scene.h"
 #include "platform/render/gl/gl_ui.h"
+#include "platform/render/gl/gl_util.h"
 #include "platform/render/gl/inspector.h"
 #include "platform/render/gl/window.h"
 
 namespace rt {
 
+namespace {
+
+// The scene picture stretched over the window: one triangle covering the screen, bilinear.
+const char* kUpscaleVs = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+const char* kUpscaleFs = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uTex;
+out vec4 oColor;
+void main() { oColor = vec4(texture(uTex, vUv).rgb, 1.0); }
+)";
+
+constexpr float kDefaultRenderScale = 0.7f;
+
+}  // namespace
+
+// The framebuffer the scene is drawn into when it is drawn smaller than the window.
+struct SceneTarget {
+    GLuint fbo = 0, color = 0, depth = 0, program = 0, vao = 0;
+    int width = 0, height = 0;
+    bool failed = false;  // no such framebuffer here: the scene is drawn at full size
+
+    bool resize(int w, int h) {
+        if (failed) return false;
+        if (fbo && w == width && h == height) return true;
+        if (!fbo) {
+            std::string err;
+            program = glu::program(kUpscaleVs, kUpscaleFs, err);
+            if (!program) {
+                Log::warning("scene upscale program: " + err + "; the scene is drawn at full size");
+                failed = true;
+                return false;
+            }
+            gl::UseProgram(program);
+            gl::Uniform1i(gl::GetUniformLocation(program, "uTex"), 0);
+            gl::GenVertexArrays(1, &vao);
+            gl::GenFramebuffers(1, &fbo);
+            gl::GenTextures(1, &color);
+            gl::GenRenderbuffers(1, &depth);
+        }
+        gl::BindTexture(GL_TEXTURE_2D, color);
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gl::BindRenderbuffer(GL_RENDERBUFFER, depth);
+        gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
+        gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::warning("scene framebuffer " + std::to_string(w) + "x" + std::to_string(h) +
+                         " is incomplete; the scene is drawn at full size");
+            failed = true;
+            return false;
+        }
+        width = w;
+        height = h;
+        return true;
+    }
+
+    // Stretches the scene over the bound framebuffer of width x height pixels.
+    void upscale(int w, int h) const {
+        gl::Viewport(0, 0, w, h);
+        gl::Disable(GL_DEPTH_TEST);
+        gl::Disable(GL_CULL_FACE);
+        gl::Disable(GL_BLEND);
+        gl::Disable(GL_SCISSOR_TEST);
+        gl::UseProgram(program);
+        gl::ActiveTexture(GL_TEXTURE0);
+        gl::BindTexture(GL_TEXTURE_2D, color);
+        gl::BindVertexArray(vao);
+        gl::DrawArrays(GL_TRIANGLES, 0, 3);
+        gl::BindVertexArray(0);
+    }
+};
+
 struct GlRenderer::Impl {
     Window& window;
     SceneDrawer scene;
+    SceneTarget target;
+    float renderScale = kDefaultRenderScale;
     UiPainter ui;
     Inspector inspector;
     std::function<void(UiDrawList&, int, int)> uiSource;
@@ -62,8 +151,18 @@ void GlRenderer::render() {
     m.stats = {};
     m.stats.atlasBuilds = builds;
 
-    gl::BindFramebuffer(GL_FRAMEBUFFER, m.window.framebuffer());
-    m.scene.draw(Camera::current(), w, h, m.stats);
+    // The scene at the render scale, rounded to whole pixels; at (nearly) full size straight
+    // into the window's framebuffer.
+    const int sw = std::max(1, int(float(w) * m.renderScale + 0.5f)), sh = std::max(1, int(float(h) * m.renderScale + 0.5f));
+    if ((sw < w || sh < h) && m.target.resize(sw, sh)) {
+        gl::BindFramebuffer(GL_FRAMEBUFFER, m.target.fbo);
+        m.scene.draw(Camera::current(), sw, sh, m.stats);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, m.window.framebuffer());
+        m.target.upscale(w, h);
+    } else {
+        gl::BindFramebuffer(GL_FRAMEBUFFER, m.window.framebuffer());
+        m.scene.draw(Camera::current(), w, h, m.stats);
+    }
 
     m.list.begin(w, h);
     if (m.uiSource) m.uiSource(m.list, w, h);
@@ -77,6 +176,11 @@ void GlRenderer::render() {
     m.ui.render(w, h);
     m.inspector.afterFrame();
 }
+
+void GlRenderer::setRenderScale(float scale) {
+    impl_->renderScale = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
+}
+float GlRenderer::renderScale() const { return impl_->renderScale; }
 
 bool GlRenderer::handleEvent(const SDL_Event& e) {
     Impl& m = *impl_;

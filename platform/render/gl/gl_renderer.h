@@ -50,6 +50,12 @@ public:
     // rt::Text::measure = [&](auto t, float px, float wrap) { return renderer.measureText(t, px, wrap); };
     Vec2 measureText(std::string_view text, float px, float wrapWidth);
 
+    // The 3D scene is drawn at this fraction of the window's size in each direction and
+    // stretched to fill it (UI and text always at full size): a software rasterizer's cost goes
+    // with the pixels shaded. 1 draws the scene at full size; clamped to [0.25, 1].
+    void setRenderScale(float scale);
+    float renderScale() const;
+
     // Draws the whole frame into the back buffer (the window presents it).
     void render() override;
     // Draws the frame again as it stands (the driver's screenshot between frames).

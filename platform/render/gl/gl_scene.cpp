@@ -17,11 +17,15 @@ namespace {
 
 constexpr int kInstanceFloats = 25;  // mat4 model + mat3 normal
 constexpr int kMaxPointLights = 8;
+// A mesh whose longest edge is at most 1/kVertexLightEdge of a point light's range takes that
+// light per vertex: its falloff then spans several vertices and shades as smoothly as per pixel.
+constexpr float kVertexLightEdge = 4;
 
 // Lighting is worked out per vertex (sun, ambient, highlight, fog): on a software rasterizer
 // every instruction per pixel counts, and the faces here are flat or finely cut. Point lights
 // are per pixel (POINTS) on objects a point light reaches, and per vertex (VERTEX_POINTS) on
-// surfaces much larger than the light, floors above all, where per pixel would shade the screen.
+// surfaces much larger than the light and on finely cut ones, floors above all, where per pixel
+// would shade the screen.
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -44,7 +48,7 @@ uniform vec2 uFog;
 uniform float uSmooth;
 #ifdef VERTEX_POINTS
 uniform int uPointCount;
-uniform vec4 uPointPos[8];
+uniform vec4 uPointPos[8];  // xyz position, w 1 / range
 uniform vec4 uPointColor[8];
 #endif
 #ifdef TEXTURED
@@ -84,9 +88,9 @@ void main() {
 #ifdef VERTEX_POINTS
     for (int i = 0; i < uPointCount; ++i) {
         vec3 L = uPointPos[i].xyz - w.xyz;
-        float d2 = dot(L, L);
-        float att = clamp(1.0 - sqrt(d2) / uPointPos[i].w, 0.0, 1.0);
-        vLight += uPointColor[i].rgb * (max(dot(n, L), 0.0) * inversesqrt(max(d2, 1e-6)) * att * att);
+        float d2 = max(dot(L, L), 1e-6), inv = inversesqrt(d2);
+        float att = clamp(1.0 - d2 * inv * uPointPos[i].w, 0.0, 1.0);
+        vLight += uPointColor[i].rgb * (max(dot(n, L), 0.0) * inv * att * att);
     }
 #endif
     // Soft shoulder: strong light saturates gently instead of clipping colours to white.
@@ -140,9 +144,9 @@ void main() {
     vec3 lamps = vec3(0.0);
     for (int i = 0; i < uPointCount; ++i) {
         vec3 L = uPointPos[i].xyz - vWorld;
-        float d2 = dot(L, L);
-        float att = clamp(1.0 - sqrt(d2) / uPointPos[i].w, 0.0, 1.0);
-        lamps += uPointColor[i].rgb * (max(dot(N, L), 0.0) * inversesqrt(max(d2, 1e-6)) * att * att);
+        float d2 = max(dot(L, L), 1e-6), inv = inversesqrt(d2);  // one root gives 1/d and d
+        float att = clamp(1.0 - d2 * inv * uPointPos[i].w, 0.0, 1.0);
+        lamps += uPointColor[i].rgb * (max(dot(N, L), 0.0) * inv * att * att);
     }
     light += lamps * vClear;
 #endif
@@ -356,7 +360,8 @@ void SceneDrawer::setLamps(Program& p, uint8_t lamps) {
     int n = 0;
     for (int i = 0; i < pointCount_; ++i)
         if (lamps & (1u << i)) {
-            std::copy(&pointPos_[i * 4], &pointPos_[i * 4 + 4], &pos[n * 4]);
+            std::copy(&pointPos_[i * 4], &pointPos_[i * 4 + 3], &pos[n * 4]);
+            pos[n * 4 + 3] = 1.0f / pointPos_[i * 4 + 3];  // shaders take 1 / range
             std::copy(&pointColor_[i * 4], &pointColor_[i * 4 + 4], &col[n * 4]);
             ++n;
         }
@@ -431,13 +436,24 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
         Mat4 inv = m.inverse();
         for (int c = 0; c < 3; ++c)
             for (int rr = 0; rr < 3; ++rr) instances_.push_back(inv.m[rr * 4 + c]);
-        // Nearest point of the box along the view: big floors count as near where they start.
-        Vec3 centre = (mn + mx) * 0.5f, half = (mx - mn) * 0.5f;
-        float reach = std::fabs(camFwd.x) * half.x + std::fabs(camFwd.y) * half.y + std::fabs(camFwd.z) * half.z;
+        // How far the box is from the camera at its nearest point: a floor under the camera is
+        // as near as the camera is high, so of floors laid over one another the top one comes first.
+        Vec3 centre = (mn + mx) * 0.5f;
         float depth = dot(centre - camPos, camFwd);
+        Vec3 out{std::max({mn.x - camPos.x, 0.0f, camPos.x - mx.x}), std::max({mn.y - camPos.y, 0.0f, camPos.y - mx.y}),
+                 std::max({mn.z - camPos.z, 0.0f, camPos.z - mx.z})};
+        float nearest = out.length();
         uint8_t lamps = 0;  // the point lights that reach this box: only they are added
-        bool large = false;  // the box spans more than three times some reaching light's range
+        // Point lights per vertex where that looks the same: the box spans more than three times
+        // some reaching light's range, or the mesh is cut finely against every reaching light
+        // (a tessellated floor: its vertices sample the light's falloff closely enough).
+        bool large = false;
         float span = std::max({mx.x - mn.x, mx.y - mn.y, mx.z - mn.z});
+        const Vec3 e = glu::mesh(*mesh).edge;
+        const float edge = (std::fabs(m.m[0]) + std::fabs(m.m[1]) + std::fabs(m.m[2])) * e.x +
+                           (std::fabs(m.m[4]) + std::fabs(m.m[5]) + std::fabs(m.m[6])) * e.y +
+                           (std::fabs(m.m[8]) + std::fabs(m.m[9]) + std::fabs(m.m[10])) * e.z;  // world metres, at most
+        bool fine = true;
         for (int i = 0; i < pointCount_; ++i) {
             const float* p = &pointPos_[i * 4];
             float dx = std::max({mn.x - p[0], 0.0f, p[0] - mx.x}), dy = std::max({mn.y - p[1], 0.0f, p[1] - mx.y}),
@@ -445,8 +461,10 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
             if (dx * dx + dy * dy + dz * dz < p[3] * p[3]) {
                 lamps |= uint8_t(1u << i);
                 large |= span > 6 * p[3];
+                fine &= edge * kVertexLightEdge <= p[3];
             }
         }
+        large |= fine && lamps;
         if (r->castShadows) {
             if (BlobShadow* g = BlobShadow::of(r->gameObject())) {
                 // Parts of one figure: their boxes join, one shadow goes under the whole.
@@ -467,7 +485,7 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
             const Material* mat = r->sharedMaterial(s);
             GLuint tex = mat->mainTexture ? glu::texture(*mat->mainTexture.get()) : 0;
             int variant = variantOf(*mat, tex != 0, lamps != 0, large);
-            Item it{mat, mesh, s, inst, tex, variant, variant & (kPoints | kVertexPoints) ? lamps : uint8_t(0), depth, depth - reach};
+            Item it{mat, mesh, s, inst, tex, variant, variant & (kPoints | kVertexPoints) ? lamps : uint8_t(0), depth, nearest};
             (mat->blended() ? blended_ : opaque_).push_back(it);
         }
     }

@@ -31,7 +31,7 @@ private:
         int variant;
         uint8_t lamps;  // bit i: point light i reaches it (POINTS variant)
         float depth;    // of the box centre along the view, metres (blended items sort far to near)
-        float nearest;  // of the box's nearest point along the view
+        float nearest;  // metres from the camera to the box's nearest point
     };
     struct Batch {
         uint32_t first, count;  // a run of opaque_ drawn with one instanced call

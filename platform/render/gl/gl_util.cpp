@@ -1,6 +1,8 @@
 // GL programs, uploads and deferred release of GPU objects.
 #include "platform/render/gl/gl_util.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -147,6 +149,14 @@ GpuMesh& mesh(const Mesh& mc) {
     gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
     gl::EnableVertexAttribArray(2);
     gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    g.edge = {};
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
+        for (int k = 0; k < 3; ++k) {
+            uint32_t a = m.indices[i + size_t(k)], b = m.indices[i + size_t((k + 1) % 3)];
+            if (a >= m.positions.size() || b >= m.positions.size()) continue;
+            Vec3 d = m.positions[a] - m.positions[b];
+            g.edge = {std::max(g.edge.x, std::fabs(d.x)), std::max(g.edge.y, std::fabs(d.y)), std::max(g.edge.z, std::fabs(d.z))};
+        }
     g.version = m.version;
     return g;
 }
