@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 #include <filesystem>
@@ -240,6 +241,38 @@ TEST_F(ScreenTest, SceneAndUiShowWhereTheyShould) {
     EXPECT_GT(st.visible, 10);
     EXPECT_LT(st.drawCalls, st.visible) << "equal walls batch into one instanced draw";
     EXPECT_EQ(st.pointLights, 1);
+}
+
+TEST_F(ScreenTest, SceneDrawnSmallerIsStretchedAndTheUiStaysSharp) {
+    for (auto [asked, kept] : std::vector<std::pair<float, float>>{{0.5f, 0.5f}, {0.0f, 0.25f}, {3.0f, 1.0f}, {NAN, 1.0f}}) {
+        renderer->setRenderScale(asked);
+        EXPECT_EQ(renderer->renderScale(), kept) << asked;
+    }
+    Camera* cam = buildScene();
+    buildUi();
+    const Vec3 probes[] = {{-2.2f, 1.2f, 2}, {2.4f, 0.6f, 3}, {0, 0, 12}, {0, 1, 93}};
+    std::vector<Px> full, half;
+    std::vector<uint8_t> uiFull;
+    auto grab = [&](float scale, std::vector<Px>& px, const char* file) {
+        renderer->setRenderScale(scale);
+        frameAndRead(file);
+        for (Vec3 w : probes) px.push_back(atWorld(cam, w));
+    };
+    auto title = [&] {
+        std::vector<uint8_t> v;
+        for (int y = 52; y < 108; ++y)
+            for (int x = 64; x < 544; ++x) v.push_back(at(x, y).r);
+        return v;
+    };
+    grab(1.0f, full, "scale-1.png");
+    uiFull = title();
+    grab(0.5f, half, "scale-0.5.png");
+    for (size_t i = 0; i < full.size(); ++i)
+        EXPECT_LT(std::abs(full[i].r - half[i].r) + std::abs(full[i].g - half[i].g) + std::abs(full[i].b - half[i].b), 24)
+            << "the scene fills the window at the same place, probe " << i;
+    EXPECT_TRUE(near(at(50, 160), Color::fromHex(0x1c2433))) << "UI colours exact over a stretched scene";
+    EXPECT_EQ(title(), uiFull) << "text drawn at full size over an opaque panel: the same pixels";
+    EXPECT_GT(renderer->stats().visible, 10);
 }
 
 TEST_F(ScreenTest, CullsWhatIsBehindAndSwitchesCameras) {
