@@ -178,6 +178,10 @@ Scene* Engine::Impl::buildScene(const BuildEntry& be, const nlohmann::json& doc,
     Scene* raw = scene.get();
     raw->loaded_ = true;
     scenes.push_back(std::move(scene));
+    // Room for what a busy mission schedules at once, so steady frames never grow these.
+    calls.reserve(std::max<size_t>(calls.capacity(), 1024));
+    seqs.reserve(std::max<size_t>(seqs.capacity(), 256));
+    startQueue.reserve(std::max<size_t>(startQueue.capacity(), 256));
     if (mode == LoadMode::Single || !active) active = raw;
     // Register and wake the new objects, roots in file order.
     std::function<void(GameObject*)> reg = [&](GameObject* o) {
