@@ -1,10 +1,12 @@
 // Headless and windowed main loops.
 #include "app/game_loop.h"
 
+#include "app/autopilot.h"
 #include "app/register_all.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "platform/core/describe.h"
@@ -112,7 +114,7 @@ struct GameLoop::Windowed {};
 #endif
 
 GameLoop::GameLoop(const Options& opt, bool windowed) : opt_(opt), windowed_(windowed) {}
-GameLoop::~GameLoop() = default;
+GameLoop::~GameLoop() = default;  // here, where Autopilot is complete
 
 // Ties the services to each other where none may depend on the other: button clicks make a
 // sound, the on-screen stick drives the movement axes, floating bars follow the camera.
@@ -166,6 +168,7 @@ static void connectServices() {
 
 bool GameLoop::start() {
     installSystems();
+    if (opt_.autopilot) autopilot_ = std::make_unique<Autopilot>(opt_.driver ? nullptr : stdout);
 #ifdef RT_HAVE_AUDIO
     // The music loops take a moment to synthesise: do it beside the start-up screen.
     if (!opt_.driver) prewarmAudioClips({"music/menu", "music/level"});
@@ -211,6 +214,7 @@ bool GameLoop::start() {
 }
 
 void GameLoop::frame(float dt) {
+    if (autopilot_) autopilot_->beforeFrame();
 #ifdef RT_HAVE_UI
     // A press that began in the last scene must not land on a button of the next.
     static const void* lastScene = nullptr;
@@ -279,6 +283,16 @@ int GameLoop::run() {
     while (!Engine::quitRequested()) {
         frame(opt_.frameTime);
         if (opt_.seconds > 0 && Time::unscaledTime() >= opt_.seconds) break;
+        if (autopilot_) {
+            // Headless with the autopilot: as fast as the machine goes, done when the mission is.
+            if (autopilot_->finished()) {
+                std::printf("autopilot: %s after %.1f s of play, hero health %d/%d, %d defeated\n", autopilot_->result().c_str(),
+                            autopilot_->resultTime(), autopilot_->heroHealth(), autopilot_->heroMaxHealth(), autopilot_->defeated());
+                std::fflush(stdout);
+                break;
+            }
+            continue;
+        }
         // Headless play keeps real time so the log reads like a game being played.
         next += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(opt_.frameTime));
         std::this_thread::sleep_until(next);

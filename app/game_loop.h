@@ -23,6 +23,7 @@ public:
 
 private:
     void releasePressedKeys();
+    std::unique_ptr<class Autopilot> autopilot_;  // --autopilot: plays through the inputs
     struct Windowed;
     std::vector<std::string> pressed_;  // keys a driver "press" releases after the next frame
     Options opt_;
