@@ -42,6 +42,7 @@ Collider::Collider(Kind k) : kind_(k), serial_(nextSerial++) {}
 Collider::~Collider() {
     // Deleted without leaving first (engine reset): drop it silently, nobody is told.
     if (rec_) PhysicsWorld::get().removeCollider(*this, false);
+    PhysicsWorld::get().forgetCollider(*this);
 }
 
 void Collider::OnEnable() { PhysicsWorld::get().addCollider(*this); }

@@ -133,20 +133,33 @@ PhysicsWorld::PhysicsWorld() {
 
 void PhysicsWorld::addCollider(Collider& c) {
     if (c.rec_) return;
-    // A record kept from a collider switched off before: attack colliders go on and off with
-    // every blow, and switching one on must not allocate.
-    std::unique_ptr<ColliderRec> rec;
-    if (!spareColliders_.empty()) {
-        rec = std::move(spareColliders_.back());
-        spareColliders_.pop_back();
-        *rec = ColliderRec();
-    } else {
-        rec = std::make_unique<ColliderRec>();
-    }
+    std::unique_ptr<ColliderRec> rec = spareRecord(c);
     rec->collider = &c;
     c.rec_ = rec.get();
     markRebind(rec.get());
     colliders_.push_back(std::move(rec));
+}
+
+std::unique_ptr<ColliderRec> PhysicsWorld::spareRecord(const Collider& c) {
+    // Attack colliders go on and off with every blow: a collider switched on again takes back
+    // the record it left, else one nobody left, and only then is a new one made.
+    size_t pick = spareColliders_.size();
+    for (size_t i = 0; i < spareColliders_.size(); ++i) {
+        const Collider* owner = spareColliders_[i]->collider;
+        if (owner == &c) { pick = i; break; }
+        if (!owner && pick == spareColliders_.size()) pick = i;
+    }
+    if (pick == spareColliders_.size()) return std::make_unique<ColliderRec>();
+    std::unique_ptr<ColliderRec> rec = std::move(spareColliders_[pick]);
+    spareColliders_[pick] = std::move(spareColliders_.back());
+    spareColliders_.pop_back();
+    *rec = ColliderRec();
+    return rec;
+}
+
+void PhysicsWorld::forgetCollider(const Collider& c) {
+    for (auto& r : spareColliders_)
+        if (r->collider == &c) r->collider = nullptr;
 }
 
 void PhysicsWorld::removeCollider(Collider& c, bool report) {

@@ -110,6 +110,8 @@ public:
     // Components joining and leaving. report: the other side of a touch hears the exit.
     void addCollider(Collider& c);
     void removeCollider(Collider& c, bool report);
+    // A collider is gone for good: the record it left for switching on again goes to anyone.
+    void forgetCollider(const Collider& c);
     void addBody(Rigidbody& rb);
     void removeBody(Rigidbody& rb);
     void prepare(Rigidbody& rb);  // applies field changes to Bullet now
@@ -136,6 +138,7 @@ private:
     // sync
     void sync(bool forStep);
     void processPending();
+    std::unique_ptr<ColliderRec> spareRecord(const Collider& c);
     static BodyRec* findBody(const Collider& c);
     void markRebind(ColliderRec* r);
     void bind(ColliderRec* r);
@@ -175,7 +178,7 @@ private:
 
     std::vector<std::unique_ptr<ColliderRec>> colliders_;  // in enable order
     static constexpr size_t kSpareColliders = 256;
-    std::vector<std::unique_ptr<ColliderRec>> spareColliders_;  // records of switched-off colliders, reused
+    std::vector<std::unique_ptr<ColliderRec>> spareColliders_;  // records left by switched-off colliders (still naming them)
     std::vector<std::unique_ptr<BodyRec>> bodies_;
     std::vector<ColliderRec*> pending_;
     uint32_t layerVersion_ = 0;
