@@ -35,6 +35,7 @@ void warmColliders(const std::vector<ObjectRef<CapsuleCollider>>& list) {
 
 void FightingPed::Start() {
     animator = gameObject().GetComponent<Animator>();
+    patrol_ = gameObject().GetComponent<NavMeshMovementPoints>();
     YPrevAngle = transform().eulerAngles().y;
     warmColliders(enemycol);
 }
@@ -73,7 +74,7 @@ void FightingPed::Update() {
     }
 
     // Patrol hand-over: the point patrol steers only while the hero is outside the chase radius.
-    if (auto* patrol = gameObject().GetComponent<NavMeshMovementPoints>()) {
+    if (NavMeshMovementPoints* patrol = patrol_.get()) {
         if (distance < max_followdistance) patrol->canMove = false;
         else if (distance > max_followdistance) patrol->canMove = true;
     }

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "missions/NavMeshMovementPoints.h"
 #include "platform/anim/animator.h"
 #include "platform/core/describe.h"
 #include "platform/nav/nav_mesh_agent.h"
@@ -64,6 +65,7 @@ public:
 
 private:
     void punchStep(float dt);
+    ObjectRef<NavMeshMovementPoints> patrol_;  // the point patrol on this object, if any
     bool warned_ = false;
 };
 
