@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/log.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/physics.h"
@@ -97,6 +98,17 @@ bool pushOut(const Collider& c, Vec3 s, float r, Vec3& push) {
 }  // namespace
 
 void CharacterMotor::Awake() { overlaps_.reserve(16); }
+
+void CharacterMotor::Start() {
+    // The sweeps cannot tell the character's own solid parts from a wall: they must sit on its layer.
+    const int mask = blockingMask();
+    for (Collider* c : gameObject().GetComponentsInChildren<Collider>(true))
+        if (!c->isTrigger && ((mask >> c->gameObject().layer) & 1)) {
+            Log::warning("CharacterMotor on '" + gameObject().name + "': the solid collider on '" + c->gameObject().path() +
+                         "' is on a layer the capsule collides with; put it on the character's layer");
+            break;
+        }
+}
 
 int CharacterMotor::blockingMask() const { return layerMask & ~(1 << gameObject().layer); }
 

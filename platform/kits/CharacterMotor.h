@@ -48,6 +48,7 @@ public:
     int blockingMask() const;
 
     void Awake() override;
+    void Start() override;
 
     static void describe(Describe<CharacterMotor>& d) {
         d.field<&CharacterMotor::radius>("radius");

@@ -195,3 +195,25 @@ TEST_F(KitTest, OrbitCameraKeepsOnTheHerosSideOfAWallAndTurnsWithTheRightStick) 
 }
 
 }  // namespace rt::test
+
+namespace rt::test {
+
+TEST_F(KitTest, ASolidPartOnALayerTheCapsuleHitsIsReported) {
+    struct Case { const char* layer; bool reported; };
+    for (Case c : {Case{"Default", true}, Case{"Player", false}}) {
+        SCOPED_TRACE(c.layer);
+        TearDown();
+        SetUp();
+        GameObject* h = hero({0, 0, 0});
+        GameObject* part = GameObject::Create("Shield");
+        part->layer = Physics::layer(c.layer);
+        part->transform().setParent(h, false);
+        part->AddComponent<BoxCollider>();
+        seconds(0.1f);
+        bool found = false;
+        for (auto& l : Log::since(0)) found |= l.text.find("'Hero/Shield'") != std::string::npos;
+        EXPECT_EQ(found, c.reported);
+    }
+}
+
+}  // namespace rt::test
