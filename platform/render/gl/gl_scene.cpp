@@ -84,7 +84,7 @@ void main() {
     float diffuse = mix(max(d, 0.0), max((d + 0.35) / 1.35, 0.0), 0.35);
     vLight = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5) + uSunColor * diffuse;
     vec3 h = normalize(uSunDir + toCam / max(dist, 1e-4));
-    vec3 spec = uSunColor * (pow(max(dot(n, h), 0.0), mix(6.0, 90.0, uSmooth)) * uSmooth * 0.5 * step(0.0, d));
+    vec3 shine = uSunColor * (pow(max(dot(n, h), 0.0), mix(6.0, 90.0, uSmooth)) * uSmooth * 0.5 * step(0.0, d));
 #ifdef VERTEX_POINTS
     for (int i = 0; i < uPointCount; ++i) {
         vec3 L = uPointPos[i].xyz - w.xyz;
@@ -97,11 +97,11 @@ void main() {
     vLight = vLight / (1.0 + max(vec3(0.0), vLight - 1.0) * 0.5);
 #else
     vLight = vec3(1.0);
-    vec3 spec = vec3(0.0);
+    vec3 shine = vec3(0.0);
 #endif
     float fog = clamp((dist - uFog.x) * uFog.y, 0.0, 1.0);
     vLight *= 1.0 - fog;
-    vAdd = (spec + uEmission) * (1.0 - fog) + uFogColor * fog;
+    vAdd = (shine + uEmission) * (1.0 - fog) + uFogColor * fog;
 #ifdef POINTS
     vClear = 1.0 - fog;
 #endif
