@@ -1,3 +1,4 @@
+// The free-roam punches and kicks, their attack colliders, and the kick flag.
 #include "combat/BasicBehaviour.h"
 
 #include "combat/FightingPed.h"

@@ -1,3 +1,4 @@
+// The brawler's frame: patrol hand-over, chase, facing the hero at close range, the punch timer.
 #include "combat/FightingPed.h"
 
 #include <cmath>

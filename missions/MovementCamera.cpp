@@ -1,3 +1,4 @@
+// Circling the target's start point about the vertical.
 #include "missions/MovementCamera.h"
 
 #include "platform/core/time.h"

@@ -1,3 +1,4 @@
+// The chaser's physics step: chase beyond stopDistanceCode, stand within it.
 #include "missions/NavMeshMovement.h"
 
 #include "platform/anim/animator.h"

@@ -1,3 +1,4 @@
+// The patrol variant: waypoints counted always, steering and the agent itself switched by canMove.
 #include "missions/NavMeshMovement1.h"
 
 #include "missions/NavMeshMovement.h"

@@ -1,3 +1,4 @@
+// The point patrol's frame: steer for the current waypoint and move on within targetSwitchDistance.
 #include "missions/NavMeshMovementPoints.h"
 
 #include "missions/NavMeshMovement.h"

@@ -1,3 +1,4 @@
+// MovementToY's ping-pong on game time (the X and Z sweeps live in the header).
 #include "missions/Oscillators.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Spinning about the object's own axes, by time or (Carrotate) by frame.
 #include "missions/Rotators.h"
 
 #include "platform/core/time.h"

@@ -1,3 +1,4 @@
+// Flight toggles, the lift of the fly button, gravity switched off while flying or lifted.
 #include "platform/kits/FlyBehaviour.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Walking and running at the stick's pace, jumps, the animator's locomotion values and footsteps.
 #include "platform/kits/MoveBehaviour.h"
 
 #include <cmath>

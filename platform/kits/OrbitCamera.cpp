@@ -1,3 +1,4 @@
+// Turning the orbit with the right stick or the mouse, and pulling in in front of walls.
 #include "platform/kits/OrbitCamera.h"
 
 #include <cmath>

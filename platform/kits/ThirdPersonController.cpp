@@ -1,3 +1,4 @@
+// Reading the stick relative to the camera and handing the frame to the active behaviour.
 #include "platform/kits/ThirdPersonController.h"
 
 #include <algorithm>
