@@ -40,7 +40,11 @@
 #include "platform/render/mesh_renderer.h"
 #endif
 #ifdef RT_HAVE_ANIM
+#include "platform/anim/animator.h"
 #include "platform/anim/humanoid_rig.h"
+#endif
+#ifdef RT_HAVE_COMBAT
+#include "combat/AnimatorCalls.h"
 #endif
 #ifdef RT_HAVE_UI
 #include "platform/ui/Joystick.h"
@@ -119,6 +123,15 @@ GameLoop::~GameLoop() = default;  // here, where Autopilot is complete
 // Ties the services to each other where none may depend on the other: button clicks make a
 // sound, the on-screen stick drives the movement axes, floating bars follow the camera.
 static void connectServices() {
+#if defined(RT_HAVE_COMBAT) && defined(RT_HAVE_ANIM)
+    // Hits and deaths play on the character's animator.
+    AnimatorCalls::onTrigger = [](GameObject& o, std::string_view t) {
+        if (auto* a = o.GetComponent<Animator>()) a->SetTrigger(t);
+    };
+    AnimatorCalls::onInteger = [](GameObject& o, std::string_view n, int v) {
+        if (auto* a = o.GetComponent<Animator>()) a->SetInteger(n, v);
+    };
+#endif
 #if defined(RT_HAVE_ANIM) && defined(RT_HAVE_RENDER)
     // A humanoid's body segments are drawn as the meshes and materials the rig names.
     HumanoidRig::onBuilt = [](HumanoidRig& rig) {
