@@ -2,7 +2,7 @@
 // progress store surviving SIGKILL and a damaged database.
 #include <fstream>
 
-#include "game_process.h"
+#include "tests/support/game_process.h"
 
 using namespace rt::test;
 namespace fs = std::filesystem;

@@ -1,6 +1,6 @@
 // The player's path through the menus, driven like a player from a fresh data folder:
 // start-up, main menu, character selection, mission selection, then the mission.
-#include "game_process.h"
+#include "tests/support/game_process.h"
 
 using namespace rt::test;
 

@@ -1,6 +1,6 @@
 // The gameplay scene "Scene 6" played through the driver, as QA would: a won mission
 // paid into the store, the rate prompt, pause and resume, the confirmations, and quitting.
-#include "game_process.h"
+#include "tests/support/game_process.h"
 
 using namespace rt::test;
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "game_process.h"
+#include "tests/support/game_process.h"
 #include "platform/media/image_codec.h"
 #include "platform/render/texture.h"
 

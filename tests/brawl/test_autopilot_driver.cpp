@@ -1,66 +1,20 @@
 // The autopilot through riot-titan --driver --autopilot, from a fresh data folder: mission 1 is
 // won within its time limit and paid (coins 100, mission 2 unlocked); mission 6 against nine
 // brawlers with the hero at 450. Skipped when the executable does not run the autopilot.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <string>
+
+#include "tests/support/game_process.h"
 
 using Json = nlohmann::json;
 
 namespace {
 
-class Game {
+// A riot-titan --driver on the game's own content, with a fresh data folder; every reply
+// is expected to succeed.
+class Game : public rt::test::Game {
 public:
-    Game() {
-        dir_ = std::filesystem::temp_directory_path() / ("rt-autopilot-" + std::to_string(getpid()) + "-" + std::to_string(++count_));
-        std::filesystem::create_directories(dir_);
-        int in[2], out[2];
-        EXPECT_EQ(pipe(in), 0);
-        EXPECT_EQ(pipe(out), 0);
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            freopen("/dev/null", "w", stderr);
-            close(in[1]);
-            close(out[0]);
-            std::string bin = std::string(RT_BINARY_DIR) + "/bin/riot-titan", content = std::string(RT_SOURCE_DIR) + "/content";
-            std::string data = dir_.string();
-            setenv("XDG_STATE_HOME", (data + "/state").c_str(), 1);
-            execl(bin.c_str(), bin.c_str(), "--driver", "--autopilot", "--assets-dir", content.c_str(), "--data-dir", data.c_str(), nullptr);
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        to_ = fdopen(in[1], "w");
-        from_ = fdopen(out[0], "r");
-    }
-    ~Game() {
-        fclose(to_);
-        fclose(from_);
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        std::filesystem::remove_all(dir_);
-    }
-    Json send(const Json& j) {
-        fprintf(to_, "%s\n", j.dump().c_str());
-        fflush(to_);
-        char* buf = nullptr;
-        size_t cap = 0;
-        ssize_t n = getline(&buf, &cap, from_);
-        std::string s = n > 0 ? std::string(buf, size_t(n)) : std::string();
-        free(buf);
-        if (s.empty()) return Json{{"ok", false}, {"error", "no reply (game exited?)"}};
-        Json r = Json::parse(s);
-        EXPECT_TRUE(r.value("ok", false)) << j.dump() << " -> " << s;
-        return r;
-    }
+    Game() : rt::test::Game(rt::test::freshDir(("autopilot-" + std::to_string(++count_)).c_str()), {"--autopilot"}, "content") {}
+    Json send(const Json& j) { return ok(j); }
     bool logHas(const std::string& line) {
         const Json reply = send({{"cmd", "log"}, {"since", 0}});
         for (auto& l : reply["lines"])
@@ -99,10 +53,6 @@ public:
 
 private:
     static inline int count_ = 0;
-    std::filesystem::path dir_;
-    pid_t pid_ = -1;
-    FILE* to_ = nullptr;
-    FILE* from_ = nullptr;
 };
 
 TEST(AutopilotDriver, WinsMissionOneWithinItsTimeLimitAndIsPaid) {

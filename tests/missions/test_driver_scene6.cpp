@@ -1,68 +1,20 @@
 // "Scene 6" through riot-titan --driver, as QA drives it: mission 1 won by a real defeat and
 // paid once, mission 7 won at its fifteenth defeat with the hero at 250, mission 5 lost in
 // its fire scene, and the intro handing over to the objectives.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <string>
-#include <vector>
+
+#include "tests/support/game_process.h"
 
 using Json = nlohmann::json;
 
 namespace {
 
-// A riot-titan --driver on the game's own content, with a fresh data folder.
-class Game {
+// A riot-titan --driver on the game's own content, with a fresh data folder; every reply
+// is expected to succeed.
+class Game : public rt::test::Game {
 public:
-    Game() {
-        dir_ = std::filesystem::temp_directory_path() / ("rt-missions-" + std::to_string(getpid()) + "-" + std::to_string(++count_));
-        std::filesystem::create_directories(dir_);
-        int in[2], out[2];
-        EXPECT_EQ(pipe(in), 0);
-        EXPECT_EQ(pipe(out), 0);
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            freopen("/dev/null", "w", stderr);
-            close(in[1]);
-            close(out[0]);
-            std::string bin = std::string(RT_BINARY_DIR) + "/bin/riot-titan", content = std::string(RT_SOURCE_DIR) + "/content";
-            std::string data = dir_.string();
-            setenv("XDG_STATE_HOME", (data + "/state").c_str(), 1);
-            execl(bin.c_str(), bin.c_str(), "--driver", "--assets-dir", content.c_str(), "--data-dir", data.c_str(), nullptr);
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        to_ = fdopen(in[1], "w");
-        from_ = fdopen(out[0], "r");
-    }
-    ~Game() {
-        fclose(to_);
-        fclose(from_);
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        std::filesystem::remove_all(dir_);
-    }
-    Json send(const Json& j) {
-        fprintf(to_, "%s\n", j.dump().c_str());
-        fflush(to_);
-        char* buf = nullptr;
-        size_t cap = 0;
-        ssize_t n = getline(&buf, &cap, from_);
-        std::string s = n > 0 ? std::string(buf, size_t(n)) : std::string();
-        free(buf);
-        if (s.empty()) return Json{{"ok", false}, {"error", "no reply (game exited?)"}};
-        Json r = Json::parse(s);
-        EXPECT_TRUE(r.value("ok", false)) << j.dump() << " -> " << s;
-        return r;
-    }
+    Game() : rt::test::Game(rt::test::freshDir(("missions-" + std::to_string(++count_)).c_str()), {}, "content") {}
+    Json send(const Json& j) { return ok(j); }
     // Sets the mission index as mission selection does, then loads the gameplay scene.
     void play(int mission) {
         send({{"cmd", "static"}, {"name", "GlobalScripts.CurrLevelIndex"}, {"value", mission}});
@@ -81,10 +33,6 @@ public:
 
 private:
     static inline int count_ = 0;
-    std::filesystem::path dir_;
-    pid_t pid_ = -1;
-    FILE* to_ = nullptr;
-    FILE* from_ = nullptr;
 };
 
 const char* kMission = "Missions/MissionObject";
