@@ -154,6 +154,7 @@ void Engine::Impl::destroyNow(GameObject* o) {
     if (GameObject* p = o->transform_.parent_) std::erase(p->transform_.children_, o);
     else if (o->scene_) std::erase(o->scene_->roots_, o);
     o->transform_.parent_ = nullptr;
+    o->transform_.touch();
     // Sequences whose frames were just destroyed leave the list before the object's memory goes.
     std::erase_if(seqs, [](const Seq& s) { return s.dead && !s.running; });
     delete o;

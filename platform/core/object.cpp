@@ -13,9 +13,25 @@ namespace rt {
 
 // ---- Transform --------------------------------------------------------------
 
-Mat4 Transform::localToWorld() const {
+const Transform* Transform::parentTransform() const { return parent_ ? &parent_->transform_ : nullptr; }
+
+void Transform::refreshWorld() const {
+    const uint64_t now = changeStamp();
+    if (worldStamp_ == now) return;
     Mat4 local = Mat4::trs(localPos_, localRot_, localScale_);
-    return parent_ ? parent_->transform_.localToWorld() * local : local;
+    if (parent_) {
+        world_ = parent_->transform_.localToWorld() * local;
+        worldRot_ = (parent_->transform_.rotation() * localRot_).normalized();
+    } else {
+        world_ = local;
+        worldRot_ = localRot_;
+    }
+    worldStamp_ = now;
+}
+
+Mat4 Transform::localToWorld() const {
+    refreshWorld();
+    return world_;
 }
 
 Vec3 Transform::position() const {
@@ -23,7 +39,9 @@ Vec3 Transform::position() const {
 }
 
 Quat Transform::rotation() const {
-    return parent_ ? (parent_->transform_.rotation() * localRot_).normalized() : localRot_;
+    if (!parent_) return localRot_;
+    refreshWorld();
+    return worldRot_;
 }
 
 Vec3 Transform::lossyScale() const {
@@ -34,10 +52,12 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::setPosition(Vec3 p) {
     localPos_ = parent_ ? parent_->transform_.localToWorld().inverse().transformPoint(p) : p;
+    touch();
 }
 
 void Transform::setRotation(Quat q) {
     localRot_ = parent_ ? (parent_->transform_.rotation().inverse() * q).normalized() : q.normalized();
+    touch();
 }
 
 void Transform::translate(Vec3 d, bool worldSpace) {
@@ -47,7 +67,7 @@ void Transform::translate(Vec3 d, bool worldSpace) {
 void Transform::rotate(Vec3 eulerDeg, bool worldSpace) {
     Quat r = Quat::euler(eulerDeg);
     if (worldSpace) setRotation(r * rotation());
-    else localRot_ = (localRot_ * r).normalized();
+    else setLocalRotation(localRot_ * r);
 }
 
 void Transform::lookAt(Vec3 target, Vec3 up) {
@@ -66,6 +86,7 @@ void Transform::setParent(GameObject* p, bool worldPositionStays) {
     if (parent_) std::erase(parent_->transform_.children_, self);
     else if (self->scene_) std::erase(self->scene_->roots_, self);
     parent_ = p;
+    touch();
     if (p) {
         p->transform_.children_.push_back(self);
         if (self->scene_ != p->scene_) {
@@ -83,6 +104,7 @@ void Transform::setParent(GameObject* p, bool worldPositionStays) {
         setRotation(wr);
         Vec3 ps = p ? p->transform_.lossyScale() : Vec3::one();
         localScale_ = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z};
+        touch();
     }
     bool parentActive = p ? p->activeInHierarchy_ : !self->template_;
     self->refreshActive(parentActive);
@@ -292,6 +314,7 @@ GameObject* GameObject::cloneInto(Scene* scene, GameObject* parent, bool asTempl
         o->transform_.localRot_ = src->transform_.localRot_;
         o->transform_.localScale_ = src->transform_.localScale_;
         o->transform_.parent_ = dstParent;
+        o->transform_.touch();
         if (dstParent) dstParent->transform_.children_.push_back(o);
         map.objects[src] = o;
         for (auto& c : src->components_) {

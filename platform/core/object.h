@@ -24,9 +24,9 @@ public:
     Quat localRotation() const { return localRot_; }
     Vec3 localScale() const { return localScale_; }
     Vec3 localEulerAngles() const { return localRot_.eulerAngles(); }
-    void setLocalPosition(Vec3 p) { localPos_ = p; }
-    void setLocalRotation(Quat q) { localRot_ = q.normalized(); }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalPosition(Vec3 p) { localPos_ = p; touch(); }
+    void setLocalRotation(Quat q) { localRot_ = q.normalized(); touch(); }
+    void setLocalScale(Vec3 s) { localScale_ = s; touch(); }
     void setLocalEulerAngles(Vec3 deg) { setLocalRotation(Quat::euler(deg)); }
 
     Vec3 position() const;
@@ -60,16 +60,37 @@ public:
 
     GameObject& gameObject() const { return *owner_; }
 
+    // Grows whenever this transform's world pose or scale may have changed: a change of its own,
+    // of an ancestor's, or a new parent. Services that mirror poses (physics, navigation, the
+    // renderer) compare it with the value they saw last and skip what did not move.
+    uint64_t changeStamp() const {
+        uint64_t s = stamp_;
+        for (const Transform* p = parentTransform(); p; p = p->parentTransform()) s = s > p->stamp_ ? s : p->stamp_;
+        return s;
+    }
+
 private:
     friend class GameObject;
     friend class Engine;
     friend class SceneLoader;
+    // Every change takes the next value of one counter, so the largest stamp along the parent
+    // chain grows with any change anywhere on it.
+    static inline uint64_t lastStamp_ = 0;
+    void touch() { stamp_ = ++lastStamp_; }
+    const Transform* parentTransform() const;
+    void refreshWorld() const;
+
     GameObject* owner_ = nullptr;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     Vec3 localPos_;
     Quat localRot_;
     Vec3 localScale_ = Vec3::one();
+    uint64_t stamp_ = ++lastStamp_;
+    // World matrix and rotation as of worldStamp_ (0: never computed).
+    mutable uint64_t worldStamp_ = 0;
+    mutable Mat4 world_;
+    mutable Quat worldRot_;
 };
 
 class GameObject final : public Object {

@@ -216,18 +216,21 @@ GameObject* SceneLoader::makeObject(const Json& j, GameObject* parent, bool asTe
         e = Codec<Vec3>::fromJson(j["position"], p, nullptr);
         if (!e.empty()) { fail(where(o, "", "position"), e); return nullptr; }
         o->transform_.localPos_ = p;
+        o->transform_.touch();
     }
     if (j.contains("rotation")) {
         Quat q;
         e = Codec<Quat>::fromJson(j["rotation"], q, nullptr);
         if (!e.empty()) { fail(where(o, "", "rotation"), e); return nullptr; }
         o->transform_.localRot_ = q;
+        o->transform_.touch();
     }
     if (j.contains("scale")) {
         Vec3 s;
         e = Codec<Vec3>::fromJson(j["scale"], s, nullptr);
         if (!e.empty()) { fail(where(o, "", "scale"), e); return nullptr; }
         o->transform_.localScale_ = s;
+        o->transform_.touch();
     }
     if (j.contains("components")) {
         if (!j["components"].is_array()) { fail(where(o), "\"components\" must be a list"); return nullptr; }

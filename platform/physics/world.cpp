@@ -396,6 +396,21 @@ static void relativePose(const BodyRec* b, const Collider& c, Vec3& pos, Quat& r
         rot = Quat{};
         return;
     }
+    // Composed from the local poses between the collider and the body, so a body that moves
+    // leaves its children's relative poses bit for bit as they were (no shape rebuild).
+    const Transform* top = &b->rb->transform();
+    Vec3 p = centerOf(c);
+    Quat q{};
+    const Transform* t = &c.gameObject().transform();
+    for (; t && t != top; t = t->parent() ? &t->parent()->transform() : nullptr) {
+        p = t->localPosition() + t->localRotation() * (t->localScale() * p);
+        q = t->localRotation() * q;
+    }
+    if (t == top) {
+        pos = p * top->lossyScale();
+        rot = q.normalized();
+        return;
+    }
     Vec3 wp, sc;
     Quat wr;
     colliderPose(c, wp, wr, sc);
@@ -598,9 +613,15 @@ void PhysicsWorld::syncCollider(ColliderRec* r) {
         else if (r->body)
             r->body->shapeDirty = true;
     }
+    // Nothing on the object's chain moved and the centre stands: only the dimensions may differ.
+    const uint64_t stamp = go.transform().changeStamp();
+    if (stamp == r->stamp && centerOf(c) == r->centre && shapeKey(c, r->scale) == r->key) return;
     Vec3 pos, scale;
     Quat rot;
     colliderPose(c, pos, rot, scale);
+    r->stamp = stamp;
+    r->scale = scale;
+    r->centre = centerOf(c);
     auto key = shapeKey(c, scale);
     if (key != r->key) {
         // New dimensions: rebuild and rejoin (no reports; the touch set is re-evaluated after the step).

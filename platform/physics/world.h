@@ -70,6 +70,9 @@ struct ColliderRec : ProxyInfo {
 
     Vec3 pos;                      // last pose given to Bullet: world (own) or relative to the body (child)
     Quat rot;
+    uint64_t stamp = 0;            // the transform's change stamp when pos/rot were last worked out
+    Vec3 scale;                    // world scale and centre at that stamp
+    Vec3 centre;
 
     ColliderRec() : ProxyInfo(ColliderObj) {}
 };

@@ -143,6 +143,41 @@ TEST(Lifecycle, TransformsComposeThroughParents) {
     EXPECT_NEAR(c->transform().eulerAngles().y, 90, 1e-3);
 }
 
+// World poses are cached; a read after any change up the chain must see it, and the change
+// stamp must stand still while nothing on the chain moves (the services skip unmoved objects).
+TEST(Lifecycle, CachedWorldPosesFollowEveryChangeOnTheChain) {
+    EngineTest t;
+    GameObject* g = GameObject::Create("g");
+    GameObject* p = GameObject::Create("p");
+    GameObject* c = GameObject::Create("c");
+    GameObject* other = GameObject::Create("other");
+    p->transform().setParent(g);
+    c->transform().setParent(p);
+    c->transform().setLocalPosition({1, 0, 0});
+    EXPECT_NEAR(c->transform().position().x, 1, 1e-5);
+    const uint64_t still = c->transform().changeStamp();
+    EXPECT_NEAR(c->transform().rotation().y, 0, 1e-6);
+    EXPECT_EQ(c->transform().changeStamp(), still);  // reads change nothing
+
+    g->transform().setLocalPosition({0, 3, 0});  // grandparent moves after the child was read
+    EXPECT_GT(c->transform().changeStamp(), still);
+    EXPECT_NEAR(c->transform().position().y, 3, 1e-5);
+    g->transform().setLocalEulerAngles({0, 90, 0});
+    EXPECT_NEAR(c->transform().position().z, -1, 1e-5);
+    EXPECT_NEAR(c->transform().eulerAngles().y, 90, 1e-3);
+    p->transform().setLocalScale({2, 2, 2});
+    EXPECT_NEAR(c->transform().position().z, -2, 1e-5);
+
+    other->transform().setLocalPosition({0, -10, 0});
+    const uint64_t before = c->transform().changeStamp();
+    p->transform().setParent(other, false);  // a new parent with the same local pose
+    EXPECT_GT(c->transform().changeStamp(), before);
+    EXPECT_NEAR(c->transform().position().y, -10, 1e-5);
+    EXPECT_NEAR(c->transform().position().x, 2, 1e-5);
+    other->transform().rotate({0, 0, 90});
+    EXPECT_NEAR(c->transform().position().y, -8, 1e-5);
+}
+
 TEST(Lifecycle, CopiesOfATemplateGetTheirOwnComponentsChildrenAndReferences) {
     EngineTest t;
     Recorder* root = makeRecorder("Brawler");

@@ -61,7 +61,9 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 constexpr float kStep = 0.02f;
-constexpr int kWarm = 240, kFrames = 600;  // the intro shot is over after 4 s
+constexpr int kWarm = 240;  // the intro shot is over after 4 s
+// Measured frames; RT_BENCH_FRAMES raises it for profiling.
+const int kFrames = std::max(600, std::getenv("RT_BENCH_FRAMES") ? std::atoi(std::getenv("RT_BENCH_FRAMES")) : 0);
 
 double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 double pct(std::vector<double> v, double p) {
