@@ -1,7 +1,19 @@
 // The mission types known to scenes by name, and the class-wide values the driver reads.
 #include "missions/register.h"
 
+#include "missions/DestinationPicker.h"
+#include "missions/Firechecker.h"
+#include "missions/AnimatedMaterial.h"
+#include "missions/Change_Color.h"
+#include "missions/CheckPoint.h"
+#include "missions/FireLaser_Mine.h"
+#include "missions/Flickering_0020light_0020Blink.h"
 #include "missions/Ironman_Controler.h"
+#include "missions/Key_Partical.h"
+#include "missions/PositionChecker.h"
+#include "missions/Spawner.h"
+#include "missions/Start1.h"
+#include "missions/camracontrol.h"
 #include "missions/MissionController.h"
 #include "missions/MovementCamera.h"
 #include "missions/NavMeshMovement.h"
@@ -9,6 +21,7 @@
 #include "missions/NavMeshMovementPoints.h"
 #include "missions/ObjectiveHandler.h"
 #include "missions/Oscillators.h"
+#include "missions/RescueController.h"
 #include "missions/Rotators.h"
 #include "missions/SceneEventRelay.h"
 #include "missions/TargetPod.h"
@@ -22,6 +35,10 @@ void registerMissionsTypes() {
     Registry::add<Ironman_Controler>("Ironman_Controler");
     Registry::add<TargetPod>("TargetPod");
     Registry::add<SceneEventRelay>("SceneEventRelay");
+    // Rescue missions.
+    Registry::add<RescueController>("RescueController");
+    Registry::add<DestinationPicker>("DestinationPicker");
+    Registry::add<Firechecker>("Firechecker");
     Registry::addStatic<&ObjectiveHandler::instance>("ObjectiveHandler.instance");
     // Patrols and motion.
     Registry::add<NavMeshMovement>("NavMeshMovement");
@@ -40,6 +57,21 @@ void registerMissionsTypes() {
     Registry::add<ObjectRotaion>("ObjectRotaion");
     Registry::add<Keyrotate>("Keyrotate");
     Registry::add<Carrotate>("Carrotate");
+    // Pickups, checkpoints and hazards.
+    Registry::add<CheckPoint>("CheckPoint");
+    Registry::add<Textshower>("Textshower");
+    Registry::add<Key_Partical>("Key_Partical");
+    Registry::add<Hammer_Spawn>("Hammer_Spawn");
+    Registry::add<Spawner>("Spawner");
+    Registry::add<FireLaser_Mine>("FireLaser_Mine");
+    Registry::add<camracontrol>("camracontrol");
+    Registry::add<Change_Color>("Change_Color");
+    Registry::add<PositionChecker>("PositionChecker");
+    // Decoration.
+    Registry::add<AnimatedMaterial>("AnimatedMaterial");
+    Registry::add<csAnimationPlay>("csAnimationPlay");
+    Registry::add<Flickering_0020light_0020Blink>("Flickering_0020light_0020Blink");
+    Registry::add<Start1>("Start1");
 }
 
 }  // namespace rt
