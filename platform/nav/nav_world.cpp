@@ -84,6 +84,7 @@ void NavWorld::dropMesh() {
     crowd_ = nullptr;
     query_ = nullptr;
     mesh_ = nullptr;
+    lastNearest_ = {};  // a new query object may come back at the same address
 }
 
 bool NavWorld::ensure() {
@@ -184,10 +185,16 @@ size_t NavWorld::crowdCount() const {
 
 dtPolyRef NavWorld::nearest(Vec3 p, Vec3 extents, Vec3& onMesh) const {
     if (!query_) return 0;
+    Nearest& last = lastNearest_;
+    if (last.query == query_ && last.p == p && last.extents == extents) {
+        onMesh = last.on;
+        return dtPolyRef(last.ref);
+    }
     dtPolyRef ref = 0;
     float out[3];
     if (dtStatusFailed(query_->findNearestPoly(&p.x, &extents.x, &filter_, &ref, out)) || !ref) return 0;
     onMesh = vec(out);
+    last = {query_, p, extents, onMesh, uint64_t(ref)};
     return ref;
 }
 

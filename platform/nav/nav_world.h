@@ -85,6 +85,13 @@ private:
     dtNavMeshQuery* query_ = nullptr;
     dtCrowd* crowd_ = nullptr;
     dtQueryFilter filter_;
+    // The last nearest-polygon answer: many agents chase the same point in one frame.
+    struct Nearest {
+        const dtNavMeshQuery* query = nullptr;
+        Vec3 p, extents, on;
+        uint64_t ref = 0;
+    };
+    mutable Nearest lastNearest_;
     int crowdCapacity_ = 0;
     float maxAgentRadius_ = 0;
 
