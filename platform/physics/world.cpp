@@ -91,7 +91,22 @@ void colliderPose(const Collider& c, Vec3& pos, Quat& rot, Vec3& scale) {
     if (!(ctr == Vec3{})) pos += rot * (ctr * scale);
 }
 
+// The pair rule below (a touch needs a rigidbody on one side; solid contacts a dynamic one) as
+// broadphase group and mask bits, so most rejected pairs never leave the proxies' own memory.
+enum : int { kDynamicBit = 1, kOwnedBit = 2, kTriggerBit = 4, kOwnedTriggerBit = 8, kLoneSolidBit = 16, kAllBits = 31 };
+
+void filterBits(const ProxyInfo& p, int& group, int& mask) {
+    const bool owned = p.owner != nullptr;
+    group = (p.dynamic ? kDynamicBit : 0) | (owned ? kOwnedBit : 0) | (p.trigger ? kTriggerBit : 0) |
+            (p.trigger && owned ? kOwnedTriggerBit : 0) | (!p.trigger && !owned ? kLoneSolidBit : 0);
+    if (p.dynamic) mask = kAllBits;
+    else if (p.trigger) mask = owned ? kAllBits : kOwnedBit;
+    else mask = owned ? (kDynamicBit | kTriggerBit) : (kDynamicBit | kOwnedTriggerBit);
+}
+
 bool PhysicsWorld::Filter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+        return false;
     auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
     auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
     auto* a = static_cast<const ProxyInfo*>(o0->getUserPointer());
@@ -103,6 +118,12 @@ bool PhysicsWorld::Filter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroa
     // As players expect: a touch needs a rigidbody on one side; solid contacts a dynamic one.
     if (a->trigger || b->trigger) return a->owner || b->owner;
     return a->dynamic || b->dynamic;
+}
+
+void PhysicsWorld::addToWorld(btRigidBody* o) {
+    int group = -1, mask = -1;
+    if (auto* p = static_cast<const ProxyInfo*>(o->getUserPointer())) filterBits(*p, group, mask);
+    world_->addRigidBody(o, group, mask);
 }
 
 PhysicsWorld& PhysicsWorld::get() {
@@ -196,7 +217,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     b->lastLocalPos = t.localPosition();
     b->lastLocalRot = t.localRotation();
     b->lastParent = t.parent();
-    world_->addRigidBody(b->body.get(), -1, -1);
+    addToWorld(b->body.get());
     bodies_.push_back(std::move(rec));
     applyFields(b);
     if (!rb.isKinematic) {
@@ -385,7 +406,7 @@ void PhysicsWorld::makeOwn(ColliderRec* r, BodyRec* b) {
     if (r->trigger)
         r->own->setCollisionFlags(r->own->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (r->follow) setFollowFlags(r->own.get());
-    world_->addRigidBody(r->own.get(), -1, -1);
+    addToWorld(r->own.get());
     if (r->follow) r->own->forceActivationState(DISABLE_DEACTIVATION);
 }
 
@@ -514,7 +535,7 @@ void PhysicsWorld::switchKinematic(BodyRec* b, bool kinematic) {
         b->massDirty = true;
         applyMass(b);
     }
-    world_->addRigidBody(o, -1, -1);
+    addToWorld(o);
     o->forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     o->setDeactivationTime(0);
     b->gravityApplied = {1e30f, 0, 0};  // re-adding reset the body's gravity
@@ -641,7 +662,7 @@ void PhysicsWorld::syncCollider(ColliderRec* r) {
             r->follow = true;
             world_->removeRigidBody(o);
             setFollowFlags(o);
-            world_->addRigidBody(o, -1, -1);
+            addToWorld(o);
             o->forceActivationState(DISABLE_DEACTIVATION);
         }
         r->motion->setWorldTransform(x);

@@ -159,6 +159,7 @@ private:
     void writeBack();
     void wakeTouching(btCollisionObject* o);
     void refreshAllProxies();
+    void addToWorld(btRigidBody* o);  // with the broadphase bits of its pair rule
 
     // contacts (contacts.cpp)
     void collect();
