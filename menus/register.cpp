@@ -1,6 +1,7 @@
 // The menu types known to scenes by name, and the class-wide values the driver reads.
 #include "menus/register.h"
 
+#include "menus/DailyRewardScript.h"
 #include "menus/GameplayPrefab.h"
 #include "menus/HorseSelection.h"
 #include "menus/LevelPlayerPrefab.h"
@@ -10,8 +11,10 @@
 #include "menus/MissionOneSelection.h"
 #include "menus/PlayerChange.h"
 #include "menus/PlayerUnlockSelection.h"
+#include "menus/Playtutorial.h"
 #include "menus/StartupScreen.h"
 #include "menus/Turntable.h"
+#include "menus/WatchVideoCaller.h"
 #include "startup/FullInster_ImageController.h"
 
 namespace rt {
@@ -28,6 +31,10 @@ void registerMenusTypes() {
     Registry::add<GameplayPrefab>("GameplayPrefab");
     Registry::add<StartupScreen>("StartupScreen");
     Registry::add<Turntable>("Turntable");
+    Registry::add<DailyRewardScript>("DailyRewardScript");
+    Registry::add<WelcomeReward>("WelcomeReward");
+    Registry::add<WatchVideoCaller>("WatchVideoCaller");
+    Registry::add<Playtutorial>("Playtutorial");
     Registry::addStatic<&PlayerChange::instance_playerchange>("PlayerChange.instance_playerchange");
     Registry::addStatic<&FullInster_ImageController::isLoadingScene>("FullInster_ImageController.isLoadingScene");
 }

@@ -1,0 +1,18 @@
+// The watched-video reward count.
+#include "menus/WatchVideoCaller.h"
+
+#include <limits>
+
+#include "gameplay/ProgressKeys.h"
+#include "platform/prefs/prefs.h"
+
+namespace rt {
+
+void WatchVideoCaller::increasetext(const Object*, const void*) {
+    // Saturates rather than wrapping to a negative total.
+    constexpr int kMax = std::numeric_limits<int>::max();
+    rewardamount = rewardamount > kMax - kRewardPerVideo ? kMax : rewardamount + kRewardPerVideo;
+    Prefs::SetInt(keys::TotalEarning, rewardamount);
+}
+
+}  // namespace rt
