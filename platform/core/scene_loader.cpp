@@ -33,6 +33,7 @@ private:
 
     GameObject* makeObject(const Json& j, GameObject* parent, bool asTemplate, std::map<int, GameObject*>& ids);
     GameObject* templateFor(const std::string& name);
+    bool applyOverrides(size_t from);
     bool fail(const std::string& where, const std::string& what) {
         Log::error("scene '" + file_ + "': " + where + ": " + what);
         ok_ = false;
@@ -130,6 +131,7 @@ GameObject* SceneLoader::templateFor(const std::string& name) {
     if (!def) return nullptr;
     building_[name] = true;
     size_t mark = pending_.size();
+    size_t overrideMark = overrides_.size();
     GameObject* t = makeObject(*def, nullptr, true, *ids);
     building_[name] = false;
     if (!t) return nullptr;
@@ -148,7 +150,41 @@ GameObject* SceneLoader::templateFor(const std::string& name) {
         }
     }
     pending_.resize(mark);
+    // Overrides of instances inside the template too, or its copies would miss them.
+    if (!applyOverrides(overrideMark)) return nullptr;
     return t;
+}
+
+// Instance overrides from position `from` on: "Type.field" on the instance root, or
+// "Child/Path|Type.field". They leave the list once applied.
+bool SceneLoader::applyOverrides(size_t from) {
+    for (size_t i = from; i < overrides_.size(); ++i) {
+        Override& ov = overrides_[i];
+        Resolver ir;
+        ir.loader = this;
+        ir.ids = ov.ids;
+        for (auto& [k, v] : ov.fields->items()) {
+            GameObject* target = ov.root;
+            std::string key = k;
+            size_t bar = key.find('|');
+            if (bar != std::string::npos) {
+                target = ov.root->transform().find(key.substr(0, bar));
+                if (!target) { fail(where(ov.root), "override '" + k + "': no such child"); return false; }
+                key = key.substr(bar + 1);
+            }
+            size_t dot = key.find('.');
+            if (dot == std::string::npos) { fail(where(ov.root), "override '" + k + "' must be \"Type.field\""); return false; }
+            const TypeInfo* t = Registry::find(key.substr(0, dot));
+            Component* c = t ? target->GetComponent(*t) : nullptr;
+            if (!c) { fail(where(target, key.substr(0, dot)), "override: no such component on the instance"); return false; }
+            const FieldInfo* f = t->field(key.substr(dot + 1));
+            if (!f) { fail(where(target, t->name, key.substr(dot + 1)), "unknown field"); return false; }
+            std::string e = f->set(*c, v, &ir);
+            if (!e.empty()) { fail(where(target, t->name, key.substr(dot + 1)), e); return false; }
+        }
+    }
+    overrides_.resize(from);
+    return true;
 }
 
 GameObject* SceneLoader::makeObject(const Json& j, GameObject* parent, bool asTemplate, std::map<int, GameObject*>& ids) {
@@ -320,30 +356,7 @@ bool SceneLoader::build(const Json& doc) {
         }
     }
     // Instance overrides: "Type.field" on the instance root, or "Child/Path|Type.field".
-    for (auto& ov : overrides_) {
-        Resolver ir;
-        ir.loader = this;
-        ir.ids = ov.ids;
-        for (auto& [k, v] : ov.fields->items()) {
-            GameObject* target = ov.root;
-            std::string key = k;
-            size_t bar = key.find('|');
-            if (bar != std::string::npos) {
-                target = ov.root->transform().find(key.substr(0, bar));
-                if (!target) { fail(where(ov.root), "override '" + k + "': no such child"); return cleanup(); }
-                key = key.substr(bar + 1);
-            }
-            size_t dot = key.find('.');
-            if (dot == std::string::npos) { fail(where(ov.root), "override '" + k + "' must be \"Type.field\""); return cleanup(); }
-            const TypeInfo* t = Registry::find(key.substr(0, dot));
-            Component* c = t ? target->GetComponent(*t) : nullptr;
-            if (!c) { fail(where(target, key.substr(0, dot)), "override: no such component on the instance"); return cleanup(); }
-            const FieldInfo* f = t->field(key.substr(dot + 1));
-            if (!f) { fail(where(target, t->name, key.substr(dot + 1)), "unknown field"); return cleanup(); }
-            std::string e = f->set(*c, v, &ir);
-            if (!e.empty()) { fail(where(target, t->name, key.substr(dot + 1)), e); return cleanup(); }
-        }
-    }
+    if (!applyOverrides(0)) return cleanup();
     if (!ok_) return cleanup();
     return true;
 }

@@ -68,6 +68,21 @@ TEST(Scenes, FieldsReferencesTemplatesAndBindingsComeFromTheFile) {
     EXPECT_FALSE(GameObject::FindAny("Panel")->activeSelf());
 }
 
+// An instance inside a template keeps its own overrides in every copy of that template:
+// the scene's instances, their overrides on top, and copies made at run time.
+TEST(Scenes, OverridesOfInstancesInsideTemplatesReachEveryCopy) {
+    EngineTest t;
+    SceneManager::setBuildList({{0, "Nested", "scenes/nested.json"}});
+    ASSERT_NE(SceneManager::loadNow("Nested"), nullptr);
+    EXPECT_EQ(recorder("Squad A/Lead")->count, 7);
+    EXPECT_EQ(recorder("Squad A/Rear")->count, 3);
+    EXPECT_EQ(recorder("Squad B/Lead")->count, 8);
+    GameObject* squad = recorder("Keeper")->other.get();
+    ASSERT_NE(squad, nullptr);
+    GameObject* copy = GameObject::Instantiate(*squad, {0, 0, 0}, Quat::identity());
+    EXPECT_EQ(copy->transform().find("Lead")->GetComponent<Recorder>()->count, 7);
+}
+
 TEST(Scenes, BrokenFilesAreRefusedWithALineNamingWhatIsWrongAndTheGameGoesOn) {
     EngineTest t;
     useTestBuildList();
