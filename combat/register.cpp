@@ -8,6 +8,7 @@
 #include "combat/HitBoxEnemy.h"
 #include "combat/HulkTransformManager_AR.h"
 #include "combat/Kickcollidercontrols.h"
+#include "combat/Stamina_Controls.h"
 #include "combat/damageGiver.h"
 #include "platform/core/describe.h"
 
@@ -22,6 +23,7 @@ void registerCombatTypes() {
     Registry::add<FightingPed>("FightingPed");
     Registry::add<HulkTransformManager_AR>("HulkTransformManager_AR");
     Registry::add<BasicBehaviour>("BasicBehaviour");
+    Registry::add<Stamina_Controls>("Stamina_Controls");
     Registry::addStatic<&HulkTransformManager_AR::isHulk>("HulkTransformManager_AR.isHulk");
     Registry::addStatic<&BasicBehaviour::kick_mode>("BasicBehaviour.kick_mode");
 }

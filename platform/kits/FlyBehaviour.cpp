@@ -68,10 +68,14 @@ void FlyBehaviour::toggleFlight() {
 }
 
 void FlyBehaviour::watch(ThirdPersonController& c, float dt) {
-    if (flybtn || Input::GetButtonDown("Fly")) {
+    const bool asButton = inputAsFlyButton;
+    if (asButton && Input::GetButtonDown("Fly")) flybtndown();
+    if (flybtn || (!asButton && Input::GetButtonDown("Fly"))) {
         flybtn = false;
         toggleFlight();
     }
+    // After the toggle is served, so a tap shorter than a frame still flies.
+    if (asButton && Input::GetButtonUp("Fly")) flybtnup();
     applyGravity();
     if (!goupcheck) return;
     const float up = liftSpeed * dt;

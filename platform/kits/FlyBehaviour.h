@@ -19,6 +19,9 @@ public:
     float liftSeconds = 2.0f;   // s a fly button press lifts for
     float flySpeed = 6.0f;      // m/s at a full push of the stick
     float climbFollow = 0.0f;   // share of the camera's pitch the stick climbs or dives by (0: level flight)
+    // The "Fly" input button (key, pad) acts as the on-screen fly button: its press runs
+    // flybtndown and its release flybtnup. Off: a press only toggles flight.
+    bool inputAsFlyButton = false;
 
     bool flying() const { return flying_; }
     // Starts or ends flight now.
@@ -43,6 +46,7 @@ public:
         d.field<&FlyBehaviour::liftSeconds>("liftSeconds");
         d.field<&FlyBehaviour::flySpeed>("flySpeed");
         d.field<&FlyBehaviour::climbFollow>("climbFollow");
+        d.field<&FlyBehaviour::inputAsFlyButton>("inputAsFlyButton");
         d.handler<&FlyBehaviour::flybtndown>("flybtndown");
         d.handler<&FlyBehaviour::flybtnup>("flybtnup");
         d.handler<&FlyBehaviour::goingupstop>("goingupstop");

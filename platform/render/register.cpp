@@ -7,6 +7,7 @@
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/render_settings.h"
 
 namespace rt {
@@ -17,6 +18,7 @@ void registerRenderTypes() {
     Registry::add<Light>("Light");
     Registry::add<RenderSettings>("RenderSettings");
     Registry::add<BlobShadow>("BlobShadow");
+    Registry::add<ParticleSystem>("ParticleSystem");
     Assets::setLoader<Material>(loadMaterial);
     Assets::setLoader<Texture>(loadTexture);
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/HoldButton.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/RawImage.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/Tween.h"
 
 namespace rt {
 
@@ -27,6 +29,8 @@ void registerUiTypes() {
     Registry::add<Toggle>("Toggle");
     Registry::add<AspectRatioFitter>("AspectRatioFitter");
     Registry::add<Joystick>("Joystick");
+    Registry::add<HoldButton>("HoldButton");
+    Registry::add<Tween>("Tween");
 }
 
 }  // namespace rt

@@ -263,6 +263,7 @@ bool SceneDrawer::init(std::string& err) {
     if (!blobProgram_) return false;
     b_ = {gl::GetUniformLocation(blobProgram_, "uViewProj"), gl::GetUniformLocation(blobProgram_, "uCamPos"),
           gl::GetUniformLocation(blobProgram_, "uFog"), gl::GetUniformLocation(blobProgram_, "uStrength")};
+    if (!particles_.init(err)) return false;
     blobs_.reserve(kInstanceFloats * 1024);
     groups_.reserve(128);
     MeshBuilder dome("sky dome");
@@ -551,6 +552,7 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
         gl::DepthMask(GL_TRUE);
         gl::Disable(GL_BLEND);
     }
+    particles_.draw(viewProj_, cam->transform().right(), cam->transform().up(), stats.drawCalls);
     gl::Enable(GL_CULL_FACE);
     gl::BindVertexArray(0);
 }

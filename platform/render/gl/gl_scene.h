@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/gl/gl_particles.h"
 #include "platform/render/gl/gl_util.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/material.h"
@@ -54,6 +55,7 @@ private:
     void drawBlobs(RenderStats& stats);
     void drawBatch(const Item& first, uint32_t count, RenderStats& stats);
 
+    ParticleDrawer particles_;
     Program programs_[kVariants];
     bool programReady_[kVariants] = {};
     GLuint skyProgram_ = 0, blobProgram_ = 0;
