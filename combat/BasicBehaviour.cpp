@@ -1,6 +1,7 @@
 // The free-roam punches and kicks, their attack colliders, and the kick flag.
 #include "combat/BasicBehaviour.h"
 
+#include "combat/Fighter.h"
 #include "combat/FightingPed.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -44,6 +45,8 @@ void BasicBehaviour::setCollider(size_t i, bool on) {
 
 void BasicBehaviour::attack(const char* param, size_t first) {
     if (!inIdle()) return;
+    // In the duel the same buttons belong to the duel Fighter.
+    if (const Fighter* duel = gameObject().GetComponent<Fighter>(); duel && duel->enabled()) return;
     anim->SetInteger(param, Random::range(1, 3));
     for (size_t i = first; i < kHitColliders; i += 2) setCollider(i, true);
     Invoke("off_p_col", kAttackSeconds);

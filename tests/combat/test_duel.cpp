@@ -1,0 +1,294 @@
+// The one-on-one duel: the hero's six attacks and their window, blows landing once per physics
+// step (twice for a two-handed punch on one body), the fighter's reactions by state, the duel
+// fighter's attack rhythm and range, its blows on the hero's bar and the defeat, slow motion,
+// its death and removal reported to the chain, and reaction numbers reset on whoever was struck.
+#include <cmath>
+
+#include "combat/Fighter.h"
+#include "combat/FighterEnemy.h"
+#include "gameplay/GlobalScripts.h"
+#include "missions/Ironman_Controler.h"
+#include "platform/core/time.h"
+#include "platform/ui/Image.h"
+#include "tests/missions/fixtures.h"
+
+namespace rt::test {
+namespace {
+
+constexpr float kStep = 0.02f;  // one frame, one physics step
+
+struct Duel : MissionTest {
+    void SetUp() override { load(); }
+    void load() {
+        ASSERT_NE(loadTestFile("combat/scenes/duel.json"), nullptr);
+        frames(1);
+    }
+    static void steps(int n) { Engine::runFrames(n, kStep); }
+    Fighter& hero() { return component<Fighter>("Hero"); }
+    FighterEnemy& foe() { return component<FighterEnemy>("Duelist"); }
+    Animator& heroAnim() { return component<Animator>("Hero"); }
+    Animator& foeAnim() { return component<Animator>("Duelist"); }
+    float heroBar() { return component<Image>("HeroLife").fillAmount(); }
+    // Only one side fights: the other keeps still.
+    void heroOnly() { foe().setEnabled(false); }
+    void foeOnly() { hero().setEnabled(false); }
+    // The hero strikes from "Idle" and the fighter stands ready in "Movement".
+    void ready() {
+        heroAnim().Play("Idle");
+        foeAnim().Play("Movement");
+    }
+};
+
+TEST_F(Duel, EachButtonStartsItsAttackFromIdleOnly) {
+    heroOnly();
+    struct Case { void (Fighter::*press)(); int number; const char* limb; float window; const char* layer; bool both; };
+    const Case cases[] = {
+        {&Fighter::PunchButton1, 1, "Hero/RightHand", 0.5f, "Head", false},
+        {&Fighter::PunchButton2, 2, "Hero/RightHand", 1.5f, "Body", true},
+        {&Fighter::PunchButton3, 3, "Hero/LeftUpperHand", 0.3f, "Body", false},
+        {&Fighter::KickButton1, 4, "Hero/RightLeg", 0.4f, "Body", false},
+        {&Fighter::KickButton2, 5, "Hero/RightLeg", 0.4f, "Head", false},
+        {&Fighter::KickButton3, 6, "Hero/RightLeg", 0.5f, "Body", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        fresh();
+        load();
+        heroOnly();
+        Fighter& f = hero();
+        heroAnim().Play("Attack 1");  // busy: nothing happens, not even "HitNumber"
+        (f.*c.press)();
+        EXPECT_EQ(heroAnim().GetInteger("HitNumber"), 0);
+        EXPECT_EQ(f.reactionNumberRef, 0);
+        EXPECT_TRUE(f.layerMaskNameRef.empty());
+
+        heroAnim().Play("Idle");
+        (f.*c.press)();
+        EXPECT_EQ(heroAnim().GetInteger("HitNumber"), c.number);
+        EXPECT_TRUE(heroAnim().GetBool("HitTrigger"));
+        EXPECT_EQ(f.otherRef.get(), at(c.limb).GetComponent<Collider>());
+        EXPECT_EQ(f.otherRef2.get() != nullptr, c.both);
+        EXPECT_EQ(f.reactionNumberRef, c.number);
+        EXPECT_FLOAT_EQ(f.hitBoxCollisionActiveTime, c.window);
+        EXPECT_EQ(f.layerMaskNameRef, c.layer);
+        steps(6);  // 0.12 s
+        EXPECT_EQ(heroAnim().GetInteger("HitNumber"), 0) << "reset 0.1 s after the press";
+    }
+}
+
+TEST_F(Duel, BlowsLandOncePerPhysicsStepAndTwiceForTheTwoHandedPunch) {
+    heroOnly();
+    struct Case { void (Fighter::*press)(); float perStep; };
+    for (Case c : {Case{&Fighter::PunchButton1, 0.15f}, Case{&Fighter::PunchButton2, 2 * 0.08f}}) {
+        SCOPED_TRACE(c.perStep);
+        fresh();
+        load();
+        heroOnly();
+        ready();
+        (hero().*c.press)();
+        // The fighter held ready: every step while the window is open takes the share again.
+        for (int k = 1; k <= 3; ++k) {
+            foeAnim().Play("Movement");
+            steps(1);
+            EXPECT_NEAR(foe().enemyHealthAmount, 1 - k * c.perStep, 1e-5f) << "step " << k;
+            EXPECT_FLOAT_EQ(foe().hideEnemyHealthAmount, Fighter::kBarShown);
+            EXPECT_NEAR(component<Image>("EnemyBar/Fill").fillAmount(), 1 - k * c.perStep, 1e-5f);
+        }
+    }
+}
+
+TEST_F(Duel, TheFighterStruckReactsByItsState) {
+    heroOnly();
+    struct Case { const char* state; bool reacts; bool fromAction; };
+    for (Case c : {Case{"Movement", true, false}, Case{"Attack 3", true, true}, Case{"Reaction 2", false, false}}) {
+        SCOPED_TRACE(c.state);
+        fresh();
+        load();
+        heroOnly();
+        ready();
+        hero().KickButton1();
+        foeAnim().Play(c.state);
+        hero().FixedUpdate();
+        EXPECT_EQ(foeAnim().GetBool("ReactionTrigger"), c.reacts);
+        EXPECT_EQ(foeAnim().GetInteger("ReactionNumber"), c.reacts ? 4 : 0);
+        EXPECT_EQ(foeAnim().GetBool("ActionToReaction"), c.fromAction);
+        EXPECT_NEAR(foe().enemyHealthAmount, c.reacts ? 0.85f : 1.0f, 1e-6f);
+    }
+}
+
+TEST_F(Duel, TheWindowClosesAndMovementClearsTheAttack) {
+    heroOnly();
+    ready();
+    hero().PunchButton3();  // 0.3 s
+    foeAnim().Play("Movement");
+    steps(1);
+    const float afterOne = foe().enemyHealthAmount;
+    EXPECT_LT(afterOne, 1.0f);
+    for (int k = 0; k < 20; ++k) {
+        foeAnim().Play("Movement");
+        heroAnim().Play("Attack 3");
+        steps(1);
+    }
+    EXPECT_NEAR(foe().enemyHealthAmount, 1 - 15 * 0.15f, 1e-4f) << "a 0.3 s window holds 15 steps";
+    EXPECT_EQ(hero().reactionNumberRef, 3) << "a spent window keeps its refs";
+    heroAnim().Play("Movement");
+    Time::setTimeScale(0.3f);
+    steps(1);
+    EXPECT_EQ(hero().reactionNumberRef, 0);
+    EXPECT_TRUE(hero().layerMaskNameRef.empty());
+    EXPECT_EQ(hero().otherRef.get(), nullptr);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f) << "walking restores normal time";
+}
+
+TEST_F(Duel, ReactionNumbersResetOnTheCharacterStruck) {
+    heroOnly();
+    component<Animator>("Decoy").SetInteger("ReactionNumber", 7);  // the first object tagged Enemy
+    ready();
+    hero().PunchButton1();
+    steps(1);
+    EXPECT_EQ(foeAnim().GetInteger("ReactionNumber"), 1);
+    steps(6);
+    EXPECT_EQ(foeAnim().GetInteger("ReactionNumber"), 0);
+    EXPECT_EQ(component<Animator>("Decoy").GetInteger("ReactionNumber"), 7);
+}
+
+TEST_F(Duel, LookAtEnemyTurnsToTheNearestAndLeavesTheHeroAloneWithoutEnemies) {
+    heroOnly();
+    at("Hero").transform().setEulerAngles({0, 90, 0});
+    hero().LookAtEnemy();
+    EXPECT_LT(distance(at("Hero").transform().forward(), {0, 0, 1}), 1e-4f) << "the duelist, not the far decoy";
+    for (const char* e : {"Decoy", "Duelist"}) at(e).SetActive(false);
+    at("Hero").transform().setEulerAngles({0, 90, 0});
+    hero().LookAtEnemy();
+    EXPECT_LT(distance(at("Hero").transform().forward(), {1, 0, 0}), 1e-4f);
+}
+
+// The duel fighter placed `ahead` metres in front of the hero, facing it.
+void place(float ahead) { GameObject::Find("Duelist")->transform().setPosition({0, 0, ahead}); }
+
+TEST_F(Duel, TheFighterAttacksInRangeAtMostEveryTwoSeconds) {
+    foeOnly();
+    place(2.5f);
+    std::vector<float> moves;  // scaled seconds at which a move started
+    float t = 0;
+    int seen = 0;
+    for (int k = 0; k < 260; ++k) {  // 5.2 s
+        steps(1);
+        t += kStep * Time::timeScale();
+        if (foe().slowMoCount != seen) {
+            seen = foe().slowMoCount;
+            moves.push_back(t);
+        }
+        if (foeAnim().GetCurrentAnimatorStateInfo(0).IsName("Dead")) break;
+    }
+    ASSERT_GE(moves.size(), 2u);
+    EXPECT_LE(moves[0], 2 * kStep) << "at once";
+    EXPECT_GE(moves[1] - moves[0], 2.0f - 1e-4f) << "not earlier";
+    EXPECT_LE(moves[1] - moves[0], 2.0f + 3 * kStep) << "the gate reopens in the frame step, the ray looks in the next physics step";
+    EXPECT_FLOAT_EQ(heroBar(), 1.0f) << "2.5 m is out of reach of its fists";
+
+    fresh();
+    load();
+    foeOnly();
+    place(3.0f);
+    steps(100);
+    EXPECT_EQ(foe().slowMoCount, 0);
+    EXPECT_TRUE(foe().attackCheck);
+}
+
+TEST_F(Duel, TheFighterHurtsTheHeroByTheHeroState) {
+    foeOnly();
+    struct Case { const char* state; bool reacts; bool fromAction; };
+    for (Case c : {Case{"Idle", true, false}, Case{"Attack 2", true, true}, Case{"Movement", false, false}}) {
+        SCOPED_TRACE(c.state);
+        fresh();
+        load();
+        foeOnly();
+        foe().attackCheck = false;  // no move of its own meanwhile
+        ready();
+        foe().PunchButton1();
+        foeAnim().Play("Attack 1");
+        heroAnim().Play(c.state);
+        foe().FixedUpdate();
+        EXPECT_EQ(heroAnim().GetBool("ReactionTrigger"), c.reacts);
+        EXPECT_EQ(heroAnim().GetInteger("ReactionNumber"), c.reacts ? 1 : 0);
+        EXPECT_EQ(heroAnim().GetBool("ActionToReaction"), c.fromAction);
+        EXPECT_NEAR(heroBar(), c.reacts ? 0.9f : 1.0f, 1e-6f);
+    }
+}
+
+TEST_F(Duel, TheTenthHitFailsTheMissionOnce) {
+    foeOnly();
+    foe().attackCheck = false;
+    ready();
+    foe().PunchButton1();
+    foeAnim().Play("Attack 1");
+    const int ads = hostCalls("ShowAD");
+    for (int k = 1; k <= 12; ++k) {
+        heroAnim().Play("Idle");
+        foe().hitBoxCollisionActiveTime = 1;
+        foe().FixedUpdate();
+        EXPECT_EQ(on("Results/failedPanel"), k >= 10) << "hit " << k;
+    }
+    EXPECT_EQ(heroBar(), 0.0f);
+    EXPECT_EQ(hostCalls("ShowAD") - ads, 1) << "OnFail once";
+}
+
+TEST_F(Duel, ThirdHeavyBlowRunsSlowThenHalfSpeedForOneStep) {
+    foeOnly();
+    place(10);  // out of its sight: only the moves it is given
+    foe().attackCheck = false;
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        Time::setTimeScale(1);
+        foeAnim().Play("Movement");
+        k == 2 ? foe().KickButton1() : foe().PunchButton1();
+        foeAnim().Play("Attack 1");
+        foe().FixedUpdate();
+        EXPECT_FLOAT_EQ(Time::timeScale(), k == 3 ? 0.3f : 1.0f);
+        EXPECT_EQ(foe().slowMoCount, k);
+        foe().hitBoxCollisionActiveTime = 0.01f;
+        foe().FixedUpdate();  // the window runs out
+        EXPECT_FLOAT_EQ(Time::timeScale(), k == 3 ? 0.5f : 1.0f);
+        EXPECT_TRUE(foe().layerMaskNameRef.empty());
+    }
+    foe().FixedUpdate();
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_EQ(foe().slowMoCount, 1) << "so every second heavy blow from now on is slow";
+}
+
+TEST_F(Duel, AFighterAtOrBelowZeroAlwaysDiesAndIsCountedFiveSecondsLater) {
+    for (float drop : {-0.10f, -0.25f, 0.0f}) {  // -0.25 jumps past the dead value in one step
+        SCOPED_TRACE(drop);
+        fresh();
+        GlobalScripts::CurrLevelIndex = 1;  // a chain of two
+        load();
+        foeOnly();
+        place(10);
+        foe().enemyHealthAmount = 0.05f;
+        foe().hideEnemyHealthAmount = 2;
+        steps(1);
+        foe().enemyHealthAmount = drop;
+        foe().FixedUpdate();
+        EXPECT_TRUE(foeAnim().GetBool("Death"));
+        EXPECT_FLOAT_EQ(foe().enemyHealthAmount, FighterEnemy::kDeadHealth);
+        EXPECT_NEAR(foe().hideEnemyHealthAmount, 1.8f, 1e-5f) << "the floating bar keeps its countdown";
+        foeAnim().ResetTrigger("Death");
+        foe().enemyHealthAmount = -0.5f;  // further blows on the body
+        foe().FixedUpdate();
+        EXPECT_FALSE(foeAnim().GetBool("Death")) << "the death starts once";
+
+        steps(int(4.9f / kStep));
+        EXPECT_TRUE(on("Duelist"));
+        EXPECT_EQ(component<Ironman_Controler>("Mission").enemycount, 0);
+        steps(int(0.2f / kStep));
+        EXPECT_FALSE(on("Duelist"));
+        EXPECT_EQ(component<Ironman_Controler>("Mission").enemycount, 1);
+        EXPECT_TRUE(on("Duelist2")) << "the chain brings on the next";
+        steps(int(6 / kStep));
+        EXPECT_EQ(component<Ironman_Controler>("Mission").enemycount, 1) << "counted once";
+    }
+}
+
+}  // namespace
+}  // namespace rt::test
