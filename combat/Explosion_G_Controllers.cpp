@@ -7,6 +7,19 @@
 
 namespace rt {
 
+void Explosion_G_Controllers::onExplosiongenome(GameObject* genome) {
+    if (!genome) {
+        Log::warning("Explosion_G_Controllers.onExplosiongenome: no object");
+        return;
+    }
+    if (explosion)
+        if (AudioSource* src = mainCameraAudio()) src->PlayOneShot(explosion, kVolume);
+    if (!explosionparticles.empty() && explosionparticles[0])
+        GameObject::Instantiate(*explosionparticles[0].get(), genome->transform().position(), Quat::identity());
+    else
+        Log::warning("Explosion_G_Controllers: no explosion effect (explosionparticles[0])");
+}
+
 void Explosion_G_Controllers::onExplosionCar(GameObject* player, GameObject* car) {
     if (!player || !car) {
         Log::warning("Explosion_G_Controllers.onExplosionCar: no player or no car");

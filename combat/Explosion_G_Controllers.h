@@ -1,5 +1,5 @@
 // The mission object's explosion service: sounds and effects for exploding objects, and a
-// kicked car thrown with its explosion. Only the car half lives here so far.
+// kicked car thrown with its explosion.
 #pragma once
 
 #include <vector>
@@ -20,11 +20,14 @@ public:
 
     // Sound and effect at the car, and the car thrown along player's forward axis.
     void onExplosionCar(GameObject* player, GameObject* car);
+    // Sound and effect at an exploding object.
+    void onExplosiongenome(GameObject* genome);
 
     static void describe(Describe<Explosion_G_Controllers>& d) {
         d.field<&Explosion_G_Controllers::explosionparticles>("explosionparticles");
         d.field<&Explosion_G_Controllers::explosion>("explosion");
         d.field<&Explosion_G_Controllers::explosioncar>("explosioncar");
+        d.handler<&Explosion_G_Controllers::onExplosiongenome>("onExplosiongenome");
     }
 };
 
