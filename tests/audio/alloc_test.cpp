@@ -1,23 +1,10 @@
 // Steady audio frames allocate nothing: a looping source wrapping, a positioned source
 // re-levelled as the listener moves, one-shots and point clips running out.
 #include <atomic>
-#include <cstdlib>
-#include <new>
 
+#include "tests/support/counting_alloc.h"
 #include "fixtures.h"
 #include "platform/audio/audio_listener.h"
-
-namespace {
-std::atomic<long> g_allocs{0};
-}
-
-void* operator new(size_t n) {
-    ++g_allocs;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 using namespace rt;
 using namespace rt::test;

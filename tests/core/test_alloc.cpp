@@ -1,23 +1,10 @@
 // Steady frames allocate nothing: per-frame steps, scheduled repeats and sequences
 // waiting run on memory reserved when the scene was set up.
 #include <atomic>
-#include <cstdlib>
 #include <gtest/gtest.h>
-#include <new>
 
+#include "tests/support/counting_alloc.h"
 #include "fixtures.h"
-
-namespace {
-std::atomic<long> g_allocs{0};
-}
-
-void* operator new(size_t n) {
-    ++g_allocs;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 using namespace rt;
 using namespace rt::test;

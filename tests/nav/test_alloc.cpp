@@ -2,13 +2,12 @@
 // (operator new) nor Detour (its allocator hook).
 #include <atomic>
 #include <cstdlib>
-#include <new>
 #include <recastnavigation/DetourAlloc.h>
 
+#include "tests/support/counting_alloc.h"
 #include "fixtures.h"
 
 namespace {
-std::atomic<long> g_news{0};
 std::atomic<long> g_detour{0};
 void* detourAlloc(size_t n, dtAllocHint) {
     ++g_detour;
@@ -16,14 +15,6 @@ void* detourAlloc(size_t n, dtAllocHint) {
 }
 void detourFree(void* p) { std::free(p); }
 }  // namespace
-
-void* operator new(size_t n) {
-    ++g_news;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 using namespace rt;
 using namespace rt::test;
@@ -63,9 +54,9 @@ TEST_F(NavTest, SteadyFramesAllocateNothing) {
         }
     };
     run(240);  // warm up: paths planned, agents gathered
-    long news = g_news.load(), detour = g_detour.load();
+    long news = g_allocs.load(), detour = g_detour.load();
     run(600);
-    EXPECT_EQ(g_news.load() - news, 0);
+    EXPECT_EQ(g_allocs.load() - news, 0);
     EXPECT_EQ(g_detour.load() - detour, 0);
     float moving = 0;
     for (NavMeshAgent* a : chasers) moving += a->velocity().length();
