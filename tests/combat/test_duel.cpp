@@ -6,7 +6,10 @@
 
 #include "combat/Fighter.h"
 #include "combat/FighterEnemy.h"
+#include "gameplay/GameManager.h"
 #include "gameplay/GlobalScripts.h"
+#include "missions/TargetPod.h"
+#include "platform/core/log.h"
 #include "missions/Ironman_Controler.h"
 #include "platform/core/time.h"
 #include "platform/ui/Image.h"
@@ -288,6 +291,59 @@ TEST_F(Duel, AFighterAtOrBelowZeroAlwaysDiesAndIsCountedFiveSecondsLater) {
         steps(int(6 / kStep));
         EXPECT_EQ(component<Ironman_Controler>("Mission").enemycount, 1) << "counted once";
     }
+}
+
+}  // namespace
+}  // namespace rt::test
+
+namespace rt::test {
+namespace {
+
+// Mission 2 of "Scene 6" is the chained duel: its group switches the duel on.
+struct DuelScene6 : MissionTest {
+    static constexpr const char* kGroup = "Missions/Groups/Mission2/Duel";
+    void play(int mission) {
+        GlobalScripts::CurrLevelIndex = mission;
+        ASSERT_NE(loadScene6(), nullptr);
+        GameManager::instance->timer = -1e9f;  // no periodic advertisement in these runs
+        frames(1);
+    }
+    static FighterEnemy& rival(int k) { return component<FighterEnemy>(std::string(kGroup) + "/Fighter" + std::to_string(k)); }
+    static GameObject* arrowTarget() { return component<TargetPod>(std::string(kGroup) + "/Arrow").arrowTarget.get(); }
+};
+
+TEST_F(DuelScene6, OnlyTheDuelMissionTurnsTheDuelOn) {
+    for (int mission : {0, 1}) {
+        SCOPED_TRACE(mission);
+        fresh();
+        play(mission);
+        const bool duel = mission == 1;
+        EXPECT_EQ(Log::errorCount(), 0u);
+        EXPECT_EQ(component<Fighter>("Player").enabled(), duel);
+        EXPECT_EQ(component<Ironman_Controler>("Missions/MissionObject").enabled(), duel);
+        EXPECT_EQ(at("Player/Duel").activeSelf(), duel);
+        EXPECT_EQ(at("UiCanvas/UIPanel/DuelBars").activeSelf(), duel);
+    }
+    auto& chain = component<Ironman_Controler>("Missions/MissionObject");
+    EXPECT_EQ(chain.totalenemy, 2);
+    EXPECT_EQ(text("UiCanvas/UIPanel/Statement"), "Go Fight with two Gangsters.");
+    EXPECT_EQ(arrowTarget(), &rival(1).gameObject());
+    EXPECT_TRUE(on(std::string(kGroup) + "/Fighter1"));
+    EXPECT_FALSE(on(std::string(kGroup) + "/Fighter2"));
+    EXPECT_NEAR(component<Image>("UiCanvas/UIPanel/DuelBars/HeroFrame/Player1Life (1)").fillAmount(), 1, 1e-6f);
+}
+
+TEST_F(DuelScene6, BeatingBothFightersWinsTheMission) {
+    play(1);
+    rival(1).enemyHealthAmount = 0;
+    run(5.1f);
+    EXPECT_FALSE(on(std::string(kGroup) + "/Fighter1"));
+    EXPECT_TRUE(on(std::string(kGroup) + "/Fighter2"));
+    EXPECT_EQ(arrowTarget(), &rival(2).gameObject());
+    EXPECT_FALSE(on("UiCanvas/successPanel"));
+    rival(2).enemyHealthAmount = 0;
+    run(5.1f);
+    EXPECT_TRUE(on("UiCanvas/successPanel"));
 }
 
 }  // namespace

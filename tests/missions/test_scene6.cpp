@@ -1,6 +1,7 @@
 // "Scene 6" as the game loads it: every mission's content resolved, then missions 1, 5
 // and 7 played through the scene's own bindings (defeats reach the quota through the
 // enemies' relays, mission 5 is lost in the armoury).
+#include "combat/FighterEnemy.h"
 #include "combat/HealthManager.h"
 #include "combat/HitBoxEnemy.h"
 #include "fixtures.h"
@@ -40,6 +41,10 @@ TEST_F(Scene6, EveryMissionsContentIsThereAndBound) {
     EXPECT_NE(component<HealthManager>("Player").DefeatPanel.get(), nullptr);
     for (int L = 0; L < 7; ++L) {
         SCOPED_TRACE(L);
+        if (L == 1) {  // mission 2 is the chained duel: its fighters are counted by the duel, not by hit points
+            EXPECT_EQ(at(group(L)).GetComponentsInChildren<FighterEnemy>(true).size(), 2u);
+            continue;
+        }
         auto list = enemies(L);
         EXPECT_EQ(int(list.size()), kQuota[L]) << "one enemy per defeat the quota needs";
         for (HealthManager* e : list) {
