@@ -275,6 +275,41 @@ TEST_F(ScreenTest, SceneDrawnSmallerIsStretchedAndTheUiStaysSharp) {
     EXPECT_GT(renderer->stats().visible, 10);
 }
 
+// Over a stretched scene the UI is painted into a layer only when it changes; frames between
+// show the kept layer over the scene of their own frame.
+TEST_F(ScreenTest, UiLayerIsRepaintedOnlyWhenTheUiChanges) {
+    Camera* cam = buildScene();
+    buildUi();
+    renderer->setRenderScale(0.5f);
+    frameAndRead("layer-1.png");
+    EXPECT_TRUE(renderer->stats().uiPainted);
+    const Px red = atWorld(cam, {-2.2f, 1.2f, 2});
+
+    cam->transform().setPosition(cam->transform().position() + Vec3{1.5f, 0, 0});  // the scene moves, the UI not
+    frameAndRead("layer-2.png");
+    EXPECT_FALSE(renderer->stats().uiPainted);
+    EXPECT_TRUE(near(at(50, 160), Color::fromHex(0x1c2433))) << "the kept panel";
+    EXPECT_TRUE(near(at(64 + 472 * 3 / 10, 135), Color::fromHex(0xd23c32))) << "the kept bar";
+    const Px moved = atWorld(cam, {-2.2f, 1.2f, 2});
+    EXPECT_LT(std::abs(moved.r - red.r) + std::abs(moved.g - red.g), 40) << "the crate is drawn where the moved camera sees it";
+    EXPECT_GT(moved.r, moved.g + 60);
+
+    ui.cmds[3].fillAmount = 0.9f;  // the bar grows
+    frameAndRead("layer-3.png");
+    EXPECT_TRUE(renderer->stats().uiPainted);
+    EXPECT_TRUE(near(at(64 + 472 * 8 / 10, 135), Color::fromHex(0xd23c32)));
+
+    renderer->setInspectorVisible(true);  // follows the pointer: painted every frame
+    for (int i = 0; i < 2; ++i) {
+        renderer->render();
+        EXPECT_TRUE(renderer->stats().uiPainted);
+    }
+    renderer->setInspectorVisible(false);
+    renderer->render();
+    renderer->render();
+    EXPECT_FALSE(renderer->stats().uiPainted);
+}
+
 TEST_F(ScreenTest, CullsWhatIsBehindAndSwitchesCameras) {
     Camera* cam = buildScene();
     ui.cmds.clear();

@@ -1,6 +1,9 @@
 // The gameplay scene "Scene 6" on screen: 1280x720 under the offscreen driver on llvmpipe,
 // mission 1 in play with its HUD. Prints frame-time p50/p99 and the process's peak RSS.
 //   taskset -c 0,1 build/release/bin/bench_screen [frames]
+// BENCH_PHASES=1: the GL is waited for after each phase, which prints medians of scene, stretch
+// and UI (the overlap between them is lost, so the frame time grows a little).
+// BENCH_SCALE=0.6: the scene's render scale. BENCH_SHOT=file.png: the last frame as a picture.
 #include <sched.h>
 #include <sys/resource.h>
 
@@ -46,6 +49,9 @@ int main(int argc, char** argv) {
     if (!renderer.init(err)) { std::fprintf(stderr, "bench_screen: %s\n", err.c_str()); return 1; }
     renderer.setUiSource([](UiDrawList& l, int w, int h) { Canvas::buildDrawList(l, w, h); });
     Engine::addSystem(&renderer);
+    const bool phases = getenv("BENCH_PHASES") != nullptr;
+    renderer.setPhaseTiming(phases);
+    if (const char* sc = getenv("BENCH_SCALE")) renderer.setRenderScale(float(std::atof(sc)));
     Canvas::setScreenSize(window.width(), window.height());
     Camera::setScreenSize(window.width(), window.height());
 
@@ -56,6 +62,8 @@ int main(int argc, char** argv) {
             if (Component* c = m->GetComponent(*t)) callHandler(*c, "StartGame", nullptr, nullptr);
 
     std::vector<double> ms;
+    std::vector<float> sceneMs, submitMs, upMs, uiMs, restMs;
+    ms.reserve(size_t(frames));
     auto frame = [&] {
         auto t0 = std::chrono::steady_clock::now();
         window.pollEvents({});
@@ -65,8 +73,26 @@ int main(int argc, char** argv) {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     };
     for (int i = 0; i < 60; ++i) frame();
-    for (int i = 0; i < frames; ++i) ms.push_back(frame());
+    rusage ru0{};
+    getrusage(RUSAGE_SELF, &ru0);
+    for (int i = 0; i < frames; ++i) {
+        ms.push_back(frame());
+        const RenderStats& s = renderer.stats();
+        sceneMs.push_back(s.sceneMs);
+        submitMs.push_back(s.sceneSubmitMs);
+        upMs.push_back(s.upscaleMs);
+        uiMs.push_back(s.uiMs);
+        restMs.push_back(float(ms.back()) - s.sceneMs - s.upscaleMs - s.uiMs);
+    }
+    if (const char* shot = getenv("BENCH_SHOT")) {
+        renderer.redraw();
+        if (!window.screenshot(shot, err)) std::fprintf(stderr, "bench_screen: %s\n", err.c_str());
+    }
     std::sort(ms.begin(), ms.end());
+    auto median = [](std::vector<float>& v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     const RenderStats& st = renderer.stats();
@@ -74,7 +100,17 @@ int main(int argc, char** argv) {
                 std::atoi(getenv("LP_NUM_THREADS") ? getenv("LP_NUM_THREADS") : "0"));
     std::printf("  drawn %d, culled %d, draw calls %d, triangles %d, ui commands %d\n", st.visible, st.culled, st.drawCalls,
                 st.triangles, st.uiCommands);
-    std::printf("  frame time p50 %.2f ms, p99 %.2f ms\n", ms[ms.size() / 2], ms[size_t(double(ms.size()) * 0.99)]);
+    auto cpu = [](const rusage& r) {
+        return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e3 + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) * 1e-3;
+    };
+    std::printf("  frame time p50 %.2f ms, p99 %.2f ms; CPU %.2f ms per frame over all threads\n", ms[ms.size() / 2],
+                ms[size_t(double(ms.size()) * 0.99)], (cpu(ru) - cpu(ru0)) / frames);
+    if (phases)
+        std::printf("  phases (medians): scene %.2f ms (submitted in %.2f ms), stretch %.2f ms, ui %.2f ms, the rest (game, present) %.2f ms;"
+                    " fragments scene %dk (%.2f per pixel), ui %dk\n",
+                    median(sceneMs), median(submitMs), median(upMs), median(uiMs), median(restMs), st.sceneFragments / 1000,
+                    double(st.sceneFragments) / (double(window.width()) * window.height() * renderer.renderScale() * renderer.renderScale()),
+                    st.uiFragments / 1000);
     std::printf("  peak RSS %.1f MB\n", double(ru.ru_maxrss) / 1024.0);
     Engine::removeSystem(&renderer);
     Engine::reset();

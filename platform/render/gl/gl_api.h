@@ -84,7 +84,12 @@ namespace rt::gl {
     X(PFNGLUNIFORM3FPROC, Uniform3f)                                           \
     X(PFNGLUNIFORM4FPROC, Uniform4f)                                           \
     X(PFNGLUNIFORM4FVPROC, Uniform4fv)                                         \
-    X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)
+    X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                             \
+    X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                               \
+    X(PFNGLGENQUERIESPROC, GenQueries)                                         \
+    X(PFNGLBEGINQUERYPROC, BeginQuery)                                         \
+    X(PFNGLENDQUERYPROC, EndQuery)                                             \
+    X(PFNGLGETQUERYOBJECTUIVPROC, GetQueryObjectuiv)
 
 #define RT_GL_DECLARE(type, name) extern type name;
 RT_GL_FUNCTIONS(RT_GL_DECLARE)

@@ -36,6 +36,40 @@ uniform sampler2D uTex;
 out vec4 oColor;
 void main() { oColor = vec4(texture(uTex, vUv).rgb, 1.0); }
 )";
+// The same with the UI layer laid over it: the layer holds colour already multiplied by its
+// cover (painted over clear black with the usual blending), one texel per window pixel.
+const char* kComposeFs = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uTex;
+uniform sampler2D uUi;
+out vec4 oColor;
+void main() {
+    vec4 ui = texelFetch(uUi, ivec2(gl_FragCoord.xy), 0);
+    oColor = vec4(texture(uTex, vUv).rgb * (1.0 - ui.a) + ui.rgb, 1.0);
+}
+)";
+
+// A key of everything the UI list paints: equal keys paint equal pixels.
+uint64_t uiKey(const UiDrawList& l, int atlasBuilds) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&](const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    auto num = [&](auto v) { mix(&v, sizeof v); };
+    num(l.width), num(l.height), num(atlasBuilds), num(l.cmds.size());
+    for (const UiDrawCmd& c : l.cmds) {
+        num(uint8_t(c.kind)), num(c.rect.x), num(c.rect.y), num(c.rect.w), num(c.rect.h);
+        num(c.clip.x), num(c.clip.y), num(c.clip.w), num(c.clip.h);
+        num(c.color.r), num(c.color.g), num(c.color.b), num(c.color.a), num(c.rounding);
+        num(c.texture), num(c.texture ? c.texture->version : 0), num(c.uv0.x), num(c.uv0.y), num(c.uv1.x), num(c.uv1.y);
+        num(uint8_t(c.fill)), num(c.fillAmount), num(c.fillFromEnd), num(c.fillOrigin), num(c.fillClockwise);
+        mix(c.text.data(), c.text.size());
+        num(c.text.size()), num(c.fontSize), num(uint8_t(c.align)), num(uint8_t(c.valign)), num(c.outline);
+        num(c.outlineColor.r), num(c.outlineColor.g), num(c.outlineColor.b), num(c.outlineColor.a), num(c.outlineWidth), num(c.wrap);
+    }
+    return h;
+}
 
 constexpr float kDefaultRenderScale = 0.7f;
 
@@ -43,7 +77,7 @@ constexpr float kDefaultRenderScale = 0.7f;
 
 // The framebuffer the scene is drawn into when it is drawn smaller than the window.
 struct SceneTarget {
-    GLuint fbo = 0, color = 0, depth = 0, program = 0, vao = 0;
+    GLuint fbo = 0, color = 0, depth = 0, program = 0, compose = 0, vao = 0;
     int width = 0, height = 0;
     bool failed = false;  // no such framebuffer here: the scene is drawn at full size
 
@@ -60,6 +94,14 @@ struct SceneTarget {
             }
             gl::UseProgram(program);
             gl::Uniform1i(gl::GetUniformLocation(program, "uTex"), 0);
+            compose = glu::program(kUpscaleVs, kComposeFs, err);
+            if (compose) {
+                gl::UseProgram(compose);
+                gl::Uniform1i(gl::GetUniformLocation(compose, "uTex"), 0);
+                gl::Uniform1i(gl::GetUniformLocation(compose, "uUi"), 1);
+            } else {
+                Log::warning("UI layer program: " + err + "; the UI is painted over the scene every frame");
+            }
             gl::GenVertexArrays(1, &vao);
             gl::GenFramebuffers(1, &fbo);
             gl::GenTextures(1, &color);
@@ -87,14 +129,19 @@ struct SceneTarget {
         return true;
     }
 
-    // Stretches the scene over the bound framebuffer of width x height pixels.
-    void upscale(int w, int h) const {
+    // Stretches the scene over the bound framebuffer of width x height pixels, with the UI
+    // layer texture ui (window-sized) over it unless ui is 0.
+    void upscale(int w, int h, GLuint ui) const {
         gl::Viewport(0, 0, w, h);
         gl::Disable(GL_DEPTH_TEST);
         gl::Disable(GL_CULL_FACE);
         gl::Disable(GL_BLEND);
         gl::Disable(GL_SCISSOR_TEST);
-        gl::UseProgram(program);
+        gl::UseProgram(ui && compose ? compose : program);
+        if (ui && compose) {
+            gl::ActiveTexture(GL_TEXTURE1);
+            gl::BindTexture(GL_TEXTURE_2D, ui);
+        }
         gl::ActiveTexture(GL_TEXTURE0);
         gl::BindTexture(GL_TEXTURE_2D, color);
         gl::BindVertexArray(vao);
@@ -103,10 +150,44 @@ struct SceneTarget {
     }
 };
 
+// The UI painted once into a window-sized picture and kept while it stays the same.
+struct UiLayer {
+    GLuint fbo = 0, color = 0;
+    int width = 0, height = 0;
+    bool failed = false;  // no such framebuffer here: the UI is painted over the scene each frame
+    bool valid = false;   // holds the UI of `key`
+    uint64_t key = 0;
+
+    bool resize(int w, int h) {
+        if (failed) return false;
+        if (fbo && w == width && h == height) return true;
+        if (!fbo) {
+            gl::GenFramebuffers(1, &fbo);
+            gl::GenTextures(1, &color);
+        }
+        valid = false;
+        gl::BindTexture(GL_TEXTURE_2D, color);
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
+        gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+        if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::warning("UI layer framebuffer is incomplete; the UI is painted over the scene every frame");
+            failed = true;
+            return false;
+        }
+        width = w;
+        height = h;
+        return true;
+    }
+};
+
 struct GlRenderer::Impl {
     Window& window;
     SceneDrawer scene;
     SceneTarget target;
+    UiLayer layer;
     float renderScale = kDefaultRenderScale;
     UiPainter ui;
     Inspector inspector;
@@ -115,6 +196,8 @@ struct GlRenderer::Impl {
     RenderStats stats;
     bool ready = false;
     bool inspectorOn = false;
+    bool phaseTiming = false;
+    GLuint queries[2] = {};  // fragments of the scene and of the UI while timing phases
     std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
     explicit Impl(Window& w) : window(w) {}
 };
@@ -153,16 +236,32 @@ void GlRenderer::render() {
 
     // The scene at the render scale, rounded to whole pixels; at (nearly) full size straight
     // into the window's framebuffer.
-    const int sw = std::max(1, int(float(w) * m.renderScale + 0.5f)), sh = std::max(1, int(float(h) * m.renderScale + 0.5f));
-    if ((sw < w || sh < h) && m.target.resize(sw, sh)) {
-        gl::BindFramebuffer(GL_FRAMEBUFFER, m.target.fbo);
-        m.scene.draw(Camera::current(), sw, sh, m.stats);
-        gl::BindFramebuffer(GL_FRAMEBUFFER, m.window.framebuffer());
-        m.target.upscale(w, h);
-    } else {
-        gl::BindFramebuffer(GL_FRAMEBUFFER, m.window.framebuffer());
-        m.scene.draw(Camera::current(), w, h, m.stats);
+    auto t0 = std::chrono::steady_clock::now();
+    auto lap = [&](float& ms) {
+        if (!m.phaseTiming) return;
+        gl::Finish();
+        auto t = std::chrono::steady_clock::now();
+        ms = std::chrono::duration<float, std::milli>(t - t0).count();
+        t0 = t;
+    };
+    if (m.phaseTiming) {
+        if (!m.queries[0]) gl::GenQueries(2, m.queries);
+        gl::Finish();
+        t0 = std::chrono::steady_clock::now();
     }
+    auto count = [&](int q, bool begin) {
+        if (!m.phaseTiming) return;
+        if (begin) gl::BeginQuery(GL_SAMPLES_PASSED, m.queries[q]);
+        else gl::EndQuery(GL_SAMPLES_PASSED);
+    };
+    const int sw = std::max(1, int(float(w) * m.renderScale + 0.5f)), sh = std::max(1, int(float(h) * m.renderScale + 0.5f));
+    const bool scaled = (sw < w || sh < h) && m.target.resize(sw, sh);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, scaled ? m.target.fbo : m.window.framebuffer());
+    count(0, true);
+    m.scene.draw(Camera::current(), scaled ? sw : w, scaled ? sh : h, m.stats);
+    count(0, false);
+    m.stats.sceneSubmitMs = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    lap(m.stats.sceneMs);
 
     m.list.begin(w, h);
     if (m.uiSource) m.uiSource(m.list, w, h);
@@ -170,12 +269,62 @@ void GlRenderer::render() {
     m.stats.uiCommands = int(m.list.cmds.size());
     m.ui.prepare(m.list);
     m.stats.atlasBuilds = m.ui.atlasBuilds();
-    m.ui.newFrame(w, h, frameMs / 1000.0f);
-    m.ui.paint(m.list);
-    if (m.inspectorOn) m.inspector.draw(m.stats, frameMs);
-    m.ui.render(w, h);
-    m.inspector.afterFrame();
+    auto paintUi = [&] {
+        m.ui.newFrame(w, h, frameMs / 1000.0f);
+        m.ui.paint(m.list);
+        if (m.inspectorOn) m.inspector.draw(m.stats, frameMs);
+        count(1, true);
+        m.ui.render(w, h);
+        count(1, false);
+        m.inspector.afterFrame();
+    };
+    if (!scaled) {
+        paintUi();
+        m.stats.uiPainted = true;
+        lap(m.stats.uiMs);
+    } else if (m.list.cmds.empty() && !m.inspectorOn) {
+        gl::BindFramebuffer(GL_FRAMEBUFFER, m.window.framebuffer());
+        m.target.upscale(w, h, 0);
+        lap(m.stats.upscaleMs);
+    } else {
+        // The UI is painted into a layer of its own only when it changed since the frame before
+        // (a HUD mostly stands still), and the stretch lays the scene and the layer down together:
+        // one full-screen pass for both instead of the stretch plus the UI's pixels every frame.
+        const uint64_t key = uiKey(m.list, m.stats.atlasBuilds);
+        GLuint layer = 0;
+        if (!m.layer.resize(w, h)) {  // no layer here: the stretch, then the UI over it
+            gl::BindFramebuffer(GL_FRAMEBUFFER, m.window.framebuffer());
+            m.target.upscale(w, h, 0);
+            paintUi();
+            m.stats.uiPainted = true;
+        } else {
+            if (m.inspectorOn || !m.layer.valid || key != m.layer.key) {
+                gl::BindFramebuffer(GL_FRAMEBUFFER, m.layer.fbo);
+                gl::Disable(GL_SCISSOR_TEST);
+                gl::ClearColor(0, 0, 0, 0);
+                gl::Clear(GL_COLOR_BUFFER_BIT);
+                paintUi();
+                m.layer.valid = !m.inspectorOn;  // the inspector follows the pointer: painted every frame
+                m.layer.key = key;
+                m.stats.uiPainted = true;
+                lap(m.stats.uiMs);
+            }
+            layer = m.layer.color;
+            gl::BindFramebuffer(GL_FRAMEBUFFER, m.window.framebuffer());
+            m.target.upscale(w, h, layer);
+        }
+        lap(m.stats.upscaleMs);
+    }
+    if (m.phaseTiming) {
+        GLuint n[2] = {};
+        gl::GetQueryObjectuiv(m.queries[0], GL_QUERY_RESULT, &n[0]);
+        if (m.stats.uiPainted) gl::GetQueryObjectuiv(m.queries[1], GL_QUERY_RESULT, &n[1]);
+        m.stats.sceneFragments = int(n[0]);
+        m.stats.uiFragments = int(n[1]);
+    }
 }
+
+void GlRenderer::setPhaseTiming(bool on) { impl_->phaseTiming = on; }
 
 void GlRenderer::setRenderScale(float scale) {
     impl_->renderScale = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;

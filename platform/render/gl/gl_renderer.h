@@ -32,6 +32,11 @@ struct RenderStats {
     int pointLights = 0;  // point lights used this frame (at most 8)
     int shadows = 0;      // round shadows drawn (one per caster or per BlobShadow group)
     int atlasBuilds = 0;  // glyph atlas builds since start
+    bool uiPainted = false;  // the UI was painted this frame (else the layer of a frame before showed)
+    // With phase timing on (setPhaseTiming): milliseconds of each phase, waited for to its end.
+    float sceneMs = 0, upscaleMs = 0, uiMs = 0;
+    float sceneSubmitMs = 0;  // of sceneMs: until the last draw call returns (culling, sorting, vertices, binning)
+    int sceneFragments = 0, uiFragments = 0;  // pixels shaded (passing the depth test), phase timing only
 };
 
 class GlRenderer final : public System {
@@ -55,6 +60,10 @@ public:
     // with the pixels shaded. 1 draws the scene at full size; clamped to [0.25, 1].
     void setRenderScale(float scale);
     float renderScale() const;
+
+    // Waits for the GL to finish after the scene, the stretch and the UI and times each into
+    // stats(): what each costs on the rasterizer, at the price of the overlap between them.
+    void setPhaseTiming(bool on);
 
     // Draws the whole frame into the back buffer (the window presents it).
     void render() override;

@@ -20,12 +20,16 @@ constexpr int kMaxPointLights = 8;
 // A mesh whose longest edge is at most 1/kVertexLightEdge of a point light's range takes that
 // light per vertex: its falloff then spans several vertices and shades as smoothly as per pixel.
 constexpr float kVertexLightEdge = 4;
+// Of the point lights reaching an object, the strongest ones there are added per pixel, the
+// others per vertex: a weak, distant lamp's light changes slowly across a face, and on a software
+// rasterizer each light per pixel costs about as much as the rest of the surface's shading.
+constexpr int kPixelLights = 2;
 
 // Lighting is worked out per vertex (sun, ambient, highlight, fog): on a software rasterizer
 // every instruction per pixel counts, and the faces here are flat or finely cut. Point lights
-// are per pixel (POINTS) on objects a point light reaches, and per vertex (VERTEX_POINTS) on
-// surfaces much larger than the light and on finely cut ones, floors above all, where per pixel
-// would shade the screen.
+// are per pixel (POINTS) on objects a point light reaches, the strongest two there (the others
+// per vertex), and all per vertex (VERTEX_POINTS) on surfaces much larger than the light and on
+// finely cut ones, floors above all, where per pixel would shade the screen.
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -46,8 +50,9 @@ uniform vec3 uAmbSky;
 uniform vec3 uAmbGround;
 uniform vec2 uFog;
 uniform float uSmooth;
-#ifdef VERTEX_POINTS
+#if defined(VERTEX_POINTS) || defined(POINTS)
 uniform int uPointCount;
+uniform int uPixelCount;    // the first uPixelCount lights are added per pixel (POINTS)
 uniform vec4 uPointPos[8];  // xyz position, w 1 / range
 uniform vec4 uPointColor[8];
 #endif
@@ -85,8 +90,8 @@ void main() {
     vLight = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5) + uSunColor * diffuse;
     vec3 h = normalize(uSunDir + toCam / max(dist, 1e-4));
     vec3 shine = uSunColor * (pow(max(dot(n, h), 0.0), mix(6.0, 90.0, uSmooth)) * uSmooth * 0.5 * step(0.0, d));
-#ifdef VERTEX_POINTS
-    for (int i = 0; i < uPointCount; ++i) {
+#if defined(VERTEX_POINTS) || defined(POINTS)
+    for (int i = uPixelCount; i < uPointCount; ++i) {
         vec3 L = uPointPos[i].xyz - w.xyz;
         float d2 = max(dot(L, L), 1e-6), inv = inversesqrt(d2);
         float att = clamp(1.0 - d2 * inv * uPointPos[i].w, 0.0, 1.0);
@@ -120,7 +125,7 @@ uniform sampler2D uTex;
 in vec3 vWorld;
 in vec3 vNormal;
 in float vClear;
-uniform int uPointCount;
+uniform int uPixelCount;
 uniform vec4 uPointPos[8];
 uniform vec4 uPointColor[8];
 #endif
@@ -142,7 +147,7 @@ void main() {
     vec3 N = normalize(vNormal);
     if (!gl_FrontFacing) N = -N;
     vec3 lamps = vec3(0.0);
-    for (int i = 0; i < uPointCount; ++i) {
+    for (int i = 0; i < uPixelCount; ++i) {
         vec3 L = uPointPos[i].xyz - vWorld;
         float d2 = max(dot(L, L), 1e-6), inv = inversesqrt(d2);  // one root gives 1/d and d
         float att = clamp(1.0 - d2 * inv * uPointPos[i].w, 0.0, 1.0);
@@ -247,6 +252,7 @@ bool SceneDrawer::compile(int v, std::string& err) {
     p.pointCount = loc("uPointCount");
     p.pointPos = loc("uPointPos");
     p.pointColor = loc("uPointColor");
+    p.pixelCount = loc("uPixelCount");
     p.fogColor = loc("uFogColor");
     p.fog = loc("uFog");
     return true;
@@ -354,19 +360,23 @@ SceneDrawer::Program& SceneDrawer::useProgram(int v) {
     return p;
 }
 
-void SceneDrawer::setLamps(Program& p, uint8_t lamps) {
+void SceneDrawer::setLamps(Program& p, uint16_t lamps) {
     if (p.lamps == lamps) return;
     p.lamps = lamps;
     float pos[kMaxPointLights * 4], col[kMaxPointLights * 4];
-    int n = 0;
-    for (int i = 0; i < pointCount_; ++i)
-        if (lamps & (1u << i)) {
-            std::copy(&pointPos_[i * 4], &pointPos_[i * 4 + 3], &pos[n * 4]);
-            pos[n * 4 + 3] = 1.0f / pointPos_[i * 4 + 3];  // shaders take 1 / range
-            std::copy(&pointColor_[i * 4], &pointColor_[i * 4 + 4], &col[n * 4]);
-            ++n;
-        }
+    int n = 0, pixel = 0;
+    // Per-pixel lights first, then the per-vertex ones.
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < pointCount_; ++i)
+            if ((lamps & (1u << i)) && bool(lamps & (1u << (8 + i))) == (pass == 0)) {
+                std::copy(&pointPos_[i * 4], &pointPos_[i * 4 + 3], &pos[n * 4]);
+                pos[n * 4 + 3] = 1.0f / pointPos_[i * 4 + 3];  // shaders take 1 / range
+                std::copy(&pointColor_[i * 4], &pointColor_[i * 4 + 4], &col[n * 4]);
+                ++n;
+                pixel += pass == 0;
+            }
     gl::Uniform1i(p.pointCount, n);
+    gl::Uniform1i(p.pixelCount, pixel);
     if (n) {
         gl::Uniform4fv(p.pointPos, n, pos);
         gl::Uniform4fv(p.pointColor, n, col);
@@ -444,7 +454,8 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
         Vec3 out{std::max({mn.x - camPos.x, 0.0f, camPos.x - mx.x}), std::max({mn.y - camPos.y, 0.0f, camPos.y - mx.y}),
                  std::max({mn.z - camPos.z, 0.0f, camPos.z - mx.z})};
         float nearest = out.length();
-        uint8_t lamps = 0;  // the point lights that reach this box: only they are added
+        uint16_t lamps = 0;  // the point lights that reach this box: only they are added
+        float strength[kMaxPointLights] = {};  // of each reaching light at the box's nearest point
         // Point lights per vertex where that looks the same: the box spans more than three times
         // some reaching light's range, or the mesh is cut finely against every reaching light
         // (a tessellated floor: its vertices sample the light's falloff closely enough).
@@ -459,13 +470,25 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
             const float* p = &pointPos_[i * 4];
             float dx = std::max({mn.x - p[0], 0.0f, p[0] - mx.x}), dy = std::max({mn.y - p[1], 0.0f, p[1] - mx.y}),
                   dz = std::max({mn.z - p[2], 0.0f, p[2] - mx.z});
-            if (dx * dx + dy * dy + dz * dz < p[3] * p[3]) {
-                lamps |= uint8_t(1u << i);
+            const float d2 = dx * dx + dy * dy + dz * dz;
+            if (d2 < p[3] * p[3]) {
+                lamps |= uint16_t(1u << i);
+                const float att = 1 - std::sqrt(d2) / p[3];
+                const float* c = &pointColor_[i * 4];
+                strength[i] = (0.3f * c[0] + 0.59f * c[1] + 0.11f * c[2]) * att * att;
                 large |= span > 6 * p[3];
                 fine &= edge * kVertexLightEdge <= p[3];
             }
         }
         large |= fine && lamps;
+        if (lamps && !large)
+            for (int k = 0; k < kPixelLights; ++k) {
+                int best = -1;
+                for (int i = 0; i < pointCount_; ++i)
+                    if ((lamps & (1u << i)) && !(lamps & (1u << (8 + i))) && (best < 0 || strength[i] > strength[best])) best = i;
+                if (best < 0) break;
+                lamps |= uint16_t(1u << (8 + best));
+            }
         if (r->castShadows) {
             if (BlobShadow* g = BlobShadow::of(r->gameObject())) {
                 // Parts of one figure: their boxes join, one shadow goes under the whole.
@@ -486,7 +509,7 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
             const Material* mat = r->sharedMaterial(s);
             GLuint tex = mat->mainTexture ? glu::texture(*mat->mainTexture.get()) : 0;
             int variant = variantOf(*mat, tex != 0, lamps != 0, large);
-            Item it{mat, mesh, s, inst, tex, variant, variant & (kPoints | kVertexPoints) ? lamps : uint8_t(0), depth, nearest};
+            Item it{mat, mesh, s, inst, tex, variant, variant & (kPoints | kVertexPoints) ? lamps : uint16_t(0), depth, nearest};
             (mat->blended() ? blended_ : opaque_).push_back(it);
         }
     }

@@ -30,7 +30,7 @@ private:
         uint32_t instance;  // index into instances_, then into sorted_
         GLuint texture;
         int variant;
-        uint8_t lamps;  // bit i: point light i reaches it (POINTS variant)
+        uint16_t lamps;  // bit i: point light i reaches it; bit 8 + i: it is added per pixel (POINTS variant)
         float depth;    // of the box centre along the view, metres (blended items sort far to near)
         float nearest;  // metres from the camera to the box's nearest point
     };
@@ -41,7 +41,7 @@ private:
     struct Program {
         GLuint id = 0;
         GLint viewProj, camPos, uvXform, color, emission, smooth, tex, sunDir, sunColor, ambSky, ambGround, pointCount,
-            pointPos, pointColor, fogColor, fog;
+            pointPos, pointColor, pixelCount, fogColor, fog;
         int lamps = -1;  // the light set uploaded this frame
         bool failed = false;
     };
@@ -49,7 +49,7 @@ private:
     bool compile(int variant, std::string& err);
     void prepareFrame(Camera& cam, const Mat4& viewProjection, RenderStats& stats);
     Program& useProgram(int variant);
-    void setLamps(Program& p, uint8_t lamps);
+    void setLamps(Program& p, uint16_t lamps);
     void drawSky(Camera& cam);
     void addBlob(Vec3 boxMin, Vec3 boxMax, float scale, float strength);
     void drawBlobs(RenderStats& stats);
