@@ -6,6 +6,8 @@
 #include "combat/HealthManager.h"
 #include "combat/HulkTransformManager_AR.h"
 #include "combat/Stamina_Controls.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/GlobalScripts.h"
 #include "platform/anim/animator.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
@@ -15,6 +17,7 @@
 #include "platform/kits/ThirdPersonController.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/particle_system.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/HoldButton.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Tween.h"
@@ -33,6 +36,7 @@ struct Titan : MissionTest {
     void TearDown() override {
         Time::setTimeScale(1);
         Input::injectButton("Fly", false);
+        Input::injectButton("Transform", false);
     }
     InputSystem input;
 
@@ -45,12 +49,18 @@ struct Titan : MissionTest {
     HoldButton& flyButton() { return component<HoldButton>("Hud/FlyBtn"); }
     bool controlsShown() { return on("Results/GameControls") && on("Results/mobileControls") && on("Results/PauseBtn"); }
 
-    // Charges the bar to full and presses the transform button.
-    void transform() {
+    // Charges the bar to full and presses the transform button (or its key).
+    void transform(bool byKey = false) {
         transformBar().setFillAmount(1);
         frames(1);
         ASSERT_TRUE(on("Hud/TitanBtn"));
-        titan().playertransformbighulk();
+        if (!byKey) {
+            titan().playertransformbighulk();
+            return;
+        }
+        Input::injectButton("Transform", true);
+        frames(1);
+        Input::injectButton("Transform", false);
     }
     // The fist goes through the enemy's body for a few physics steps, then away.
     void strike() {
@@ -77,6 +87,17 @@ TEST_F(Titan, TheBarChargesToFullThenOffersTheButton) {
     frames(60);
     EXPECT_FLOAT_EQ(transformBar().fillAmount(), 1) << "a full bar waits for the press";
     EXPECT_FALSE(HulkTransformManager_AR::isHulk);
+}
+
+TEST_F(Titan, TheTransformKeyWorksOnlyWhileTheButtonIsOffered) {
+    Input::injectButton("Transform", true);
+    frames(1);
+    Input::injectButton("Transform", false);
+    frames(1);
+    EXPECT_FALSE(HulkTransformManager_AR::isHulk);
+    transform(true);
+    EXPECT_TRUE(HulkTransformManager_AR::isHulk);
+    EXPECT_FALSE(on("Hud/TitanBtn"));
 }
 
 TEST_F(Titan, ThePressStartsTheLargeFormAndTheModelFollowsTwoSecondsLater) {
@@ -258,6 +279,38 @@ TEST_F(Titan, TimeScaleZeroFreezesBarsAndDelayedSteps) {
     EXPECT_TRUE(on("Hero/Big"));
     EXPECT_FALSE(on("Hud/StaminaText"));
     EXPECT_LT(transformBar().fillAmount(), transformFill);
+}
+
+// "Scene 6" as the game loads it: the HUD's buttons reach the hero's form and flight.
+struct TitanScene6 : MissionTest {};
+
+TEST_F(TitanScene6, TheHudDrivesTheChangeAndTheFlight) {
+    GlobalScripts::CurrLevelIndex = 5;  // a mission that opens with no cut-scene
+    ASSERT_NE(loadScene6(), nullptr);
+    GameManager::instance->timer = -1e9f;
+    frames(1);
+    GameManager::instance->StartGame();
+    const std::string hud = "UiCanvas/GameControls/TitanHud/";
+    Image& bar = component<Image>(hud + "TransformBar/Fill");
+    bar.setFillAmount(0.99f);
+    frames(5);
+    ASSERT_TRUE(on(hud + "TitanBtn"));
+    EXPECT_TRUE(component<Button>(hud + "TitanBtn").tap());
+    EXPECT_TRUE(HulkTransformManager_AR::isHulk);
+    EXPECT_TRUE(on("Player/TransformFx"));
+    run(2.1f);
+    EXPECT_TRUE(on("Player/Models/BigHero"));
+    EXPECT_FALSE(on("Player/Models/Hero0"));
+    EXPECT_TRUE(on(hud + "FlyBtn")) << "the controls are back";
+
+    HoldButton& flyBtn = component<HoldButton>(hud + "FlyBtn");
+    flyBtn.Press();
+    frames(8);
+    flyBtn.Release();
+    frames(1);
+    EXPECT_TRUE(component<FlyBehaviour>("Player").flying());
+    EXPECT_LT(component<Image>(hud + "StaminaBar/Fill").fillAmount(), 1);
+    EXPECT_FALSE(on(hud + "StaminaText"));
 }
 
 }  // namespace
