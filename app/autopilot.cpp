@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "combat/Fighter.h"
+#include "combat/FighterEnemy.h"
 #include "combat/FightingPed.h"
 #include "combat/HealthManager.h"
 #include "gameplay/GameDialogs_AR.h"
@@ -31,7 +33,14 @@ bool alive(const GameObject& e) {
     if (!e.activeInHierarchy()) return false;
     if (auto* f = e.GetComponent<FightingPed>()) return !f->dead;
     if (auto* h = e.GetComponent<HealthManager>()) return !h->defeatReported();
+    if (auto* d = e.GetComponent<FighterEnemy>()) return !d->dying();
     return true;
+}
+
+// In the duel the blows land only from close in, where the two bodies almost touch.
+float reachOf(const GameObject& hero) {
+    const Fighter* f = hero.GetComponent<Fighter>();
+    return f && f->enabled() ? Autopilot::kDuelReach : Autopilot::kReach;
 }
 
 float flatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
@@ -202,7 +211,7 @@ void Autopilot::steer(GameObject& hero, GameObject& target, float dt) {
     const Vec3 t = target.transform().position();
     float wx = t.x - p.x, wz = t.z - p.z;
     const float d = std::hypot(wx, wz);
-    if (d > kReach) {
+    if (d > reachOf(hero)) {
         // Running in; when the way stays blocked (a car, a corner) for a while, sidestep.
         if (d < bestDistance_ - 0.3f) {
             bestDistance_ = d;

@@ -37,6 +37,7 @@ public:
 
     // Range the hero closes to before it attacks, centre to centre in metres.
     static constexpr float kReach = 1.05f;
+    static constexpr float kDuelReach = 0.75f;  // m: the duel's blows reach about 0.9 m
 
 private:
     struct Known {

@@ -13,10 +13,10 @@ void strike(const Collider& limb, std::string_view layerName, std::vector<Collid
     out.insert(out.end(), scratch.begin(), scratch.end());
 }
 
-GameObject& root(GameObject& o) {
-    GameObject* g = &o;
-    while (GameObject* p = g->transform().parent()) g = p;
-    return *g;
+GameObject* character(GameObject& o, std::string_view tag) {
+    for (GameObject* g = &o; g; g = g->transform().parent())
+        if (g->CompareTag(tag)) return g;
+    return nullptr;
 }
 
 void face(Transform& who, Vec3 target) {

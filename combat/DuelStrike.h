@@ -21,8 +21,10 @@ constexpr float kResetSeconds = 0.1f;        // "HitNumber" and "ReactionNumber"
 void strike(const Collider& limb, std::string_view layerName, std::vector<Collider*>& out,
             std::vector<Collider*>& scratch);
 
-// The root object of the hierarchy `o` is in.
-GameObject& root(GameObject& o);
+// The character a struck collider belongs to: `o` or its nearest ancestor tagged `tag`, or null.
+// Characters are nested under mission groups in the gameplay scene, so the top of the hierarchy
+// is a group, not the character.
+GameObject* character(GameObject& o, std::string_view tag);
 
 // Turns `who` about the world up axis so that its forward points at `target`. The duellists
 // stand on one floor; tilting them towards a jumping opponent would lay them over.

@@ -113,8 +113,9 @@ void Fighter::LaunchAttack(bool twoLimbs) {
     duel::strike(*otherRef.get(), layerMaskNameRef, found_, scratch_);
     if (twoLimbs) duel::strike(*otherRef2.get(), layerMaskNameRef, found_, scratch_);
     for (Collider* c : found_) {
-        GameObject& enemy = duel::root(c->gameObject());
-        if (!enemy.CompareTag("Enemy")) continue;
+        GameObject* hit = duel::character(c->gameObject(), "Enemy");
+        if (!hit) continue;
+        GameObject& enemy = *hit;
         Animator* ea = enemy.GetComponent<Animator>();
         if (!ea) continue;
         const AnimatorStateInfo s = ea->GetCurrentAnimatorStateInfo(0);

@@ -133,7 +133,7 @@ void FighterEnemy::FixedUpdate() {
         GameObject* g = hitNear_.gameObject();
         // The gate is checked here as well as in the sequence: a closed gate ends the sequence
         // at once, so starting it would only cost a coroutine frame every step.
-        if (g && duel::root(*g).CompareTag("Player") && attackCheck) StartSequence(AttackCallsNear());
+        if (g && duel::character(*g, "Player") && attackCheck) StartSequence(AttackCallsNear());
     }
 }
 
@@ -142,8 +142,9 @@ void FighterEnemy::attackTest() {
     found_.clear();
     duel::strike(*limb, layerMaskNameRef, found_, scratch_);
     for (Collider* c : found_) {
-        GameObject& hero = duel::root(c->gameObject());
-        if (!hero.CompareTag("Player")) continue;
+        GameObject* struck = duel::character(c->gameObject(), "Player");
+        if (!struck) continue;
+        GameObject& hero = *struck;
         Image* bar = playerBar();
         if (Animator* ha = hero.GetComponent<Animator>()) {
             const AnimatorStateInfo s = ha->GetCurrentAnimatorStateInfo(0);

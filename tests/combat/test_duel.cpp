@@ -3,6 +3,11 @@
 // fighter's attack rhythm and range, its blows on the hero's bar and the defeat, slow motion,
 // its death and removal reported to the chain, and reaction numbers reset on whoever was struck.
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/autopilot.h"
+#include "combat/AnimatorCalls.h"
 
 #include "combat/Fighter.h"
 #include "combat/FighterEnemy.h"
@@ -10,6 +15,9 @@
 #include "gameplay/GlobalScripts.h"
 #include "missions/TargetPod.h"
 #include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/input/input_system.h"
+#include "platform/nav/nav_system.h"
 #include "missions/Ironman_Controler.h"
 #include "platform/core/time.h"
 #include "platform/ui/Image.h"
@@ -299,8 +307,20 @@ TEST_F(Duel, AFighterAtOrBelowZeroAlwaysDiesAndIsCountedFiveSecondsLater) {
 namespace rt::test {
 namespace {
 
-// Mission 2 of "Scene 6" is the chained duel: its group switches the duel on.
+// Mission 2 of "Scene 6" is the chained duel: its group switches the duel on. The input
+// system is joined so that the autopilot's buttons and axes reach the game.
 struct DuelScene6 : MissionTest {
+    DuelScene6() {
+        NavSystem::get().clear();
+        Engine::addSystem(&input);
+        Input::reset();
+    }
+    ~DuelScene6() override {
+        Input::reset();
+        Engine::removeSystem(&input);
+        NavSystem::get().clear();
+    }
+    InputSystem input;
     static constexpr const char* kGroup = "Missions/Groups/Mission2/Duel";
     void play(int mission) {
         GlobalScripts::CurrLevelIndex = mission;
@@ -344,6 +364,37 @@ TEST_F(DuelScene6, BeatingBothFightersWinsTheMission) {
     rival(2).enemyHealthAmount = 0;
     run(5.1f);
     EXPECT_TRUE(on("UiCanvas/successPanel"));
+}
+
+}  // namespace
+}  // namespace rt::test
+
+namespace rt::test {
+namespace {
+
+// The autopilot plays the duel mission through the inputs alone: walks up to each fighter in
+// turn and strikes with the six attack buttons.
+TEST_F(DuelScene6, TheAutopilotWinsTheDuelThroughTheInputs) {
+    AnimatorCalls::onTrigger = [](GameObject& o, std::string_view t) {
+        if (auto* a = o.GetComponent<Animator>()) a->SetTrigger(t);
+    };
+    AnimatorCalls::onInteger = [](GameObject& o, std::string_view n, int v) {
+        if (auto* a = o.GetComponent<Animator>()) a->SetInteger(n, v);
+    };
+    app::Autopilot pilot{std::getenv("RT_AUTOPILOT_LOG") ? stdout : nullptr};
+    play(1);
+    pilot.attach();
+    for (int i = 0; i < int(300 / kDt) && !pilot.finished(); ++i) {
+        pilot.beforeFrame();
+        frames(1);
+    }
+    pilot.beforeFrame();
+    ASSERT_EQ(pilot.result(), "won") << (pilot.events().empty() ? "" : pilot.events().back());
+    EXPECT_EQ(pilot.defeated(), 2);
+    const float bar = component<Image>("UiCanvas/UIPanel/DuelBars/HeroFrame/Player1Life (1)").fillAmount();
+    EXPECT_GT(bar, 0);
+    RecordProperty("seconds", std::to_string(pilot.resultTime()));
+    std::printf("duel (mission 2): won in %.1f s, hero's bar %.2f\n", pilot.resultTime(), bar);
 }
 
 }  // namespace
