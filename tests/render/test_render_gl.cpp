@@ -280,9 +280,21 @@ TEST_F(ScreenTest, SceneDrawnSmallerIsStretchedAndTheUiStaysSharp) {
 TEST_F(ScreenTest, UiLayerIsRepaintedOnlyWhenTheUiChanges) {
     Camera* cam = buildScene();
     buildUi();
+    UiDrawCmd wide;  // a line far wider than its box: the layer shows where the glyphs fall
+    wide.kind = UiDrawCmd::Kind::Text;
+    wide.rect = {620, 420, 40, 40};
+    wide.text = "WWWWWWWWWWWWWWWW";
+    wide.fontSize = 32;
+    wide.align = TextAlign::Center;
+    wide.color = Color::fromHex(0xffffff);
+    ui.cmds.push_back(wide);
     renderer->setRenderScale(0.5f);
     frameAndRead("layer-1.png");
     EXPECT_TRUE(renderer->stats().uiPainted);
+    int glyphs = 0;
+    for (int y = 420; y < 460; ++y)
+        for (int x = 440; x < 560; ++x) glyphs += at(x, y).r > 240 && at(x, y).g > 240 && at(x, y).b > 240;
+    EXPECT_GT(glyphs, 200) << "the text's left part, well outside its box";
     const Px red = atWorld(cam, {-2.2f, 1.2f, 2});
 
     cam->transform().setPosition(cam->transform().position() + Vec3{1.5f, 0, 0});  // the scene moves, the UI not

@@ -26,6 +26,17 @@
 
 using namespace rt;
 
+// Resident memory now, MB.
+static double rssNow() {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    char line[256];
+    long kb = 0;
+    while (f && std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmRSS: %ld", &kb) == 1) break;
+    if (f) std::fclose(f);
+    return double(kb) / 1024.0;
+}
+
 int main(int argc, char** argv) {
     int frames = argc > 1 ? std::max(50, std::atoi(argv[1])) : 600;
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -40,11 +51,13 @@ int main(int argc, char** argv) {
     Engine::setContentDir(content);
     if (!SceneManager::loadBuildList(content)) return 1;
 
+    const double rssStart = rssNow();
     Window window;
     std::string err;
     WindowOptions o;
     o.hidden = true;
     if (!window.open(o, err)) { std::fprintf(stderr, "bench_screen: %s\n", err.c_str()); return 1; }
+    const double rssWindow = rssNow();
     GlRenderer renderer(window);
     if (!renderer.init(err)) { std::fprintf(stderr, "bench_screen: %s\n", err.c_str()); return 1; }
     renderer.setUiSource([](UiDrawList& l, int w, int h) { Canvas::buildDrawList(l, w, h); });
@@ -55,6 +68,7 @@ int main(int argc, char** argv) {
     Canvas::setScreenSize(window.width(), window.height());
     Camera::setScreenSize(window.width(), window.height());
 
+    const double rssRenderer = rssNow();
     if (const StaticInfo* level = Registry::findStatic("GlobalScripts.CurrLevelIndex")) level->set(0, nullptr);
     if (!SceneManager::loadNow("Scene 6")) return 1;
     if (GameObject* m = GameObject::Find("GameManager"))
@@ -72,6 +86,7 @@ int main(int argc, char** argv) {
         window.finish();  // the frame is on screen before the clock stops
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     };
+    const double rssScene = rssNow();
     for (int i = 0; i < 60; ++i) frame();
     rusage ru0{};
     getrusage(RUSAGE_SELF, &ru0);
@@ -111,7 +126,10 @@ int main(int argc, char** argv) {
                     median(sceneMs), median(submitMs), median(upMs), median(uiMs), median(restMs), st.sceneFragments / 1000,
                     double(st.sceneFragments) / (double(window.width()) * window.height() * renderer.renderScale() * renderer.renderScale()),
                     st.uiFragments / 1000);
-    std::printf("  peak RSS %.1f MB\n", double(ru.ru_maxrss) / 1024.0);
+    std::printf("  peak RSS %.1f MB (types and content %.1f, window and GL context +%.1f, renderer and glyph atlas +%.1f,"
+                " scene loaded +%.1f, playing +%.1f)\n",
+                double(ru.ru_maxrss) / 1024.0, rssStart, rssWindow - rssStart, rssRenderer - rssWindow, rssScene - rssRenderer,
+                rssNow() - rssScene);
     Engine::removeSystem(&renderer);
     Engine::reset();
     return 0;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
@@ -36,7 +38,16 @@ uniform sampler2D uTex;
 out vec4 oColor;
 void main() { oColor = vec4(texture(uTex, vUv).rgb, 1.0); }
 )";
-// The same with the UI layer laid over it: the layer holds colour already multiplied by its
+// Parts of the screen (quads in clip space), for the stretch split where the UI lies and not.
+const char* kTileVs = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+out vec2 vUv;
+void main() {
+    vUv = aPos * 0.5 + 0.5;
+    gl_Position = vec4(aPos, 0.0, 1.0);
+}
+)";
+// The stretch with the UI layer laid over it: the layer holds colour already multiplied by its
 // cover (painted over clear black with the usual blending), one texel per window pixel.
 const char* kComposeFs = R"(#version 330 core
 in vec2 vUv;
@@ -75,9 +86,11 @@ constexpr float kDefaultRenderScale = 0.7f;
 
 }  // namespace
 
+struct UiLayer;
+
 // The framebuffer the scene is drawn into when it is drawn smaller than the window.
 struct SceneTarget {
-    GLuint fbo = 0, color = 0, depth = 0, program = 0, compose = 0, vao = 0;
+    GLuint fbo = 0, color = 0, depth = 0, program = 0, plainTiles = 0, compose = 0, vao = 0;
     int width = 0, height = 0;
     bool failed = false;  // no such framebuffer here: the scene is drawn at full size
 
@@ -94,8 +107,11 @@ struct SceneTarget {
             }
             gl::UseProgram(program);
             gl::Uniform1i(gl::GetUniformLocation(program, "uTex"), 0);
-            compose = glu::program(kUpscaleVs, kComposeFs, err);
+            plainTiles = glu::program(kTileVs, kUpscaleFs, err);
+            compose = plainTiles ? glu::program(kTileVs, kComposeFs, err) : 0;
             if (compose) {
+                gl::UseProgram(plainTiles);
+                gl::Uniform1i(gl::GetUniformLocation(plainTiles, "uTex"), 0);
                 gl::UseProgram(compose);
                 gl::Uniform1i(gl::GetUniformLocation(compose, "uTex"), 0);
                 gl::Uniform1i(gl::GetUniformLocation(compose, "uUi"), 1);
@@ -130,33 +146,71 @@ struct SceneTarget {
     }
 
     // Stretches the scene over the bound framebuffer of width x height pixels, with the UI
-    // layer texture ui (window-sized) over it unless ui is 0.
-    void upscale(int w, int h, GLuint ui) const {
-        gl::Viewport(0, 0, w, h);
-        gl::Disable(GL_DEPTH_TEST);
-        gl::Disable(GL_CULL_FACE);
-        gl::Disable(GL_BLEND);
-        gl::Disable(GL_SCISSOR_TEST);
-        gl::UseProgram(ui && compose ? compose : program);
-        if (ui && compose) {
-            gl::ActiveTexture(GL_TEXTURE1);
-            gl::BindTexture(GL_TEXTURE_2D, ui);
-        }
-        gl::ActiveTexture(GL_TEXTURE0);
-        gl::BindTexture(GL_TEXTURE_2D, color);
-        gl::BindVertexArray(vao);
-        gl::DrawArrays(GL_TRIANGLES, 0, 3);
-        gl::BindVertexArray(0);
-    }
+    // layer over it where the layer has something (see UiLayer) unless layer is null.
+    void upscale(int w, int h, UiLayer* layer) const;
 };
 
-// The UI painted once into a window-sized picture and kept while it stays the same.
+// The UI painted once into a window-sized picture and kept while it stays the same, with the
+// parts of the screen it covers: only there does the stretch read the layer too.
 struct UiLayer {
-    GLuint fbo = 0, color = 0;
+    static constexpr int kTile = 32;  // pixels: the screen is split in squares with UI or without
+    GLuint fbo = 0, color = 0, vbo = 0, vao = 0;
     int width = 0, height = 0;
     bool failed = false;  // no such framebuffer here: the UI is painted over the scene each frame
     bool valid = false;   // holds the UI of `key`
     uint64_t key = 0;
+    std::vector<uint8_t> covered;  // per tile, row by row from the top
+    std::vector<float> quads;      // clip-space triangles: the plain runs, then the covered ones
+    int plainVerts = 0, coveredVerts = 0;
+    bool upload = false;
+
+    // Marks the tiles under what the list paints (texts by their laid-out size, outline and
+    // all), everything with the inspector showing, and rebuilds the runs of each kind.
+    void cover(const UiDrawList& list, UiPainter& painter, bool everything) {
+        const int cols = (width + kTile - 1) / kTile, rows = (height + kTile - 1) / kTile;
+        covered.assign(size_t(cols) * size_t(rows), everything ? 1 : 0);
+        auto mark = [&](float x0, float y0, float x1, float y1) {
+            const float m = 6;  // outlines, rounding and bilinear edges spill a few pixels
+            int c0 = std::max(0, int(std::floor((x0 - m) / kTile))), c1 = std::min(cols - 1, int(std::floor((x1 + m) / kTile)));
+            int r0 = std::max(0, int(std::floor((y0 - m) / kTile))), r1 = std::min(rows - 1, int(std::floor((y1 + m) / kTile)));
+            for (int r = r0; r <= r1; ++r)
+                for (int c = c0; c <= c1; ++c) covered[size_t(r) * size_t(cols) + size_t(c)] = 1;
+        };
+        for (const UiDrawCmd& c : list.cmds) {
+            if (everything) break;
+            float x0 = c.rect.x, y0 = c.rect.y, x1 = c.rect.x + c.rect.w, y1 = c.rect.y + c.rect.h;
+            if (c.kind == UiDrawCmd::Kind::Text) {
+                if (c.text.empty()) continue;
+                // Text may run past its box: take the box its lines fill, placed as painted.
+                Vec2 sz = painter.measure(c.text, c.fontSize, c.wrap && c.rect.w > 0 ? c.rect.w : 0);
+                float tx = c.align == TextAlign::Left ? x0 : c.align == TextAlign::Right ? x1 - sz.x : (x0 + x1 - sz.x) * 0.5f;
+                float ty = c.valign == TextVAlign::Top ? y0 : c.valign == TextVAlign::Bottom ? y1 - sz.y : (y0 + y1 - sz.y) * 0.5f;
+                const float o = c.outline ? c.outlineWidth + 4 : 0;
+                x0 = std::min(x0, tx - o), x1 = std::max(x1, tx + sz.x + o), y0 = std::min(y0, ty - o), y1 = std::max(y1, ty + sz.y + o);
+            }
+            if (c.clip.w > 0 && c.clip.h > 0) {
+                x0 = std::max(x0, c.clip.x), y0 = std::max(y0, c.clip.y);
+                x1 = std::min(x1, c.clip.x + c.clip.w), y1 = std::min(y1, c.clip.y + c.clip.h);
+            }
+            if (x1 > x0 && y1 > y0) mark(x0, y0, x1, y1);
+        }
+        quads.clear();
+        for (int kind = 0; kind < 2; ++kind) {
+            for (int r = 0; r < rows; ++r)
+                for (int c = 0; c < cols;) {
+                    if (covered[size_t(r) * size_t(cols) + size_t(c)] != kind) { ++c; continue; }
+                    int e = c;
+                    while (e < cols && covered[size_t(r) * size_t(cols) + size_t(e)] == kind) ++e;
+                    // Window pixels to clip space; GL rows run from the bottom.
+                    float ax = float(c * kTile) / float(width) * 2 - 1, bx = std::min(1.0f, float(e * kTile) / float(width) * 2 - 1);
+                    float ay = 1 - float(r * kTile) / float(height) * 2, by = std::max(-1.0f, 1 - float((r + 1) * kTile) / float(height) * 2);
+                    quads.insert(quads.end(), {ax, by, bx, by, bx, ay, ax, by, bx, ay, ax, ay});
+                    c = e;
+                }
+            (kind == 0 ? plainVerts : coveredVerts) = int(quads.size() / 2) - (kind == 0 ? 0 : plainVerts);
+        }
+        upload = true;
+    }
 
     bool resize(int w, int h) {
         if (failed) return false;
@@ -166,6 +220,18 @@ struct UiLayer {
             gl::GenTextures(1, &color);
         }
         valid = false;
+        if (!vao) {
+            gl::GenVertexArrays(1, &vao);
+            gl::GenBuffers(1, &vbo);
+            gl::BindVertexArray(vao);
+            gl::BindBuffer(GL_ARRAY_BUFFER, vbo);
+            gl::EnableVertexAttribArray(0);
+            gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+            gl::BindVertexArray(0);
+        }
+        const size_t tiles = size_t((w + kTile - 1) / kTile) * size_t((h + kTile - 1) / kTile);
+        covered.reserve(tiles);
+        quads.reserve(tiles * 12);
         gl::BindTexture(GL_TEXTURE_2D, color);
         gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -182,6 +248,41 @@ struct UiLayer {
         return true;
     }
 };
+
+void SceneTarget::upscale(int w, int h, UiLayer* layer) const {
+    gl::Viewport(0, 0, w, h);
+    gl::Disable(GL_DEPTH_TEST);
+    gl::Disable(GL_CULL_FACE);
+    gl::Disable(GL_BLEND);
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindTexture(GL_TEXTURE_2D, color);
+    if (!layer || !compose) {
+        gl::UseProgram(program);
+        gl::BindVertexArray(vao);
+        gl::DrawArrays(GL_TRIANGLES, 0, 3);
+        gl::BindVertexArray(0);
+        return;
+    }
+    gl::ActiveTexture(GL_TEXTURE1);
+    gl::BindTexture(GL_TEXTURE_2D, layer->color);
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindVertexArray(layer->vao);
+    if (layer->upload) {
+        gl::BindBuffer(GL_ARRAY_BUFFER, layer->vbo);
+        gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(layer->quads.size() * sizeof(float)), layer->quads.data(), GL_STATIC_DRAW);
+        layer->upload = false;
+    }
+    if (layer->plainVerts) {
+        gl::UseProgram(plainTiles);
+        gl::DrawArrays(GL_TRIANGLES, 0, layer->plainVerts);
+    }
+    if (layer->coveredVerts) {
+        gl::UseProgram(compose);
+        gl::DrawArrays(GL_TRIANGLES, layer->plainVerts, layer->coveredVerts);
+    }
+    gl::BindVertexArray(0);
+}
 
 struct GlRenderer::Impl {
     Window& window;
@@ -256,6 +357,7 @@ void GlRenderer::render() {
     };
     const int sw = std::max(1, int(float(w) * m.renderScale + 0.5f)), sh = std::max(1, int(float(h) * m.renderScale + 0.5f));
     const bool scaled = (sw < w || sh < h) && m.target.resize(sw, sh);
+    m.window.setDepth(!scaled);
     gl::BindFramebuffer(GL_FRAMEBUFFER, scaled ? m.target.fbo : m.window.framebuffer());
     count(0, true);
     m.scene.draw(Camera::current(), scaled ? sw : w, scaled ? sh : h, m.stats);
@@ -284,17 +386,16 @@ void GlRenderer::render() {
         lap(m.stats.uiMs);
     } else if (m.list.cmds.empty() && !m.inspectorOn) {
         gl::BindFramebuffer(GL_FRAMEBUFFER, m.window.framebuffer());
-        m.target.upscale(w, h, 0);
+        m.target.upscale(w, h, nullptr);
         lap(m.stats.upscaleMs);
     } else {
         // The UI is painted into a layer of its own only when it changed since the frame before
         // (a HUD mostly stands still), and the stretch lays the scene and the layer down together:
         // one full-screen pass for both instead of the stretch plus the UI's pixels every frame.
         const uint64_t key = uiKey(m.list, m.stats.atlasBuilds);
-        GLuint layer = 0;
         if (!m.layer.resize(w, h)) {  // no layer here: the stretch, then the UI over it
             gl::BindFramebuffer(GL_FRAMEBUFFER, m.window.framebuffer());
-            m.target.upscale(w, h, 0);
+            m.target.upscale(w, h, nullptr);
             paintUi();
             m.stats.uiPainted = true;
         } else {
@@ -306,12 +407,12 @@ void GlRenderer::render() {
                 paintUi();
                 m.layer.valid = !m.inspectorOn;  // the inspector follows the pointer: painted every frame
                 m.layer.key = key;
+                m.layer.cover(m.list, m.ui, m.inspectorOn);
                 m.stats.uiPainted = true;
                 lap(m.stats.uiMs);
             }
-            layer = m.layer.color;
             gl::BindFramebuffer(GL_FRAMEBUFFER, m.window.framebuffer());
-            m.target.upscale(w, h, layer);
+            m.target.upscale(w, h, &m.layer);
         }
         lap(m.stats.upscaleMs);
     }

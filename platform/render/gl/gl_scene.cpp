@@ -24,6 +24,7 @@ constexpr float kVertexLightEdge = 4;
 // others per vertex: a weak, distant lamp's light changes slowly across a face, and on a software
 // rasterizer each light per pixel costs about as much as the rest of the surface's shading.
 constexpr int kPixelLights = 2;
+constexpr size_t kFlushEvery = 16;  // opaque batches handed to the rasterizer at a time
 
 // Lighting is worked out per vertex (sun, ambient, highlight, fog): on a software rasterizer
 // every instruction per pixel counts, and the faces here are flat or finely cut. Point lights
@@ -275,6 +276,15 @@ bool SceneDrawer::init(std::string& err) {
     MeshBuilder dome("sky dome");
     dome.sphere(1.0f, 32, 16);
     dome_ = dome.finish();
+    // Only the dome down to where its colour has become the ground's (a little below the
+    // horizon): the rest of the screen is cleared to that colour, not rasterized again.
+    std::vector<uint32_t> kept;
+    for (size_t i = 0; i + 2 < dome_.indices.size(); i += 3) {
+        const uint32_t* t = &dome_.indices[i];
+        if (std::min({dome_.positions[t[0]].y, dome_.positions[t[1]].y, dome_.positions[t[2]].y}) > -0.39f) kept.insert(kept.end(), t, t + 3);
+    }
+    dome_.indices = std::move(kept);
+    dome_.subMeshes = {SubMesh{0, uint32_t(dome_.indices.size())}};
     gl::GenBuffers(1, &instanceVbo_);
     gl::GenVertexArrays(1, &emptyVao_);
     instances_.reserve(kInstanceFloats * 2048);
@@ -412,6 +422,11 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
     gl::Disable(GL_BLEND);
     gl::Disable(GL_SCISSOR_TEST);
     Color clear = cam ? cam->clearColor : Color{0, 0, 0, 1};
+    if (cam && cam->clearFlags == CameraClear::Skybox) {  // below the dome's rim: its ground colour
+        const SceneLook look = RenderSettings::current();
+        clear = {(look.groundColor.r + look.horizonColor.r) * 0.5f, (look.groundColor.g + look.horizonColor.g) * 0.5f,
+                 (look.groundColor.b + look.horizonColor.b) * 0.5f, 1};
+    }
     gl::ClearColor(clear.r, clear.g, clear.b, 1);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!cam) return;
@@ -563,7 +578,12 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
     if (bytes) gl::BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), sorted_.data());
 
     state_ = {};
-    for (const Batch& b : batches_) drawBatch(opaque_[b.first], b.count, stats);
+    // A software rasterizer starts on what it has been given at a flush: its threads shade the
+    // first batches while this one works out the vertices of the next.
+    for (size_t i = 0; i < batches_.size(); ++i) {
+        drawBatch(opaque_[batches_[i].first], batches_[i].count, stats);
+        if ((i + 1) % kFlushEvery == 0) gl::Flush();
+    }
     drawBlobs(stats);
     if (cam->clearFlags == CameraClear::Skybox) drawSky(*cam);
     state_ = {};

@@ -24,7 +24,9 @@ bool Window::open(const WindowOptions& o, std::string& err) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // Under the offscreen driver frames go to our own framebuffer: its surface needs no depth.
+    const char* videoDriver = SDL_GetCurrentVideoDriver();
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, videoDriver && std::strcmp(videoDriver, "offscreen") == 0 ? 0 : 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, o.msaaSamples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, o.msaaSamples > 0 ? o.msaaSamples : 0);
@@ -104,15 +106,21 @@ bool Window::resizeTarget() {
     if (!fbo_) {
         gl::GenFramebuffers(1, &fbo_);
         gl::GenRenderbuffers(1, &colorRb_);
-        gl::GenRenderbuffers(1, &depthRb_);
     }
     gl::BindRenderbuffer(GL_RENDERBUFFER, colorRb_);
     gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
-    gl::BindRenderbuffer(GL_RENDERBUFFER, depthRb_);
-    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
     gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
     gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
-    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
+    if (depth_) {
+        if (!depthRb_) gl::GenRenderbuffers(1, &depthRb_);
+        gl::BindRenderbuffer(GL_RENDERBUFFER, depthRb_);
+        gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
+        gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
+    } else if (depthRb_) {
+        gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+        gl::DeleteRenderbuffers(1, &depthRb_);
+        depthRb_ = 0;
+    }
     bool ok = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!ok) {
@@ -124,6 +132,14 @@ bool Window::resizeTarget() {
     targetW_ = width_;
     targetH_ = height_;
     return true;
+}
+
+void Window::setDepth(bool on) {
+    if (on == depth_) return;
+    depth_ = on;
+    if (!fbo_) return;
+    targetW_ = 0;  // made again with or without it
+    resizeTarget();
 }
 
 void Window::handleEvent(const SDL_Event& e) {

@@ -83,6 +83,9 @@ public:
     // The framebuffer frames are drawn into: 0 (the back buffer) on a real display; under SDL's
     // offscreen driver, whose surface keeps its first size, our own one that follows setSize.
     unsigned framebuffer() const { return fbo_; }
+    // Whether our own framebuffer carries a depth buffer (it does until told otherwise): not
+    // while the scene is drawn into a framebuffer of its own and only stretched into this one.
+    void setDepth(bool on);
 
     SDL_Window* sdlWindow() const { return window_; }
     void* glContext() const { return context_; }
@@ -100,6 +103,7 @@ private:
     bool fullscreen_ = false;
     int width_ = 0, height_ = 0;
     bool ownTarget_ = false;
+    bool depth_ = true;
     unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
     int targetW_ = 0, targetH_ = 0;
     void* fences_[2] = {};  // the last two presented frames, newest first
