@@ -213,7 +213,7 @@ Result measureRaw(const Mirror& m, Vec3 home, bool circling) {
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
     std::vector<std::unique_ptr<btDefaultMotionState>> motions;
-    std::vector<std::pair<btCollisionObject*, const Mirror::Shape*>> followers;
+    std::vector<std::pair<btRigidBody*, const Mirror::Shape*>> followers;
     for (const Mirror::Shape& s : m.shapes) {
         btCollisionShape* shape = nullptr;
         if (s.kind == Collider::Kind::Box) shape = new btBoxShape(btVector3(s.halfExtents.x, s.halfExtents.y, s.halfExtents.z));
@@ -228,20 +228,23 @@ Result measureRaw(const Mirror& m, Vec3 home, bool circling) {
             auto body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(s.mass, motions.back().get(), shape, inertia));
             world.addRigidBody(body.get());
             objects.push_back(std::move(body));
+        } else if (s.agent >= 0) {
+            // Moved by code every step as Bullet's kinematic bodies (so what they hit is pushed,
+            // as in the game): no pairs with the level or each other.
+            motions.push_back(std::make_unique<btDefaultMotionState>(x));
+            auto body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0, motions.back().get(), shape));
+            body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            body->setActivationState(DISABLE_DEACTIVATION);
+            world.addRigidBody(body.get(), btBroadphaseProxy::KinematicFilter,
+                               btBroadphaseProxy::AllFilter ^ (btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter));
+            followers.push_back({body.get(), &s});
+            objects.push_back(std::move(body));
         } else {
             auto obj = std::make_unique<btCollisionObject>();
             obj->setCollisionShape(shape);
             obj->setWorldTransform(x);
-            if (s.agent >= 0) {
-                // Moved by code every step, as a kinematic object: no pairs with the level or each other.
-                obj->setCollisionFlags(obj->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-                world.addCollisionObject(obj.get(), btBroadphaseProxy::KinematicFilter,
-                                         btBroadphaseProxy::AllFilter ^ (btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter));
-                followers.push_back({obj.get(), &s});
-            } else {
-                obj->setCollisionFlags(obj->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
-                world.addCollisionObject(obj.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-            }
+            obj->setCollisionFlags(obj->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+            world.addCollisionObject(obj.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
             objects.push_back(std::move(obj));
         }
     }
@@ -304,10 +307,10 @@ Result measureRaw(const Mirror& m, Vec3 home, bool circling) {
         while (accumulator >= kStep) {
             accumulator -= kStep;
             const auto p0 = Clock::now();
-            for (auto& [obj, s] : followers) {
+            for (auto& [body, s] : followers) {
+                // Bullet takes a kinematic body's pose from its motion state in the step.
                 const Vec3 p = pos[size_t(s->agent)] + s->offset;
-                obj->getWorldTransform().setOrigin(btVector3(p.x, p.y, p.z));
-                world.updateSingleAabb(obj);
+                static_cast<btDefaultMotionState*>(body->getMotionState())->m_graphicsWorldTrans.setOrigin(btVector3(p.x, p.y, p.z));
             }
             world.stepSimulation(kStep, 1, kStep);
             physics += ms(p0, Clock::now());
