@@ -52,6 +52,9 @@ public:
     void off_firemsg();
     void intial_timesetting(); // bound in the scene: 80 s in missions 2 to 4
     void starton_failtime();   // bound in the scene: 10 s in any mission
+    // Starts the rescue scene from a scene event: mission 7 reaches its person by a trigger of
+    // its own, as no destination step starts that scene there.
+    void startpickingscene() { StartSequence("showpickingscene"); }
 
     Sequence showscene();          // the opening scene
     Sequence showpickingscene();   // the rescue scene at the first destination
@@ -87,6 +90,7 @@ public:
         d.handler<&RescueController::off_firemsg>("off_firemsg");
         d.handler<&RescueController::intial_timesetting>("intial_timesetting");
         d.handler<&RescueController::starton_failtime>("starton_failtime");
+        d.handler<&RescueController::startpickingscene>("startpickingscene");
         d.sequence<&RescueController::showscene>("showscene");
         d.sequence<&RescueController::showpickingscene>("showpickingscene");
         d.sequence<&RescueController::showpickingscene1>("showpickingscene1");

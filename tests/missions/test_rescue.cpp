@@ -360,5 +360,27 @@ TEST_F(Rescue, ADestinationCountsOnceForTheHerosBody) {
     EXPECT_TRUE(Log::contains("player"));
 }
 
+// "Scene 6" as the game loads it: each set piece as long as its mission needs, every element there.
+TEST_F(Rescue, SceneSixHoldsEveryRescueSetPiece) {
+    GlobalScripts::CurrLevelIndex = 1;
+    Scene* s = loadScene6();
+    for (auto& l : Log::since(0))
+        if (l.level == LogLevel::Error) ADD_FAILURE() << l.text;
+    ASSERT_NE(s, nullptr);
+    RescueController& r = component<RescueController>("Missions/MissionObject");
+    struct Case { const char* name; const std::vector<ObjectRef<GameObject>>* list; size_t size; };
+    for (Case c : {Case{"Level1", &r.Level1, 10}, Case{"LayonGround", &r.LayonGround, 8}, Case{"Hangwithwall", &r.Hangwithwall, 10},
+                   Case{"Firerescue", &r.Firerescue, 20}, Case{"FreeFall", &r.FreeFall, 8}, Case{"B_FreeFall", &r.B_FreeFall, 24}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.list->size(), c.size);
+        for (size_t i = 0; i < c.size; ++i) EXPECT_NE((*c.list)[i].get(), nullptr) << i;
+    }
+    for (auto* ref : {&r.UIcanvas, &r.SmoothCamera, &r.Player, &r.Arrow, &r.personmsg}) EXPECT_NE(ref->get(), nullptr);
+    EXPECT_NE(r.timecountdown.get(), nullptr);
+    EXPECT_NE(r.sj.get(), nullptr);
+    ASSERT_NE(r.Arrow.get(), nullptr);
+    EXPECT_NE(r.Arrow->GetComponent<TargetPod>(), nullptr);
+}
+
 }  // namespace
 }  // namespace rt::test
