@@ -19,6 +19,13 @@ constexpr Bone kMirror[kBoneCount] = {
     Bone::UpperArmR, Bone::LowerArmR, Bone::UpperArmL, Bone::LowerArmL,
     Bone::UpperLegR, Bone::LowerLegR, Bone::UpperLegL, Bone::LowerLegL,
 };
+
+// Normalised lerp on the shorter arc: for the angles between two poses' bones it looks the
+// same as slerp and costs no trigonometry (hundreds of characters blend every frame).
+Quat nlerp(Quat a, Quat b, float t) {
+    if (a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w < 0) b = {-b.x, -b.y, -b.z, -b.w};
+    return Quat{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}.normalized();
+}
 }  // namespace
 
 const char* boneName(Bone b) { return b < Bone::Count ? kNames[int(b)] : "?"; }
@@ -32,7 +39,7 @@ Vec3 restDirection(Bone b) {
 void blendPose(const Pose& a, const Pose& b, float t, Pose& out) {
     if (t <= 0) { out = a; return; }
     if (t >= 1) { out = b; return; }
-    for (int i = 0; i < kBoneCount; ++i) out.bones[i].rotation = slerp(a.bones[i].rotation, b.bones[i].rotation, t);
+    for (int i = 0; i < kBoneCount; ++i) out.bones[i].rotation = nlerp(a.bones[i].rotation, b.bones[i].rotation, t);
     out.root = lerp(a.root, b.root, t);
 }
 
