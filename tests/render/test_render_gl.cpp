@@ -322,6 +322,28 @@ TEST_F(ScreenTest, UiLayerIsRepaintedOnlyWhenTheUiChanges) {
     EXPECT_FALSE(renderer->stats().uiPainted);
 }
 
+// A ball small on screen is drawn with fewer triangles, and still where and as it should be.
+TEST_F(ScreenTest, RoundThingsFarAwayTakeFewerTriangles) {
+    GameObject::Create("Sun")->AddComponent<Light>();
+    MeshRenderer* ball = prop("Ball", "sphere", {0, 1, 3}, {"#d02020"}, {1.5f, 1.5f, 1.5f});
+    GameObject* co = GameObject::Create("Main Camera");
+    co->tag = "MainCamera";
+    Camera* cam = co->AddComponent<Camera>();
+    ui.cmds.clear();
+    int near = 0;
+    for (float z : {3.0f, 60.0f}) {
+        SCOPED_TRACE(z);
+        ball->transform().setPosition({0, 1, z});
+        co->transform().setRotation(Quat::lookRotation(Vec3{0, 1, z}));
+        frameAndRead("far_ball.png");
+        const int tris = renderer->stats().triangles;
+        if (z < 10) near = tris;
+        else EXPECT_LT(tris * 2, near) << "the far ball is coarse";
+        Px p = atWorld(cam, {0, 1, z});
+        EXPECT_GT(p.r, p.g + 60) << "the ball shows at its place";
+    }
+}
+
 TEST_F(ScreenTest, CullsWhatIsBehindAndSwitchesCameras) {
     Camera* cam = buildScene();
     ui.cmds.clear();

@@ -19,12 +19,13 @@ constexpr int kInstanceFloats = 25;  // mat4 model + mat3 normal
 constexpr int kMaxPointLights = 8;
 // A mesh whose longest edge is at most 1/kVertexLightEdge of a point light's range takes that
 // light per vertex: its falloff then spans several vertices and shades as smoothly as per pixel.
-constexpr float kVertexLightEdge = 4;
+constexpr float kVertexLightEdge = 3;
 // Of the point lights reaching an object, the strongest ones there are added per pixel, the
 // others per vertex: a weak, distant lamp's light changes slowly across a face, and on a software
 // rasterizer each light per pixel costs about as much as the rest of the surface's shading.
 constexpr int kPixelLights = 2;
 constexpr size_t kFlushEvery = 16;  // opaque batches handed to the rasterizer at a time
+constexpr float kCoarseBelow = 32;  // render-target pixels of radius under which round primitives lose segments
 
 // Lighting is worked out per vertex (sun, ambient, highlight, fog): on a software rasterizer
 // every instruction per pixel counts, and the faces here are flat or finely cut. Point lights
@@ -285,6 +286,14 @@ bool SceneDrawer::init(std::string& err) {
     }
     dome_.indices = std::move(kept);
     dome_.subMeshes = {SubMesh{0, uint32_t(dome_.indices.size())}};
+    coarse_.clear();
+    for (const char* name : {"sphere", "capsule", "cylinder"}) {
+        MeshBuilder b(std::string(name) + " (coarse)");
+        if (name[1] == 'p') b.sphere(0.5f, 14, 9);
+        else if (name[1] == 'a') b.capsule(0.5f, 2.0f, 12, 4);
+        else b.cylinder(0.5f, 2.0f, 12);
+        if (const Mesh* full = MeshLibrary::get(name)) coarse_.push_back({full, b.finish()});
+    }
     gl::GenBuffers(1, &instanceVbo_);
     gl::GenVertexArrays(1, &emptyVao_);
     instances_.reserve(kInstanceFloats * 2048);
@@ -436,7 +445,9 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
     gl::CullFace(GL_BACK);
     gl::FrontFace(GL_CW);
 
-    Mat4 vp = cam->projectionMatrix(float(width) / float(height)) * cam->viewMatrix();
+    const Mat4 proj = cam->projectionMatrix(float(width) / float(height));
+    Mat4 vp = proj * cam->viewMatrix();
+    const float pixelsPerSlope = proj.m[5] * float(height) * 0.5f;  // screen pixels of 1 m seen from 1 m
     prepareFrame(*cam, vp, stats);
     Frustum fr = Frustum::fromMatrix(vp);
     Vec3 camPos = cam->transform().position(), camFwd = cam->transform().forward();
@@ -469,6 +480,12 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
         Vec3 out{std::max({mn.x - camPos.x, 0.0f, camPos.x - mx.x}), std::max({mn.y - camPos.y, 0.0f, camPos.y - mx.y}),
                  std::max({mn.z - camPos.z, 0.0f, camPos.z - mx.z})};
         float nearest = out.length();
+        for (const Coarse& c : coarse_)
+            if (mesh == c.full) {
+                const float radius = (mx - mn).length() * 0.5f;
+                if (radius * pixelsPerSlope < kCoarseBelow * std::max(nearest, dot(centre - camPos, camFwd))) mesh = &c.coarse;
+                break;
+            }
         uint16_t lamps = 0;  // the point lights that reach this box: only they are added
         float strength[kMaxPointLights] = {};  // of each reaching light at the box's nearest point
         // Point lights per vertex where that looks the same: the box spans more than three times

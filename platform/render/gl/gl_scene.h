@@ -70,6 +70,13 @@ private:
         GLint viewProj, camPos, fog, strength;
     } b_{};
     Mesh dome_;
+    // Round primitives with fewer segments, drawn for those small on screen: triangles cost a
+    // software rasterizer as much to set up as pixels to shade.
+    struct Coarse {
+        const Mesh* full;
+        Mesh coarse;
+    };
+    std::vector<Coarse> coarse_;
     GLuint instanceVbo_ = 0, emptyVao_ = 0;
     size_t instanceCapacity_ = 0;   // bytes allocated in instanceVbo_
     std::vector<float> instances_;  // 25 floats each: model matrix, normal matrix
