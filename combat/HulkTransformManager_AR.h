@@ -66,8 +66,8 @@ private:
     MoveBehaviour* walking() const;
     Animator* animator() const;
     void setSpeeds(float walk, float run);
-    // The stored character's model (shown or hidden) and skeleton; false when the hero set-up
-    // has no entry for it (logged).
+    // The stored character's model and skeleton (the character shown instead when the stored
+    // index has no model); false, logged, when the hero set-up has neither.
     bool selectedCharacter(GameObject*& model, std::string& avatar) const;
     void clearUI(bool clear);
 };
