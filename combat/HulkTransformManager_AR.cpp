@@ -23,6 +23,7 @@ void HulkTransformManager_AR::Start() {
     for (const ObjectRef<GameObject>* b : {&transformbtnpan, &transformbtnant, &transformbtnhulk})
         if (GameObject* o = b->get()) o->SetActive(false);
     if (!player_transformbar) Log::warning("HulkTransformManager_AR on '" + gameObject().path() + "': no transform bar; the bar never fills");
+    else if (!transformbtn) Log::warning("HulkTransformManager_AR on '" + gameObject().path() + "': no transform button; a full bar offers nothing");
 }
 
 void HulkTransformManager_AR::Update() {
@@ -42,7 +43,8 @@ void HulkTransformManager_AR::Update() {
         if (bar->fillAmount() <= kReturnAt) playertransformation();
     } else {
         bar->setFillAmount(f + kFillPerFrame * frames);
-        if (bar->fillAmount() >= 1) setActive(transformbtn, true, "transformbtn");
+        if (bar->fillAmount() >= 1)
+            if (GameObject* b = transformbtn.get(); b && !b->activeSelf()) b->SetActive(true);
     }
 }
 
