@@ -15,6 +15,7 @@
 #include "platform/kits/FollowCamera.h"
 #include "platform/kits/MoveBehaviour.h"
 #include "platform/kits/ThirdPersonController.h"
+#include "platform/ui/Button.h"
 
 namespace rt::test {
 namespace {
@@ -380,6 +381,64 @@ TEST_F(Rescue, SceneSixHoldsEveryRescueSetPiece) {
     EXPECT_NE(r.sj.get(), nullptr);
     ASSERT_NE(r.Arrow.get(), nullptr);
     EXPECT_NE(r.Arrow->GetComponent<TargetPod>(), nullptr);
+}
+
+// Scene 6 played through its own bindings: mission 1's catch ends in the infirmary, mission 2's
+// fire is sprayed out with the HUD's button from inside the fire zone.
+struct SceneSixRescue : Rescue {
+    RescueController& mission() { return component<RescueController>("Missions/MissionObject"); }
+    void play(int L) {
+        fresh();
+        Firechecker::Firecheck = false;
+        GlobalScripts::CurrLevelIndex = L;
+        ASSERT_NE(loadScene6(), nullptr);
+        GameManager::instance->timer = -1e9f;
+        frames(1);
+    }
+    static void walkTo(const char* path) {
+        at("Player").transform().setPosition(at(path).transform().position());
+        Engine::runFrames(3, 0.02f);
+    }
+};
+
+TEST_F(SceneSixRescue, MissionOneCarriesTheCaughtPrisonerToTheInfirmary) {
+    play(0);
+    EXPECT_FALSE(on("UiCanvas/mobileControls"));
+    run(0.2f);
+    EXPECT_FALSE(on("Player"));
+    while (!on("Player") && Time::time() < 40) frames(1);
+    EXPECT_NEAR(Time::time(), 24.4, 0.1);
+    EXPECT_TRUE(on("Player/RescueGear/CarriedPerson"));
+    EXPECT_TRUE(component<Animator>("Player").GetBool("carrystate"));
+    EXPECT_FALSE(on("Rescue/B_FreeFall/Faller"));
+    EXPECT_EQ(component<TargetPod>("Player/RescueGear/GuideArrow").arrowTarget.get(), &at("Rescue/B_FreeFall/Infirmary"));
+    const int ads = hostCalls("ShowAD");
+    walkTo("Rescue/B_FreeFall/Infirmary");
+    EXPECT_EQ(hostCalls("ShowAD"), ads + 1);
+    EXPECT_TRUE(on("UiCanvas/successPanel"));
+    EXPECT_EQ(Log::errorCount(), 0u);
+}
+
+TEST_F(SceneSixRescue, MissionTwosFireIsSprayedOutFromInsideItsZone) {
+    play(1);
+    run(7);
+    ASSERT_TRUE(on("UiCanvas/RescueHud/SprayBtn"));
+    Button& spray = component<Button>("UiCanvas/RescueHud/SprayBtn");
+    spray.onClick.invoke();
+    EXPECT_EQ(mission().totalfirecount, 0) << "not in the fire yet";
+    walkTo("Rescue/Firerescue/Blaze");
+    ASSERT_TRUE(Firechecker::Firecheck);
+    for (int i = 0; i < 3; ++i) {
+        spray.onClick.invoke();
+        EXPECT_TRUE(on("Rescue/Firerescue/Water"));
+        run(5.1f);
+    }
+    spray.onClick.invoke();
+    EXPECT_FALSE(on("Rescue/Firerescue/Blaze"));
+    EXPECT_FALSE(Firechecker::Firecheck);
+    EXPECT_TRUE(on("Player/RescueGear/CarriedPerson") && on("Player/RescueGear/CarriedPerson2"));
+    EXPECT_EQ(component<TargetPod>("Player/RescueGear/GuideArrow").arrowTarget.get(), &at("Rescue/Firerescue/SafeZone"));
+    EXPECT_EQ(Log::errorCount(), 0u);
 }
 
 }  // namespace
