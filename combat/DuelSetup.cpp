@@ -11,6 +11,8 @@ void DuelSetup::OnEnable() {
     else Log::error("DuelSetup on '" + gameObject().name + "': no hero Fighter set");
     for (auto& o : switchOn)
         if (GameObject* g = o.get()) g->SetActive(true);
+    for (auto& o : switchOff)
+        if (GameObject* g = o.get()) g->SetActive(false);
     GameObject* mission = GameObject::FindWithTag("GameController");
     Ironman_Controler* chain = mission ? mission->GetComponent<Ironman_Controler>() : nullptr;
     if (!chain) {

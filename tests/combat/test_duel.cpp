@@ -343,6 +343,7 @@ TEST_F(DuelScene6, OnlyTheDuelMissionTurnsTheDuelOn) {
         EXPECT_EQ(component<Ironman_Controler>("Missions/MissionObject").enabled(), duel);
         EXPECT_EQ(at("Player/Duel").activeSelf(), duel);
         EXPECT_EQ(at("UiCanvas/UIPanel/DuelBars").activeSelf(), duel);
+        EXPECT_EQ(at("UiCanvas/UIPanel/HeroHealth").activeSelf(), !duel) << "the duel has its own life bar";
     }
     auto& chain = component<Ironman_Controler>("Missions/MissionObject");
     EXPECT_EQ(chain.totalenemy, 2);
