@@ -20,17 +20,17 @@ constexpr int kMaxPointLights = 8;
 // A mesh whose longest edge is at most 1/kVertexLightEdge of a point light's range takes that
 // light per vertex: its falloff then spans several vertices and shades as smoothly as per pixel.
 constexpr float kVertexLightEdge = 3;
-// Of the point lights reaching an object, the strongest ones there are added per pixel, the
-// others per vertex: a weak, distant lamp's light changes slowly across a face, and on a software
+// Of the point lights reaching an object, the strongest there is added per pixel, the others
+// per vertex: a weaker, farther lamp's light changes slowly across a face, and on a software
 // rasterizer each light per pixel costs about as much as the rest of the surface's shading.
-constexpr int kPixelLights = 2;
+constexpr int kPixelLights = 1;
 constexpr size_t kFlushEvery = 16;  // opaque batches handed to the rasterizer at a time
 constexpr float kCoarseBelow = 32;  // render-target pixels of radius under which round primitives lose segments
 
 // Lighting is worked out per vertex (sun, ambient, highlight, fog): on a software rasterizer
 // every instruction per pixel counts, and the faces here are flat or finely cut. Point lights
-// are per pixel (POINTS) on objects a point light reaches, the strongest two there (the others
-// per vertex), and all per vertex (VERTEX_POINTS) on surfaces much larger than the light and on
+// are per pixel (POINTS) on objects a point light reaches, the strongest there (the others per
+// vertex), and all per vertex (VERTEX_POINTS) on surfaces much larger than the light and on
 // finely cut ones, floors above all, where per pixel would shade the screen.
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
