@@ -68,8 +68,17 @@ out vec3 vNormal;
 uniform vec3 uEmission;
 uniform vec3 uFogColor;
 // The pixel is albedo * vLight + vAdd: light, highlight, emission and fog folded together.
+// Without a texture the albedo is the material's colour, so the vertex works out the pixel's
+// colour whole (vColor) and a pixel interpolates one colour instead of two.
+#ifdef TEXTURED
 out vec3 vLight;
 out vec3 vAdd;
+#else
+uniform vec4 uColor;
+out vec3 vColor;
+vec3 vLight;
+vec3 vAdd;
+#endif
 #ifdef POINTS
 out float vClear;  // 1 - fog: how much of the point light shows through the fog
 #endif
@@ -112,6 +121,9 @@ void main() {
 #ifdef POINTS
     vClear = 1.0 - fog;
 #endif
+#ifndef TEXTURED
+    vColor = uColor.rgb * vLight + vAdd;
+#endif
     gl_Position = uViewProj * w;
 }
 )";
@@ -131,8 +143,12 @@ uniform int uPixelCount;
 uniform vec4 uPointPos[8];
 uniform vec4 uPointColor[8];
 #endif
+#ifdef TEXTURED
 in vec3 vLight;
 in vec3 vAdd;
+#else
+in vec3 vColor;
+#endif
 uniform vec4 uColor;
 out vec4 oColor;
 void main() {
@@ -144,7 +160,6 @@ void main() {
 #ifdef CUTOUT
     if (albedo.a < 0.004) discard;
 #endif
-    vec3 light = vLight;
 #ifdef POINTS
     vec3 N = normalize(vNormal);
     if (!gl_FrontFacing) N = -N;
@@ -155,9 +170,15 @@ void main() {
         float att = clamp(1.0 - d2 * inv * uPointPos[i].w, 0.0, 1.0);
         lamps += uPointColor[i].rgb * (max(dot(N, L), 0.0) * inv * att * att);
     }
-    light += lamps * vClear;
+    lamps *= vClear;
+#else
+    const vec3 lamps = vec3(0.0);
 #endif
-    oColor = vec4(albedo.rgb * light + vAdd, albedo.a);
+#ifdef TEXTURED
+    oColor = vec4(albedo.rgb * (vLight + lamps) + vAdd, albedo.a);
+#else
+    oColor = vec4(vColor + albedo.rgb * lamps, albedo.a);
+#endif
 }
 )";
 
