@@ -159,7 +159,8 @@ TEST_F(Scene6, WinsThroughOnSuccessNeverOfferThePrompt) {
 
 TEST_F(Scene6, ThirtySecondsOfPlayRaiseTheAdvertisementPanel) {
     play(*this, 0);
-    run(29.75f);
+    // Mission 1 opens with a cut-scene partly in slow motion: play time is game time.
+    while (manager().timer < 29.75f) run(0.25f);
     EXPECT_FALSE(on("UiCanvas/timerPanel"));
     run(0.25f);
     EXPECT_TRUE(on("UiCanvas/timerPanel"));
@@ -331,7 +332,7 @@ TEST_F(Scene6, AdvertisementsAreAskedAtEachPointAndAFailingHostStopsNothing) {
         Host::reset();
         Host::setFailing(failing);
         play(*this, 0);                                  // set-up: 1
-        run(30);                                         // periodic: 2
+        while (!on("UiCanvas/timerPanel") && Time::time() < 60) run(0.25f);  // periodic: 2 (30 s of game time)
         ASSERT_TRUE(on("UiCanvas/timerPanel"));
         tap("UiCanvas/timerPanel/Card/Continue");
         tap("UiCanvas/PauseBtn");                        // pause: 3
