@@ -131,9 +131,7 @@ void FighterEnemy::FixedUpdate() {
     if (Physics::Raycast(origin, transform().forward(), kNearRange, hitNear_, Physics::kDefaultRaycastLayers & ~own,
                          QueryTriggerInteraction::Ignore)) {
         GameObject* g = hitNear_.gameObject();
-        // The gate is checked here as well as in the sequence: a closed gate ends the sequence
-        // at once, so starting it would only cost a coroutine frame every step.
-        if (g && duel::character(*g, "Player") && attackCheck) StartSequence(AttackCallsNear());
+        if (g && duel::character(*g, "Player")) attackNear();
     }
 }
 
@@ -170,11 +168,25 @@ void FighterEnemy::attackTest() {
     }
 }
 
+// AttackCallsNear as the physics step runs it: the same gate, move and 2 s wait, with the wait
+// scheduled by name, so a fight allocates no coroutine frame per attack. A closed gate does
+// nothing, as the sequence would end at once.
+void FighterEnemy::attackNear() {
+    if (!attackCheck) return;
+    attackCheck = false;
+    nearMove();
+    Invoke("OpenAttackGate", kGateSeconds);
+}
+
+void FighterEnemy::nearMove() {
+    if (Random::range(0, 4) % 2 == 0) PunchButton1();  // 0 or 2
+    else KickButton1();                                 // 1 or 3
+}
+
 Sequence FighterEnemy::AttackCallsNear() {
     if (!attackCheck) co_return;
     attackCheck = false;
-    if (Random::range(0, 4) % 2 == 0) PunchButton1();  // 0 or 2
-    else KickButton1();                                 // 1 or 3
+    nearMove();
     co_await wait(kGateSeconds);
     attackCheck = true;
 }

@@ -60,6 +60,7 @@ public:
     void DestroyGameObject();
     Sequence AttackCallsNear();
     Sequence AttackCallsFar();
+    void OpenAttackGate() { attackCheck = true; }
 
     bool dying() const { return dying_; }
     const RaycastHit& hitNear() const { return hitNear_; }
@@ -99,6 +100,7 @@ public:
         d.handler<&FighterEnemy::ResetHitNumber>("ResetHitNumber");
         d.handler<&FighterEnemy::ResetReactionNumber>("ResetReactionNumber");
         d.handler<&FighterEnemy::DestroyGameObject>("DestroyGameObject");
+        d.handler<&FighterEnemy::OpenAttackGate>("OpenAttackGate");
         d.sequence<&FighterEnemy::AttackCallsNear>("AttackCallsNear");
         d.sequence<&FighterEnemy::AttackCallsFar>("AttackCallsFar");
     }
@@ -114,6 +116,8 @@ private:
     static const Move kMoves[6];
     void move(const Move& m);
     void attackTest();
+    void attackNear();
+    void nearMove();  // a head punch or a body kick, even odds
     Image* playerBar();
 
     ObjectRef<Animator> anim_;  // this fighter's, taken at start
