@@ -138,6 +138,19 @@ TEST_F(Armed, StandingShooterFiresFromOneSecondInRangeUntilOneSecondAfter) {
     EXPECT_NEAR(f.y, 0.0f, 1e-4f);
 }
 
+TEST_F(Armed, AWeaponIndexOutsideTheListOrAnEmptyEntryFiresNothing) {
+    EnemyShoot& es = component<EnemyShoot>("Gunner");
+    WeaponLauncher& gun = gunnerGun();
+    es.WeaponLists.push_back({});
+    for (int index : {-1, 1, 2, 0}) {
+        SCOPED_TRACE(index);
+        es.CurrentWeapon = index;
+        const int before = gun.shots;
+        es.LaunchWeapon();
+        EXPECT_EQ(gun.shots - before, index == 0 ? 1 : 0);
+    }
+}
+
 TEST_F(Armed, ChasingShooterShowsItsGunAtCloseRangeAndShootsLateInOfficerGun) {
     WeaponLauncher& gun = shooterGun();
     gun.FireRate = 0;
