@@ -20,6 +20,7 @@
 #include "platform/nav/nav_system.h"
 #include "missions/Ironman_Controler.h"
 #include "platform/core/time.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "tests/missions/fixtures.h"
 
@@ -352,6 +353,22 @@ TEST_F(DuelScene6, OnlyTheDuelMissionTurnsTheDuelOn) {
     EXPECT_TRUE(on(std::string(kGroup) + "/Fighter1"));
     EXPECT_FALSE(on(std::string(kGroup) + "/Fighter2"));
     EXPECT_NEAR(component<Image>("UiCanvas/UIPanel/DuelBars/HeroFrame/Player1Life (1)").fillAmount(), 1, 1e-6f);
+}
+
+TEST_F(DuelScene6, TheAttackButtonsStrikeInTheDuelAndPunchFreelyElsewhere) {
+    for (int mission : {0, 1}) {
+        SCOPED_TRACE(mission);
+        fresh();
+        play(mission);
+        run(4);  // past the intro: the hero stands in "Idle"
+        Animator& hero = component<Animator>("Player");
+        ASSERT_TRUE(hero.GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+        component<Button>("UiCanvas/mobileControls/Punch2").onClick.invoke();
+        const bool duel = mission == 1;
+        EXPECT_EQ(hero.GetInteger("HitNumber"), duel ? 2 : 0);
+        EXPECT_EQ(hero.GetInteger("Punch") != 0, !duel) << "the free-roam punch stands down in the duel";
+        if (duel) EXPECT_EQ(component<Fighter>("Player").otherRef2.get(), component<Fighter>("Player").hitBoxLeftHand.get());
+    }
 }
 
 TEST_F(DuelScene6, BeatingBothFightersWinsTheMission) {
