@@ -501,6 +501,9 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
         Vec3 out{std::max({mn.x - camPos.x, 0.0f, camPos.x - mx.x}), std::max({mn.y - camPos.y, 0.0f, camPos.y - mx.y}),
                  std::max({mn.z - camPos.z, 0.0f, camPos.z - mx.z})};
         float nearest = out.length();
+        // Floors cover most of the screen and hide nothing standing on them: drawn last, their
+        // pixels under people, walls and props fail the depth test before any shading.
+        const bool floor = mx.y - mn.y < 0.05f && std::max(mx.x - mn.x, mx.z - mn.z) > 2.0f;
         for (const Coarse& c : coarse_)
             if (mesh == c.full) {
                 const float radius = (mx - mn).length() * 0.5f;
@@ -562,7 +565,7 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
             const Material* mat = r->sharedMaterial(s);
             GLuint tex = mat->mainTexture ? glu::texture(*mat->mainTexture.get()) : 0;
             int variant = variantOf(*mat, tex != 0, lamps != 0, large);
-            Item it{mat, mesh, s, inst, tex, variant, variant & (kPoints | kVertexPoints) ? lamps : uint16_t(0), depth, nearest};
+            Item it{mat, mesh, s, inst, tex, variant, variant & (kPoints | kVertexPoints) ? lamps : uint16_t(0), depth, nearest, floor};
             (mat->blended() ? blended_ : opaque_).push_back(it);
         }
     }
@@ -584,17 +587,21 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
     for (uint32_t i = 0; i < opaque_.size();) {
         uint32_t j = i + 1;
         float nearest = opaque_[i].nearest;
+        bool floor = opaque_[i].floor;
         while (j < opaque_.size() && opaque_[j].variant == opaque_[i].variant && opaque_[j].lamps == opaque_[i].lamps &&
                opaque_[j].material == opaque_[i].material &&
                opaque_[j].texture == opaque_[i].texture &&
                opaque_[j].mesh == opaque_[i].mesh && opaque_[j].subMesh == opaque_[i].subMesh) {
             nearest = std::min(nearest, opaque_[j].nearest);
+            floor &= opaque_[j].floor;
             ++j;
         }
-        batches_.push_back({i, j - i, nearest});
+        batches_.push_back({i, j - i, nearest, floor});
         i = j;
     }
-    std::sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+    std::sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) {
+        return a.floor != b.floor ? b.floor : a.nearest < b.nearest;  // of floors laid over one another the top one first
+    });
     // Blended: far to near, so what is behind shows through.
     std::sort(blended_.begin(), blended_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
 

@@ -33,10 +33,12 @@ private:
         uint16_t lamps;  // bit i: point light i reaches it; bit 8 + i: it is added per pixel (POINTS variant)
         float depth;    // of the box centre along the view, metres (blended items sort far to near)
         float nearest;  // metres from the camera to the box's nearest point
+        bool floor;     // flat and wide: drawn after the rest, on what they leave uncovered
     };
     struct Batch {
         uint32_t first, count;  // a run of opaque_ drawn with one instanced call
         float nearest;
+        bool floor;
     };
     struct Program {
         GLuint id = 0;
