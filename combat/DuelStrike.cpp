@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "platform/core/time.h"
+
 namespace rt::duel {
 
 void strike(const Collider& limb, std::string_view layerName, std::vector<Collider*>& out,
@@ -23,6 +25,22 @@ void face(Transform& who, Vec3 target) {
     const Vec3 d = target - who.position();
     if (d.x * d.x + d.z * d.z < 1e-10f) return;  // straight above or below: no heading to take
     who.setEulerAngles({0, std::atan2(d.x, d.z) * kRad2Deg, 0});  // duellists stand upright
+}
+
+namespace {
+float g_slowScale = -1;  // the scale the duel set last; -1: none in force
+}
+
+void setSlowMotion(float scale) {
+    Time::setTimeScale(scale);
+    g_slowScale = scale;
+}
+
+bool slowMotionOn() { return g_slowScale >= 0 && Time::timeScale() == g_slowScale; }
+
+void endSlowMotion() {
+    if (slowMotionOn()) Time::setTimeScale(1);
+    g_slowScale = -1;
 }
 
 void StruckQueue::push(Animator* a) {

@@ -30,6 +30,12 @@ GameObject* character(GameObject& o, std::string_view tag);
 // stand on one floor; tilting them towards a jumping opponent would lay them over.
 void face(Transform& who, Vec3 target);
 
+// The duel's slow motion. Only a time scale the duel set is put back to 1: a pause, the
+// advertisement's near-stop or a result screen set by others is left alone.
+void setSlowMotion(float scale);
+void endSlowMotion();
+bool slowMotionOn();
+
 // Animators struck, in the order of the blows; each scheduled reset takes the oldest one.
 // Fixed room, so blows allocate nothing; a blow beyond it resets the oldest at once.
 class StruckQueue {

@@ -97,7 +97,7 @@ void Fighter::FixedUpdate() {
     hitBoxCollisionActiveTime -= Time::deltaTime();
     Animator* a = animator();
     if (a && a->GetCurrentAnimatorStateInfo(0).IsName("Movement")) {
-        Time::setTimeScale(1);
+        duel::endSlowMotion();
         otherRef = nullptr;
         otherRef2 = nullptr;
         reactionNumberRef = 0;

@@ -108,14 +108,14 @@ void FighterEnemy::FixedUpdate() {
     const bool ready = a && a->GetCurrentAnimatorStateInfo(0).IsName("Movement");
     if (a && !ready && w >= kLandingWindow) {
         NavMeshMovement::canMove = false;
-        if (slowMoCount > 2) Time::setTimeScale(kSlowMo);
+        if (slowMoCount > 2) duel::setSlowMotion(kSlowMo);
         if (otherRef.get() && !layerMaskNameRef.empty() && reactionNumberRef != 0 && w > 0) attackTest();
     } else if (w <= 0) {
         if (slowMoCount > 2) {
-            Time::setTimeScale(kSlowMoEnd);
+            duel::setSlowMotion(kSlowMoEnd);
             slowMoCount = 1;
         } else {
-            Time::setTimeScale(1);
+            duel::endSlowMotion();  // back to normal time, if the duel had slowed it
         }
         NavMeshMovement::canMove = true;
         otherRef = nullptr;

@@ -144,7 +144,7 @@ TEST_F(Duel, TheWindowClosesAndMovementClearsTheAttack) {
     EXPECT_NEAR(foe().enemyHealthAmount, 1 - 15 * 0.15f, 1e-4f) << "a 0.3 s window holds 15 steps";
     EXPECT_EQ(hero().reactionNumberRef, 3) << "a spent window keeps its refs";
     heroAnim().Play("Movement");
-    Time::setTimeScale(0.3f);
+    duel::setSlowMotion(0.3f);
     steps(1);
     EXPECT_EQ(hero().reactionNumberRef, 0);
     EXPECT_TRUE(hero().layerMaskNameRef.empty());
@@ -267,6 +267,15 @@ TEST_F(Duel, ThirdHeavyBlowRunsSlowThenHalfSpeedForOneStep) {
     foe().FixedUpdate();
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
     EXPECT_EQ(foe().slowMoCount, 1) << "so every second heavy blow from now on is slow";
+}
+
+TEST_F(Duel, NeitherSideUndoesATimeScaleTheDuelDidNotSet) {
+    // The advertisement panel nearly stops time; walking or an idle fighter must not restart it.
+    Time::setTimeScale(0.001f);
+    heroAnim().Play("Movement");
+    hero().FixedUpdate();
+    foe().FixedUpdate();  // no move pending: its window is long spent
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.001f);
 }
 
 TEST_F(Duel, AFighterAtOrBelowZeroAlwaysDiesAndIsCountedFiveSecondsLater) {
