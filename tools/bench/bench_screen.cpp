@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
 
     std::vector<double> ms;
     std::vector<float> sceneMs, submitMs, upMs, uiMs, restMs;
+    int uiPainted = 0;  // frames whose UI was painted (not the kept layer)
     ms.reserve(size_t(frames));
     auto frame = [&] {
         auto t0 = std::chrono::steady_clock::now();
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < frames; ++i) {
         ms.push_back(frame());
         const RenderStats& s = renderer.stats();
+        uiPainted += s.uiPainted;
         sceneMs.push_back(s.sceneMs);
         submitMs.push_back(s.sceneSubmitMs);
         upMs.push_back(s.upscaleMs);
@@ -113,8 +115,8 @@ int main(int argc, char** argv) {
     const RenderStats& st = renderer.stats();
     std::printf("bench_screen: Scene 6, mission 1, %dx%d, %d frames, %d raster threads\n", window.width(), window.height(), frames,
                 std::atoi(getenv("LP_NUM_THREADS") ? getenv("LP_NUM_THREADS") : "0"));
-    std::printf("  drawn %d, culled %d, draw calls %d, triangles %d, ui commands %d\n", st.visible, st.culled, st.drawCalls,
-                st.triangles, st.uiCommands);
+    std::printf("  drawn %d, culled %d, draw calls %d, triangles %d, ui commands %d (painted in %d of %d frames)\n", st.visible,
+                st.culled, st.drawCalls, st.triangles, st.uiCommands, uiPainted, frames);
     auto cpu = [](const rusage& r) {
         return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e3 + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) * 1e-3;
     };
