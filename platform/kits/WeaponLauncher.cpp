@@ -23,8 +23,13 @@ void WeaponLauncher::Start() {
         pools_[t].copies.reserve(want * 2);
         for (size_t i = 0; i < want; ++i) {
             GameObject* c = GameObject::Instantiate(*tmpl, transform().position(), transform().rotation());
-            if (WeaponBullet* b = c->GetComponent<WeaponBullet>()) b->pooled_ = true;
-            c->SetActive(false);
+            c->SetActive(true);
+            if (WeaponBullet* b = c->GetComponent<WeaponBullet>()) {
+                b->pooled_ = true;
+                b->park();
+            } else {
+                c->SetActive(false);
+            }
             pools_[t].copies.push_back(c);
         }
     }
@@ -103,19 +108,28 @@ bool WeaponLauncher::Shoot() {
 
 GameObject* WeaponLauncher::spawn(const GameObject& tmpl, size_t t, Vec3 pos, Quat rot) {
     if (PoolSize > 0 && t < pools_.size()) {
-        for (auto& ref : pools_[t].copies)
-            if (GameObject* c = ref.get(); c && !c->activeSelf()) {
+        for (auto& ref : pools_[t].copies) {
+            GameObject* c = ref.get();
+            if (!c) continue;
+            // A parked bullet keeps its body in the world: launching it again allocates nothing.
+            if (WeaponBullet* b = c->GetComponent<WeaponBullet>()) {
+                if (b->flying() || !c->activeSelf()) continue;
+                b->launch(pos, rot);
+                return c;
+            }
+            if (!c->activeSelf()) {
                 c->transform().setPosition(pos);
                 c->transform().setRotation(rot);
                 c->SetActive(true);
                 return c;
             }
+        }
     }
     // Pool empty (or none): a fresh copy; a pooled launcher keeps it for later shots.
     GameObject* c = GameObject::Instantiate(tmpl, pos, rot);
     c->SetActive(true);  // a template kept switched off in the scene gives switched-off copies
     if (PoolSize > 0 && t < pools_.size()) {
-        if (WeaponBullet* b = c->GetComponent<WeaponBullet>()) b->pooled_ = true;
+        if (WeaponBullet* b = c->GetComponent<WeaponBullet>()) b->pooled_ = true;  // flying now; parked when it ends
         pools_[t].copies.push_back(c);
     }
     return c;

@@ -35,6 +35,14 @@ int countRoots(std::string_view name, bool activeOnly = true) {
     return n;
 }
 
+// Bullets in flight (pooled copies wait parked between their flights).
+int flyingBullets() {
+    int n = 0;
+    for (GameObject* r : SceneManager::GetActiveScene()->roots())
+        if (auto* b = r->GetComponent<WeaponBullet>(); b && b->flying() && r->name == "bullet_normal(Clone)") ++n;
+    return n;
+}
+
 struct Armed : BrawlTest {
     void SetUp() override {
         ASSERT_NE(loadTestFile("combat/scenes/armed.json"), nullptr);
@@ -81,7 +89,8 @@ TEST_F(Armed, LauncherSpawnsHitTaggedCopiesNamedAfterTheTemplateThatEndByContact
     EXPECT_EQ(Audio::playCount("sfx/gunshot"), 1u);
     int flying = 0;
     for (GameObject* r : SceneManager::GetActiveScene()->roots()) {
-        if (r->name != "bullet_normal(Clone)" || !r->activeSelf()) continue;
+        auto* b = r->GetComponent<WeaponBullet>();
+        if (r->name != "bullet_normal(Clone)" || !b || !b->flying()) continue;
         ++flying;
         EXPECT_TRUE(r->CompareTag("Hit"));
         EXPECT_NE(r->GetComponent<damageGiver>(), nullptr) << "the template's damage travels with the copy";
@@ -92,16 +101,16 @@ TEST_F(Armed, LauncherSpawnsHitTaggedCopiesNamedAfterTheTemplateThatEndByContact
     EXPECT_FALSE(on("Stand/Launcher/Flash"));
     // The wall 6 m ahead stops them in about 0.2 s, long before their 0.5 s are up.
     run(0.25f);
-    EXPECT_EQ(countRoots("bullet_normal(Clone)"), 0);
+    EXPECT_EQ(flyingBullets(), 0);
 
     // Fired away from the wall, they last their lifetime.
     at("Stand/Launcher").transform().setRotation(Quat::euler(0, 180, 0));
     gun.BulletsPerShot = 1;
     ASSERT_TRUE(gun.Shoot());
     run(0.45f);
-    EXPECT_EQ(countRoots("bullet_normal(Clone)"), 1);
+    EXPECT_EQ(flyingBullets(), 1);
     run(0.1f);
-    EXPECT_EQ(countRoots("bullet_normal(Clone)"), 0);
+    EXPECT_EQ(flyingBullets(), 0);
 }
 
 TEST_F(Armed, ABulletHurtsTheHeroThroughItsHitBoxes) {
@@ -111,7 +120,7 @@ TEST_F(Armed, ABulletHurtsTheHeroThroughItsHitBoxes) {
     ASSERT_TRUE(component<WeaponLauncher>("Stand/Launcher").Shoot());
     run(0.3f);
     EXPECT_EQ(hero.hp, before - 7);
-    EXPECT_EQ(countRoots("bullet_normal(Clone)"), 0);
+    EXPECT_EQ(flyingBullets(), 0);
 }
 
 TEST_F(Armed, StandingShooterFiresFromOneSecondInRangeUntilOneSecondAfter) {
