@@ -139,7 +139,6 @@ uniform sampler2D uTex;
 in vec3 vWorld;
 in vec3 vNormal;
 in float vClear;
-uniform int uPixelCount;
 uniform vec4 uPointPos[8];
 uniform vec4 uPointColor[8];
 #endif
@@ -164,7 +163,7 @@ void main() {
     vec3 N = normalize(vNormal);
     if (!gl_FrontFacing) N = -N;
     vec3 lamps = vec3(0.0);
-    for (int i = 0; i < uPixelCount; ++i) {
+    for (int i = 0; i < PIXEL_LIGHTS; ++i) {  // a fixed count: the loop is unrolled
         vec3 L = uPointPos[i].xyz - vWorld;
         float d2 = max(dot(L, L), 1e-6), inv = inversesqrt(d2);  // one root gives 1/d and d
         float att = clamp(1.0 - d2 * inv * uPointPos[i].w, 0.0, 1.0);
@@ -254,7 +253,7 @@ bool SceneDrawer::compile(int v, std::string& err) {
     if (v & kLit) defs += "#define LIT 1\n";
     if (v & kTextured) defs += "#define TEXTURED 1\n";
     if (v & kCutout) defs += "#define CUTOUT 1\n";
-    if (v & kPoints) defs += "#define POINTS 1\n";
+    if (v & kPoints) defs += "#define POINTS 1\n#define PIXEL_LIGHTS " + std::to_string(kPixelLights) + "\n";
     if (v & kVertexPoints) defs += "#define VERTEX_POINTS 1\n";
     std::string vs = defs + kMeshVs, fs = defs + kMeshFs;
     Program& p = programs_[v];
@@ -403,7 +402,7 @@ SceneDrawer::Program& SceneDrawer::useProgram(int v) {
 void SceneDrawer::setLamps(Program& p, uint16_t lamps) {
     if (p.lamps == lamps) return;
     p.lamps = lamps;
-    float pos[kMaxPointLights * 4], col[kMaxPointLights * 4];
+    float pos[(kMaxPointLights + kPixelLights) * 4], col[(kMaxPointLights + kPixelLights) * 4];
     int n = 0, pixel = 0;
     // Per-pixel lights first, then the per-vertex ones.
     for (int pass = 0; pass < 2; ++pass)
@@ -415,6 +414,20 @@ void SceneDrawer::setLamps(Program& p, uint16_t lamps) {
                 ++n;
                 pixel += pass == 0;
             }
+    // The per-pixel slots are a fixed number: those left over add nothing.
+    if (pixel) {
+        const int pad = kPixelLights - pixel;
+        if (pad > 0) {
+            std::copy_backward(&pos[pixel * 4], &pos[n * 4], &pos[(n + pad) * 4]);
+            std::copy_backward(&col[pixel * 4], &col[n * 4], &col[(n + pad) * 4]);
+            for (int k = pixel; k < kPixelLights; ++k) {
+                std::fill(&pos[k * 4], &pos[k * 4 + 4], 1.0f);
+                std::fill(&col[k * 4], &col[k * 4 + 4], 0.0f);
+            }
+            n += pad;
+            pixel = kPixelLights;
+        }
+    }
     gl::Uniform1i(p.pointCount, n);
     gl::Uniform1i(p.pixelCount, pixel);
     if (n) {
