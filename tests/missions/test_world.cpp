@@ -12,6 +12,7 @@
 #include "missions/ObjectiveHandler.h"
 #include "missions/PositionChecker.h"
 #include "missions/Spawner.h"
+#include "missions/Start1.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/kits/LaserBeam.h"
@@ -381,6 +382,41 @@ TEST_F(World, FacingCheckLogsBothDirections) {
         GameObject::Destroy(other);
         frames(1);
     }
+}
+
+TEST_F(World, PiecesMissingTheirSceneValuesSayWhatIsMissingOnce) {
+    // Each is left without what the scene should have given it, then run for a while.
+    struct Case { const char* name; const char* logged; };
+    for (Case c : {Case{"respawner", "no Prefab to spawn"}, Case{"mine", "no LaserBeams"},
+                   Case{"pulse", "no material 3"}, Case{"sheet", "must be at least 1"}, Case{"placer", "no Envirement"}}) {
+        SCOPED_TRACE(c.name);
+        Log::clear();
+        GameObject* o = GameObject::Create(c.name);
+        if (std::string(c.name) == "respawner") {
+            o->AddComponent<Hammer_Spawn>();
+            o->SetActive(false);
+        } else if (std::string(c.name) == "mine") {
+            o->AddComponent<FireLaser_Mine>()->startfirelaser();
+        } else if (std::string(c.name) == "pulse") {
+            o->AddComponent<MeshRenderer>();
+            auto* cc = o->AddComponent<Change_Color>();
+            cc->materialIndex = 3;
+            cc->Set_Destroyed_Color();
+        } else if (std::string(c.name) == "sheet") {
+            auto* am = o->AddComponent<AnimatedMaterial>();
+            am->MaterialToAnimate = Assets::ref<Material>("#405060");
+            am->colCount = 0;
+        } else {
+            o->AddComponent<Start1>();
+        }
+        frames(30);
+        size_t n = 0;
+        for (auto& l : Log::since(0)) n += l.text.find(c.logged) != std::string::npos;
+        EXPECT_EQ(n, 1u);
+    }
+    GameObject::Create("spawner")->AddComponent<Spawner>()->TimeSpawn = 0;  // no template: nothing, quietly
+    frames(30);
+    EXPECT_EQ(Log::errorCount(), 0u);
 }
 
 }  // namespace
