@@ -13,6 +13,10 @@ void DuelSetup::OnEnable() {
         if (GameObject* g = o.get()) g->SetActive(true);
     for (auto& o : switchOff)
         if (GameObject* g = o.get()) g->SetActive(false);
+    if (HulkTransformManager_AR* large = largeForm.get()) {
+        large->setEnabled(false);
+        if (GameObject* b = large->transformbtn.get()) b->SetActive(false);
+    }
     GameObject* mission = GameObject::FindWithTag("GameController");
     Ironman_Controler* chain = mission ? mission->GetComponent<Ironman_Controler>() : nullptr;
     if (!chain) {

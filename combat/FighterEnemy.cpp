@@ -2,6 +2,8 @@
 // near sensing), its blows on the hero and the timed attack gates.
 #include "combat/FighterEnemy.h"
 
+#include <algorithm>
+
 #include "gameplay/GameManager.h"
 #include "missions/Ironman_Controler.h"
 #include "missions/NavMeshMovement.h"
@@ -29,6 +31,7 @@ void FighterEnemy::Start() {
     if (!anim_.get()) Log::error("FighterEnemy on '" + gameObject().name + "': no Animator; it cannot move");
     found_.reserve(16);
     scratch_.reserve(16);
+    landed_.reserve(4);
 }
 
 void FighterEnemy::PunchButton1() { move(kMoves[0]); }
@@ -50,6 +53,7 @@ void FighterEnemy::move(const Move& m) {
     reactionNumberRef = m.hitNumber;
     hitBoxCollisionActiveTime = m.window;
     layerMaskNameRef = m.layer;
+    landed_.clear();
 }
 
 void FighterEnemy::LookAtPlayer() {
@@ -141,7 +145,7 @@ void FighterEnemy::attackTest() {
     duel::strike(*limb, layerMaskNameRef, found_, scratch_);
     for (Collider* c : found_) {
         GameObject* struck = duel::character(c->gameObject(), "Player");
-        if (!struck) continue;
+        if (!struck || std::find(landed_.begin(), landed_.end(), struck) != landed_.end()) continue;
         GameObject& hero = *struck;
         Image* bar = playerBar();
         if (Animator* ha = hero.GetComponent<Animator>()) {
@@ -157,6 +161,7 @@ void FighterEnemy::attackTest() {
                 struck_.push(ha);
                 Invoke("ResetReactionNumber", duel::kResetSeconds);
                 if (bar) bar->setFillAmount(bar->fillAmount() - kHeroDamage);
+                landed_.push_back(struck);
                 if (AudioSource* s2 = audio.get()) s2->Play();
             }
         }

@@ -125,6 +125,9 @@ private:
     bool warnedBar_ = false, warnedChain_ = false;
     RaycastHit hitNear_;
     std::vector<Collider*> found_, scratch_;
+    // Characters this move has already struck: a move lands once on each, whatever state the
+    // one struck is left in (in the large form's change the hero takes no reaction).
+    std::vector<const GameObject*> landed_;
     duel::StruckQueue struck_;
 };
 

@@ -11,6 +11,7 @@
 
 #include "combat/Fighter.h"
 #include "combat/FighterEnemy.h"
+#include "combat/HulkTransformManager_AR.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GlobalScripts.h"
 #include "missions/TargetPod.h"
@@ -226,6 +227,10 @@ TEST_F(Duel, TheFighterHurtsTheHeroByTheHeroState) {
         EXPECT_EQ(heroAnim().GetInteger("ReactionNumber"), c.reacts ? 1 : 0);
         EXPECT_EQ(heroAnim().GetBool("ActionToReaction"), c.fromAction);
         EXPECT_NEAR(heroBar(), c.reacts ? 0.9f : 1.0f, 1e-6f);
+        // Still in the window and the hero put back where it was struck: one move lands once.
+        heroAnim().Play(c.state);
+        foe().FixedUpdate();
+        EXPECT_NEAR(heroBar(), c.reacts ? 0.9f : 1.0f, 1e-6f);
     }
 }
 
@@ -233,12 +238,12 @@ TEST_F(Duel, TheTenthHitFailsTheMissionOnce) {
     foeOnly();
     foe().attackCheck = false;
     ready();
-    foe().PunchButton1();
-    foeAnim().Play("Attack 1");
     const int ads = hostCalls("ShowAD");
-    for (int k = 1; k <= 12; ++k) {
+    for (int k = 1; k <= 12; ++k) {  // twelve moves, each landing once
+        foeAnim().Play("Movement");
+        foe().PunchButton1();
+        foeAnim().Play("Attack 1");
         heroAnim().Play("Idle");
-        foe().hitBoxCollisionActiveTime = 1;
         foe().FixedUpdate();
         EXPECT_EQ(on("Results/failedPanel"), k >= 10) << "hit " << k;
     }
@@ -354,6 +359,7 @@ TEST_F(DuelScene6, OnlyTheDuelMissionTurnsTheDuelOn) {
         EXPECT_EQ(at("Player/Duel").activeSelf(), duel);
         EXPECT_EQ(at("UiCanvas/UIPanel/DuelBars").activeSelf(), duel);
         EXPECT_EQ(at("UiCanvas/UIPanel/HeroHealth").activeSelf(), !duel) << "the duel has its own life bar";
+        EXPECT_EQ(component<HulkTransformManager_AR>("Player").enabled(), !duel) << "the large form stands down in the duel";
     }
     auto& chain = component<Ironman_Controler>("Missions/MissionObject");
     EXPECT_EQ(chain.totalenemy, 2);
