@@ -72,13 +72,13 @@ void RescueController::intial_timesetting() {
     if (L < 1 || L > 3) return;  // missions 2 to 4 only
     time = kRescueTime;
     timecheck = true;
-    shownSeconds_ = -1;
+    shownSeconds_ = kNoLabel;
 }
 
 void RescueController::starton_failtime() {
     time = kFailTime;
     timecheck = true;
-    shownSeconds_ = -1;
+    shownSeconds_ = kNoLabel;
 }
 
 // ---- spray -------------------------------------------------------------------
@@ -123,7 +123,7 @@ void RescueController::sprayagain() {
 void RescueController::updatecontroles() {
     timecheck = false;
     if (Text* t = timecountdown.get()) t->text.clear();
-    shownSeconds_ = -1;
+    shownSeconds_ = kNoLabel;
     const int L = GlobalScripts::CurrLevelIndex;
     const int reached = destinpickercount;
     if (L == 0) {

@@ -3,6 +3,7 @@
 // destination is reached. Each mission's set piece is a list of scene objects used by index.
 #pragma once
 
+#include <limits>
 #include <vector>
 
 #include "platform/core/describe.h"
@@ -119,7 +120,8 @@ private:
     Animator* heroAnimator() const;
     FollowCamera* followCamera() const;
 
-    int shownSeconds_ = -1;  // the whole seconds the countdown label shows (-1: none yet)
+    static constexpr int kNoLabel = std::numeric_limits<int>::min();
+    int shownSeconds_ = kNoLabel;  // the whole seconds the countdown label shows
 };
 
 }  // namespace rt
