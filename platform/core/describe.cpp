@@ -194,8 +194,20 @@ std::string Binding::describe() const {
 }
 
 void Event::invoke() const {
-    // A copy: a handler may change the list it was called from (e.g. rebinding a button).
-    std::vector<Binding> list = bindings;
+    // A copy: a handler may change the list it was called from (e.g. rebinding a button). The
+    // copies live in buffers kept per nesting depth, so firing an event allocates nothing once
+    // its buffer has grown to the list's size.
+    constexpr int kDepths = 8;
+    static std::vector<Binding> buffers[kDepths];
+    static int depth = 0;
+    std::vector<Binding> deeper;
+    std::vector<Binding>& list = depth < kDepths ? buffers[depth] : deeper;
+    list.assign(bindings.begin(), bindings.end());
+    ++depth;
+    struct Leave {
+        int& d;
+        ~Leave() { --d; }
+    } leave{depth};
     for (const Binding& b : list) {
         GameObject* o = b.object.get();
         if (!o) {

@@ -141,7 +141,7 @@ GameObject* SceneLoader::templateFor(const std::string& name) {
     r.loader = this;
     r.ids = ids;
     for (size_t i = mark; i < pending_.size(); ++i) {
-        Pending& p = pending_[i];
+        const Pending p = pending_[i];  // a copy: a {"prefab"} value builds a template, which grows the list
         for (auto& [k, v] : p.fields->items()) {
             const FieldInfo* f = p.component->type()->field(k);
             if (!f) { fail(where(p.object, p.component->typeName(), k), "unknown field"); return nullptr; }
@@ -347,7 +347,8 @@ bool SceneLoader::build(const Json& doc) {
     Resolver r;
     r.loader = this;
     r.ids = &ids;
-    for (auto& p : pending_) {
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        const Pending p = pending_[i];  // a copy: a {"prefab"} value builds a template, which grows the list
         for (auto& [k, v] : p.fields->items()) {
             const FieldInfo* f = p.component->type()->field(k);
             if (!f) { fail(where(p.object, p.component->typeName(), k), "unknown field"); return cleanup(); }

@@ -14,10 +14,14 @@ class Steady : public Component {
 public:
     float t = 0;
     int ticks = 0;
+    Event onTick;  // fired on every tick: scene events run on reused memory too
     void Update() override { t += Time::deltaTime(); transform().setLocalPosition({t, 0, 0}); }
     void FixedUpdate() override { t += 0; }
     void LateUpdate() override { t += 0; }
-    void Tick() { ++ticks; }
+    void Tick() {
+        ++ticks;
+        onTick.invoke();
+    }
     Sequence loop() {
         for (;;) co_await wait(0.1f);
     }
@@ -32,6 +36,10 @@ TEST(Allocation, SteadyFramesAllocateNothing) {
         GameObject* o = GameObject::Create("o");
         auto* s = o->AddComponent<Steady>();
         if (i % 20 == 0) {
+            Binding b;  // the tick switches a neighbour on (it already is)
+            b.object = o;
+            b.arg = true;
+            s->onTick.bindings.push_back(b);
             s->InvokeRepeating("Tick", 0.05f, 0.2f);
             s->StartSequence(s->loop());
         }
