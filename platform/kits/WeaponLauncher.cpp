@@ -5,6 +5,7 @@
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/kits/WeaponBullet.h"
+#include "platform/physics/physics.h"
 
 namespace rt {
 
@@ -13,6 +14,7 @@ void WeaponLauncher::Start() {
     if (AmmoMax < 1) AmmoMax = 1;
     if (Ammo > AmmoMax) Ammo = AmmoMax;
     pools_.assign(Missile.size(), {});
+    applyIgnoreLayers();
     if (Missile.empty()) Log::warning("WeaponLauncher on '" + gameObject().path() + "': no bullet template (Missile)");
     // Copies made now are reused, so firing in play allocates nothing once the pools are warm.
     const size_t outlets = MissileOuter.empty() ? 1 : MissileOuter.size();
@@ -34,6 +36,24 @@ void WeaponLauncher::Start() {
         }
     }
     if (GameObject* m = MuzzleFlash.get()) m->SetActive(false);
+}
+
+void WeaponLauncher::applyIgnoreLayers() {
+    if (IgnoreLayers == appliedIgnore_) return;
+    for (auto& m : Missile) {
+        const GameObject* tmpl = m.get();
+        if (!tmpl) continue;
+        if (tmpl->layer == 0) {
+            Log::warning("WeaponLauncher on '" + gameObject().path() + "': bullet '" + tmpl->name +
+                         "' is on the Default layer; IgnoreLayers would unhook everything there, so it is not applied");
+            continue;
+        }
+        for (int l = 0; l < Physics::kLayerCount; ++l) {
+            const bool was = appliedIgnore_ & (1 << l), now = IgnoreLayers & (1 << l);
+            if (was != now) Physics::IgnoreLayerCollision(tmpl->layer, l, now);
+        }
+    }
+    appliedIgnore_ = IgnoreLayers;
 }
 
 void WeaponLauncher::Update() {
@@ -71,6 +91,7 @@ bool WeaponLauncher::Shoot() {
         Ammo = AmmoMax;
     }
     if (now < nextShotAt_ || Missile.empty()) return false;
+    applyIgnoreLayers();  // a setting changed in play takes effect with the next shot
     if (!InfinityAmmo && Ammo <= 0) {
         Reload();
         return false;

@@ -32,6 +32,9 @@ public:
     AssetRef<AudioClip> SoundReloading;
     AssetRef<AudioClip> SoundReloaded;
     float Volume = 0.8f;
+    // Layers the copies fly through (the shooter's own side): their template's layer stops
+    // colliding with these, for every body in the world. Needs a layer of the bullets' own.
+    int IgnoreLayers = 0;
 
     bool Reloading = false;
     int shots = 0;  // shots fired since the start
@@ -63,6 +66,7 @@ public:
         d.field<&WeaponLauncher::SoundReloading>("SoundReloading");
         d.field<&WeaponLauncher::SoundReloaded>("SoundReloaded");
         d.field<&WeaponLauncher::Volume>("Volume");
+        d.field<&WeaponLauncher::IgnoreLayers>("IgnoreLayers");
         d.field<&WeaponLauncher::Reloading>("Reloading");
         d.field<&WeaponLauncher::shots>("shots");
         d.handler<&WeaponLauncher::ShootHandler>("Shoot");
@@ -72,6 +76,7 @@ public:
 private:
     GameObject* spawn(const GameObject& tmpl, size_t templateIndex, Vec3 pos, Quat rot);
     void playSound(const AssetRef<AudioClip>& clip);
+    void applyIgnoreLayers();
 
     struct Pool {
         std::vector<ObjectRef<GameObject>> copies;
@@ -82,6 +87,7 @@ private:
     double reloadDoneAt_ = 0;
     double muzzleOffAt_ = 0;
     bool muzzleOn_ = false;
+    int appliedIgnore_ = 0;  // the IgnoreLayers now in the physics settings
 };
 
 }  // namespace rt

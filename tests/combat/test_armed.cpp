@@ -22,6 +22,7 @@
 #include "platform/kits/WeaponDamage.h"
 #include "platform/kits/WeaponLauncher.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/Image.h"
 
@@ -113,10 +114,30 @@ TEST_F(Armed, LauncherSpawnsHitTaggedCopiesNamedAfterTheTemplateThatEndByContact
     EXPECT_EQ(flyingBullets(), 0);
 }
 
+TEST_F(Armed, CopiesFlyThroughTheLayersTheLauncherIgnores) {
+    // The crowd stands 2 m ahead of the gun, the wall 6 m: a bullet reaches it in about 0.08 or 0.25 s.
+    struct Case { int ignore; float endsBy; bool aliveAt; float at; };
+    for (Case c : {Case{0, 0.15f, false, 0}, Case{Physics::layerMask({"Enemy"}), 0.35f, true, 0.15f}}) {
+        SCOPED_TRACE(c.ignore);
+        fresh();
+        SetUp();
+        WeaponLauncher& gun = component<WeaponLauncher>("Stand/Launcher");
+        gun.IgnoreLayers = c.ignore;
+        ASSERT_TRUE(gun.Shoot());
+        if (c.aliveAt > 0) {
+            run(c.at);
+            EXPECT_EQ(flyingBullets(), 1) << "through the crowd";
+        }
+        run(c.endsBy - c.at);
+        EXPECT_EQ(flyingBullets(), 0);
+    }
+}
+
 TEST_F(Armed, ABulletHurtsTheHeroThroughItsHitBoxes) {
     HealthManager& hero = component<HealthManager>("Player");
     const int before = hero.hp;
-    heroAt({0, 0, -16});  // between the gun and the wall
+    heroAt({0, 0, -16});  // between the gun and the wall, behind the crowd the gun shoots through
+    component<WeaponLauncher>("Stand/Launcher").IgnoreLayers = Physics::layerMask({"Enemy"});
     ASSERT_TRUE(component<WeaponLauncher>("Stand/Launcher").Shoot());
     run(0.3f);
     EXPECT_EQ(hero.hp, before - 7);
