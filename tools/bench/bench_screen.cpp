@@ -3,7 +3,8 @@
 //   taskset -c 0,1 build/release/bin/bench_screen [frames]
 // BENCH_PHASES=1: the GL is waited for after each phase, which prints medians of scene, stretch
 // and UI (the overlap between them is lost, so the frame time grows a little).
-// BENCH_SCALE=0.6: the scene's render scale. BENCH_SHOT=file.png: the last frame as a picture.
+// BENCH_LOG=1: the game's log on stderr. BENCH_SCALE=0.6: the scene's render scale.
+// BENCH_SHOT=file.png: the last frame as a picture.
 #include <sched.h>
 #include <sys/resource.h>
 
@@ -43,13 +44,20 @@ int main(int argc, char** argv) {
     cpu_set_t set;  // llvmpipe: one raster thread per CPU this process may use
     if (!getenv("LP_NUM_THREADS") && sched_getaffinity(0, sizeof set, &set) == 0)
         setenv("LP_NUM_THREADS", std::to_string(CPU_COUNT(&set)).c_str(), 1);
-    Log::setStderr(false);
+    Log::setStderr(getenv("BENCH_LOG") != nullptr);
     Prefs::useMemory();
     app::registerAllTypes();
     app::installSystems();
     std::string content = std::string(RT_SOURCE_DIR) + "/content";
     Engine::setContentDir(content);
-    if (!SceneManager::loadBuildList(content)) return 1;
+    // Errors go to stderr (a scene that does not load says why); the rest of the log stays quiet.
+    auto failed = [](const char* what) {
+        for (const Log::Line& l : Log::since(0))
+            if (l.level == LogLevel::Error) std::fprintf(stderr, "  %s\n", l.text.c_str());
+        std::fprintf(stderr, "bench_screen: %s\n", what);
+        return 1;
+    };
+    if (!SceneManager::loadBuildList(content)) return failed("no build list");
 
     const double rssStart = rssNow();
     Window window;
@@ -70,7 +78,7 @@ int main(int argc, char** argv) {
 
     const double rssRenderer = rssNow();
     if (const StaticInfo* level = Registry::findStatic("GlobalScripts.CurrLevelIndex")) level->set(0, nullptr);
-    if (!SceneManager::loadNow("Scene 6")) return 1;
+    if (!SceneManager::loadNow("Scene 6")) return failed("Scene 6 does not load");
     if (GameObject* m = GameObject::Find("GameManager"))
         if (const TypeInfo* t = Registry::find("GameManager"))
             if (Component* c = m->GetComponent(*t)) callHandler(*c, "StartGame", nullptr, nullptr);

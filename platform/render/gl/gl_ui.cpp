@@ -187,9 +187,10 @@ bool UiPainter::buildAtlas(std::string& err) {
     // neighbours' outlines never meeting) plus one texel for bilinear sampling.
     atlas->TexGlyphPadding = 2 * kOutlineMax + 1;
     if (font.data) {
-        // One copy of the font for every size: ImGui copies data it does not own, once per size.
-        void* shared = IM_ALLOC(font.size);
-        std::memcpy(shared, font.data, font.size);
+        // The mapped file itself, read in place for every size: ImGui would copy the 5 MB font
+        // for each size it does not own, so it is told it owns it, and then that it does not
+        // (it never frees it; the mapping goes when the build is done). Only the pages of the
+        // glyphs built are read in.
         for (float size : kFontSizes) {
             ImFontConfig cfg;
             cfg.FontDataOwnedByAtlas = true;
@@ -197,16 +198,15 @@ bool UiPainter::buildAtlas(std::string& err) {
             cfg.OversampleH = size < 24 ? 2 : 1;
             cfg.OversampleV = 1;
             cfg.PixelSnapH = false;
-            ImFont* f = atlas->AddFontFromMemoryTTF(shared, int(font.size), size, &cfg, ranges_.data());
+            ImFont* f = atlas->AddFontFromMemoryTTF(font.data, int(font.size), size, &cfg, ranges_.data());
             if (f) fonts_.push_back(f);
         }
-        // Only the first entry frees the shared copy.
-        for (int i = 1; i < atlas->ConfigData.Size; ++i)
-            if (atlas->ConfigData[i].FontData == shared) atlas->ConfigData[i].FontDataOwnedByAtlas = false;
-        if (fonts_.empty()) IM_FREE(shared);
+        for (int i = 0; i < atlas->ConfigData.Size; ++i)
+            if (atlas->ConfigData[i].FontData == font.data) atlas->ConfigData[i].FontDataOwnedByAtlas = false;
     }
     if (fonts_.empty()) fonts_.push_back(atlas->AddFontDefault());
     if (!atlas->Build()) {
+        atlas->ClearInputData();  // nothing may point into the mapping once it is gone
         err = "glyph atlas does not build";
         return false;
     }
@@ -314,12 +314,20 @@ ImFont* UiPainter::fontFor(float size) const {
 }
 
 void UiPainter::prepare(const UiDrawList& list) {
-    for (const UiDrawCmd& c : list.cmds)
-        if (c.kind == UiDrawCmd::Kind::Text) Glyphs::add(c.text);
+    std::string fresh;  // characters met for the first time, named in the log: content can list them
+    for (const UiDrawCmd& c : list.cmds) {
+        if (c.kind != UiDrawCmd::Kind::Text) continue;
+        for (size_t i = 0; i < c.text.size();) {
+            const size_t at = i;
+            uint32_t cp = 0;
+            if (Glyphs::decode(c.text, i, cp) && cp >= 0x20 && !Glyphs::has(cp) && fresh.size() < 64) fresh.append(c.text, at, i - at);
+        }
+        Glyphs::add(c.text);
+    }
     if (Glyphs::version() != atlasVersion_) {
         std::string err;
         if (!buildAtlas(err)) Log::error(err);
-        else Log::info("glyph atlas rebuilt for new characters (" + std::to_string(Glyphs::count()) + " in all)");
+        else Log::info("glyph atlas rebuilt for new characters \"" + fresh + "\" (" + std::to_string(Glyphs::count()) + " in all)");
     }
 }
 
