@@ -151,6 +151,7 @@ PhysicsWorld::PhysicsWorld() {
     cur_.reserve(256);
     points_.reserve(1024);
     spareColliders_.reserve(kSpareColliders);
+    gone_.reserve(64);
 }
 
 // ---- joining and leaving ---------------------------------------------------
@@ -726,12 +727,18 @@ void PhysicsWorld::refreshAllProxies() {
 }
 
 void PhysicsWorld::wakeTouching(btCollisionObject* o) {
+    // Bullet keeps the last step's predictive manifolds (continuous bodies) until the next step,
+    // and removing a body does not drop them: their other side may already be gone.
+    auto removed = [this](const btCollisionObject* x) { return std::find(gone_.begin(), gone_.end(), x) != gone_.end(); };
     int n = dispatcher_->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
-        if (m->getBody0() == o) const_cast<btCollisionObject*>(m->getBody1())->activate(true);
-        if (m->getBody1() == o) const_cast<btCollisionObject*>(m->getBody0())->activate(true);
+        const btCollisionObject* b0 = m->getBody0();
+        const btCollisionObject* b1 = m->getBody1();
+        if (b0 == o && !removed(b1)) const_cast<btCollisionObject*>(b1)->activate(true);
+        if (b1 == o && !removed(b0)) const_cast<btCollisionObject*>(b0)->activate(true);
     }
+    gone_.push_back(o);  // it leaves the world now
 }
 
 void PhysicsWorld::writeBack() {
@@ -756,6 +763,7 @@ void PhysicsWorld::step(float dt) {
     sync(true);
     // One fixed step of exactly dt: the engine's accumulator already decided how many.
     world_->stepSimulation(dt, 1, dt);
+    gone_.clear();  // the step released the manifolds that could still name them
     writeBack();
     collect();
     locked_ = false;

@@ -186,6 +186,7 @@ private:
     std::vector<std::unique_ptr<BodyRec>> bodies_;
     std::vector<ColliderRec*> pending_;
     uint32_t layerVersion_ = 0;
+    std::vector<const btCollisionObject*> gone_;  // removed since the last step
     Vec3 gravity_{1e30f, 0, 0};
     bool locked_ = false;         // inside sync/step/collect: reports wait for the delivery
     const Scene* unloading_ = nullptr;

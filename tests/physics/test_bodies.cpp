@@ -18,6 +18,25 @@ std::vector<std::string> names(const std::vector<Collider*>& cs) {
 // Semi-implicit Euler from rest: after n steps the body has fallen g * dt^2 * n(n+1)/2.
 float fallen(int n) { return 9.81f * Time::fixedDeltaTime * Time::fixedDeltaTime * float(n * (n + 1)) / 2.0f; }
 
+// A fast body swept towards a wall leaves Bullet a predictive contact until the next step;
+// removing the wall and then the body in that gap must not touch the wall's freed memory.
+TEST_F(Bodies, RemovingWhatAFastBodyIsSweptTowardsBeforeTheNextStepIsSafe) {
+    GameObject* wall = object("wall", {0, 1, 1.5f});
+    box(wall, {4, 4, 0.2f});
+    GameObject* ball = object("ball", {0, 1, 0});
+    sphere(ball, 0.05f);
+    auto* rb = ball->AddComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->collisionDetectionMode = CollisionDetectionMode::Continuous;
+    steps(1);
+    rb->setVelocity({0, 0, 60});  // 1.2 m in a step: the sweep meets the wall
+    steps(1);
+    GameObject::Destroy(wall);
+    GameObject::Destroy(ball);
+    steps(2);
+    EXPECT_EQ(GameObject::FindAny("ball"), nullptr);
+}
+
 TEST_F(Bodies, KinematicStandsStillThenFallsWhenSwitchedToDynamic) {
     GameObject* prop = object("prop", {0, 5, 0});
     box(prop, {1, 1, 1});
