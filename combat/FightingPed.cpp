@@ -11,16 +11,6 @@
 
 namespace rt {
 
-namespace {
-// Signed degrees from a to b, in -180..180.
-float deltaAngle(float a, float b) {
-    float d = std::fmod(b - a, 360.0f);
-    if (d > 180) d -= 360;
-    if (d < -180) d += 360;
-    return d;
-}
-}  // namespace
-
 void warmColliders(const std::vector<ObjectRef<CapsuleCollider>>& list) {
     // All on, then all off: the physics world keeps a record per collider switched off, so a
     // blow later switches them on without allocating.

@@ -9,15 +9,6 @@
 
 namespace rt {
 
-namespace {
-float deltaAngle(float a, float b) {
-    float d = std::fmod(b - a, 360.0f);
-    if (d > 180) d -= 360;
-    if (d < -180) d += 360;
-    return d;
-}
-}  // namespace
-
 void ShooterControler::Start() {
     animator = gameObject().GetComponent<Animator>();
     patrol_ = gameObject().GetComponent<NavMeshMovementPoints>();

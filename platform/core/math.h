@@ -92,6 +92,8 @@ struct Quat {
 Quat slerp(Quat a, Quat b, float t);
 // Angle in degrees between two rotations.
 float angle(Quat a, Quat b);
+// Signed degrees from heading a to heading b, in -180..180.
+float deltaAngle(float a, float b);
 
 // Column-major 4x4 matrix (OpenGL layout): m[col*4 + row].
 struct Mat4 {
