@@ -48,14 +48,15 @@ void main() {
 }
 )";
 // The stretch with the UI layer laid over it: the layer holds colour already multiplied by its
-// cover (painted over clear black with the usual blending), one texel per window pixel.
+// cover (painted over clear black with the usual blending), one texel per window pixel, read
+// at texel centres with nearest filtering (cheaper here than a fetch by pixel position).
 const char* kComposeFs = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uTex;
 uniform sampler2D uUi;
 out vec4 oColor;
 void main() {
-    vec4 ui = texelFetch(uUi, ivec2(gl_FragCoord.xy), 0);
+    vec4 ui = texture(uUi, vUv);
     oColor = vec4(texture(uTex, vUv).rgb * (1.0 - ui.a) + ui.rgb, 1.0);
 }
 )";
