@@ -3,6 +3,7 @@
 #include "platform/core/describe.h"
 #include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ButtonShortcut.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/HoldButton.h"
@@ -25,6 +26,7 @@ void registerUiTypes() {
     Registry::add<RawImage>("RawImage");
     Registry::add<Text>("Text");
     Registry::add<Button>("Button");
+    Registry::add<ButtonShortcut>("ButtonShortcut");
     Registry::add<Slider>("Slider");
     Registry::add<Toggle>("Toggle");
     Registry::add<AspectRatioFitter>("AspectRatioFitter");

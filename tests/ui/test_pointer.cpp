@@ -1,7 +1,10 @@
 // Hit tests, clicks, taps and the looks of buttons under the pointer.
 #include "fixtures.h"
 
+#include "platform/input/input.h"
+#include "platform/input/input_system.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ButtonShortcut.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -165,6 +168,48 @@ TEST_F(UiTest, TouchesPressButtonsIndependently) {
     Canvas::pointerMove(1, 940, 360);
     Canvas::pointerUp(1, 940, 360);
     EXPECT_EQ(p.clicks, 2);
+}
+
+// Escape pauses and Escape resumes: the pause button and the resume button it shows share the
+// "Pause" shortcut, and one press taps only the button that was usable when it came.
+TEST_F(UiTest, AShortcutTapsItsButtonOncePerPress) {
+    InputSystem input;
+    Engine::addSystem(&input);
+    UiProbe& p = probe();
+    GameObject* c = canvas();
+    Btn pause = makeButton(*this, c, p, {0, 0}, "Pause");
+    Btn resume = makeButton(*this, c, p, {0, 200}, "Resume");
+    auto swap = [](Btn& from, Btn& to) {
+        Binding show, hide;
+        show.object = to.obj;
+        show.arg = true;
+        hide.object = from.obj;
+        hide.arg = false;
+        from.button->onClick.bindings.push_back(show);
+        from.button->onClick.bindings.push_back(hide);
+    };
+    swap(pause, resume);
+    swap(resume, pause);
+    add<ButtonShortcut>(pause.obj)->input = "Pause";
+    add<ButtonShortcut>(resume.obj)->input = "Pause";
+    resume.obj->SetActive(false);
+    Engine::frame(1.0f / 60);
+    for (int press = 1; press <= 3; ++press) {
+        SCOPED_TRACE(press);
+        Input::injectButton("Pause", true);
+        Engine::frame(1.0f / 60);
+        Input::injectButton("Pause", false);
+        Engine::frame(1.0f / 60);
+        EXPECT_EQ(p.clicks, press);
+        EXPECT_EQ(resume.obj->activeSelf(), press % 2 == 1);
+        EXPECT_EQ(pause.obj->activeSelf(), press % 2 == 0);
+    }
+    resume.button->interactable = false;  // a button that cannot be clicked is not tapped either
+    Input::injectButton("Pause", true);
+    Engine::frame(1.0f / 60);
+    EXPECT_EQ(p.clicks, 3);
+    Input::injectButton("Pause", false);
+    Engine::removeSystem(&input);
 }
 
 }  // namespace rt::test
