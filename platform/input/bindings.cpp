@@ -132,6 +132,7 @@ InputBindings InputBindings::defaults() {
         {"Kick2", {Key::I}, {GB::LeftTrigger}, {}},
         {"Kick3", {Key::O}, {GB::RightTrigger}, {}},
         {"Transform", {Key::T}, {GB::LeftStick}, {}},
+        {"Spray", {Key::E}, {GB::RightStick}, {}},
         {"Pause", {Key::Escape}, {GB::Start}, {}},
         {"Submit", {Key::Enter}, {GB::A}, {}},
         {"Cancel", {Key::Escape}, {GB::B}, {}},
