@@ -1,5 +1,6 @@
 // The gameplay scene "Scene 6" on screen: 1280x720 under the offscreen driver on llvmpipe,
-// mission 1 in play with its HUD. Prints frame-time p50/p99 and the process's peak RSS.
+// a mission in play with its HUD (mission 6 unless BENCH_MISSION=N). Prints frame-time p50/p99
+// and the process's peak RSS.
 //   taskset -c 0,1 build/release/bin/bench_screen [frames]
 // BENCH_PHASES=1: the GL is waited for after each phase, which prints medians of scene, stretch
 // and UI (the overlap between them is lost, so the frame time grows a little).
@@ -77,7 +78,10 @@ int main(int argc, char** argv) {
     Camera::setScreenSize(window.width(), window.height());
 
     const double rssRenderer = rssNow();
-    if (const StaticInfo* level = Registry::findStatic("GlobalScripts.CurrLevelIndex")) level->set(0, nullptr);
+    // Mission 6 by default: play starts at once (missions 1-5 and 7 open with a cut-scene) and
+    // nine brawlers close in on the hero. BENCH_MISSION=N measures mission N instead.
+    const int mission = std::clamp(getenv("BENCH_MISSION") ? std::atoi(getenv("BENCH_MISSION")) : 6, 1, 7);
+    if (const StaticInfo* level = Registry::findStatic("GlobalScripts.CurrLevelIndex")) level->set(mission - 1, nullptr);
     if (!SceneManager::loadNow("Scene 6")) return failed("Scene 6 does not load");
     if (GameObject* m = GameObject::Find("GameManager"))
         if (const TypeInfo* t = Registry::find("GameManager"))
@@ -121,7 +125,7 @@ int main(int argc, char** argv) {
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     const RenderStats& st = renderer.stats();
-    std::printf("bench_screen: Scene 6, mission 1, %dx%d, %d frames, %d raster threads\n", window.width(), window.height(), frames,
+    std::printf("bench_screen: Scene 6, mission %d, %dx%d, %d frames, %d raster threads\n", mission, window.width(), window.height(), frames,
                 std::atoi(getenv("LP_NUM_THREADS") ? getenv("LP_NUM_THREADS") : "0"));
     std::printf("  drawn %d, culled %d, draw calls %d, triangles %d, ui commands %d (painted in %d of %d frames)\n", st.visible,
                 st.culled, st.drawCalls, st.triangles, st.uiCommands, uiPainted, frames);
