@@ -24,6 +24,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/register.h"
 #include "platform/render/render_settings.h"
+#include "tools/bench/rss.h"
 
 using namespace rt;
 
@@ -103,15 +104,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_render: %s\n", err.c_str());
         return 1;
     }
-    auto rssNow = [] {
-        FILE* f = std::fopen("/proc/self/status", "r");
-        char line[256];
-        long kb = 0;
-        while (f && std::fgets(line, sizeof line, f))
-            if (std::sscanf(line, "VmRSS: %ld", &kb) == 1) break;
-        if (f) std::fclose(f);
-        return double(kb) / 1024.0;
-    };
+    using rt::bench::rssNow;
     double rssWindow = rssNow();
     GlRenderer renderer(window);
     if (!renderer.init(err)) {

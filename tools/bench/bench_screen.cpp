@@ -25,19 +25,11 @@
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/gl/window.h"
 #include "platform/ui/Canvas.h"
+#include "tools/bench/rss.h"
 
 using namespace rt;
 
-// Resident memory now, MB.
-static double rssNow() {
-    FILE* f = std::fopen("/proc/self/status", "r");
-    char line[256];
-    long kb = 0;
-    while (f && std::fgets(line, sizeof line, f))
-        if (std::sscanf(line, "VmRSS: %ld", &kb) == 1) break;
-    if (f) std::fclose(f);
-    return double(kb) / 1024.0;
-}
+using rt::bench::rssNow;
 
 int main(int argc, char** argv) {
     int frames = argc > 1 ? std::max(50, std::atoi(argv[1])) : 600;
