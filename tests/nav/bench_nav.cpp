@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <recastnavigation/DetourAlloc.h>
 #include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourCrowd.h>
@@ -24,23 +23,15 @@
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_system.h"
 #include "platform/nav/register.h"
+#include "tests/support/counting_alloc.h"
 
 namespace {
-std::atomic<long> g_allocs{0};
 void* detourAlloc(size_t n, dtAllocHint) {
     ++g_allocs;
     return std::malloc(n);
 }
 void detourFree(void* p) { std::free(p); }
 }  // namespace
-
-void* operator new(size_t n) {
-    ++g_allocs;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 using namespace rt;
 using Clock = std::chrono::steady_clock;

@@ -3,25 +3,13 @@
 #include "fixtures.h"
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
-
-namespace {
-std::atomic<long> gAllocs{0};
-}
-void* operator new(std::size_t n) {
-    ++gAllocs;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/counting_alloc.h"
 
 namespace rt::test {
 
@@ -184,13 +172,13 @@ TEST_F(UiTest, SteadyFramesAllocateNothing) {
     }
     UiDrawList dl;
     for (int i = 0; i < 3; ++i) Canvas::buildDrawList(dl, 1280, 720);  // warm-up grows the list
-    long before = gAllocs.load();
+    long before = g_allocs.load();
     for (int i = 0; i < 300; ++i) {
         root->transform().child(3)->GetComponent<Image>()->setFillAmount(i / 300.0f);
         Canvas::pointerMove(0, float(i % 200), 50);
         Canvas::buildDrawList(dl, 1280, 720);
     }
-    EXPECT_EQ(gAllocs.load() - before, 0);
+    EXPECT_EQ(g_allocs.load() - before, 0);
     EXPECT_EQ(dl.cmds.size(), 40u);
 }
 
