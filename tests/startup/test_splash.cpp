@@ -146,12 +146,17 @@ TEST_F(StartupTest, MissingWordsAndPictureLeaveTheScreenAsItWas) {
     asset("UserDetails.xml", "<UserDetails/>", true);
     loadSplash();
     ASSERT_TRUE(stepUntil([] { return Log::contains("NET (((((((((((((((((((((((((    = False"); }));
+    auto notFound = [] {
+        size_t n = 0;
+        for (const auto& l : Log::since(0)) n += l.text.rfind("filenotfound", 0) == 0;
+        return n;
+    };
+    // The reads finish on worker threads: on a busy machine the second may come frames later.
+    EXPECT_TRUE(stepUntil([&] { return notFound() >= 2; }, 3000));
     step(120);
     EXPECT_EQ(at("Word").GetComponent<Text>()->text, "scene text");
     EXPECT_FALSE(at("Disclaimer").activeSelf());
-    size_t notFound = 0;
-    for (const auto& l : Log::since(0)) notFound += l.text.rfind("filenotfound", 0) == 0;
-    EXPECT_EQ(notFound, 2u) << "words and disclaimer each log once";
+    EXPECT_EQ(notFound(), 2u) << "words and disclaimer each log once";
     EXPECT_FALSE(at("HomeAd").activeSelf()) << "offline hides the home-ad panel";
     EXPECT_GT(secondsUntilScene("MainMenu"), 20.0f) << "still moves on";
 }
