@@ -1,5 +1,8 @@
 #include "startup/PrivacyPanels.h"
 
+#include <optional>
+#include <string>
+
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
@@ -10,6 +13,19 @@
 #include "startup/LocalContent.h"
 
 namespace rt {
+
+namespace {
+// The shipped privacy text, decrypted; a missing file logs "filenotfound", a damaged one is
+// logged by the decryption.
+std::optional<std::string> readPrivacyText(const std::string& path) {
+    auto text = Files::readText(path, 1 << 20);
+    if (!text) {
+        Log::info("filenotfound");
+        return std::nullopt;
+    }
+    return LocalContent::decrypt(*text, "privacy text");
+}
+}  // namespace
 
 bool showPicture(GameObject* obj, const Texture& picture, const std::string& name) {
     Image* img = obj ? obj->GetComponent<Image>() : nullptr;
@@ -88,12 +104,7 @@ void Privacy_PolicyUIText::onloadprivacycontent() {
     auto p = LocalContent::path("UserContent.txt");
     if (!p) return;
     filePath = *p;
-    auto text = Files::readText(filePath, 1 << 20);
-    if (!text) {
-        Log::info("filenotfound");
-        return;
-    }
-    auto plain = LocalContent::decrypt(*text, "privacy text");
+    auto plain = readPrivacyText(filePath);
     if (!plain) return;
     result = std::move(*plain);
     loadtext_to_ui();
@@ -113,12 +124,7 @@ void PrivacyTextGetter::onloadprivacycontent() {
     if (!p || !s) return;
     filePath = *p;
     imagePath = *s;
-    auto text = Files::readText(filePath, 1 << 20);
-    if (!text) {
-        Log::info("filenotfound");
-        return;
-    }
-    auto plain = LocalContent::decrypt(*text, "privacy text");
+    auto plain = readPrivacyText(filePath);
     if (!plain) return;
     privacy_Content = std::move(*plain);
     imagePath = *LocalContent::fileUrl("UserSplash.jpg");

@@ -14,6 +14,14 @@ struct NavMeshData {
     int polygons = 0;
 };
 
+// The crowd's avoidance qualities Low, Medium, Good, High (NavMeshAgent.obstacleAvoidance):
+// the adaptive sampling's divisions, rings and depth; more velocity samples cost more.
+struct AvoidanceShape {
+    unsigned char divs, rings, depth;
+};
+inline constexpr AvoidanceShape kAvoidanceShapes[4] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+inline constexpr float kAvoidanceVelocityBias = 0.5f;
+
 // False with err set when the boxes give no walkable area or a build step fails.
 bool buildNavMeshData(const std::vector<NavBox>& boxes, const NavBuildSettings& s, NavMeshData& out, std::string& err);
 

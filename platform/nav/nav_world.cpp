@@ -162,14 +162,12 @@ bool NavWorld::loadMesh(const std::vector<unsigned char>& bytes) {
     maxAgentRadius_ = std::max(0.05f, s.maxAgentRadius);
     crowd_ = dtAllocCrowd();
     if (!crowd_ || !crowd_->init(crowdCapacity_, maxAgentRadius_, mesh_)) return false;
-    // Avoidance qualities Low, Medium, Good, High: more velocity samples cost more.
-    const unsigned char shapes[4][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
     for (int i = 0; i < 4; ++i) {
         dtObstacleAvoidanceParams p = *crowd_->getObstacleAvoidanceParams(0);
-        p.velBias = 0.5f;
-        p.adaptiveDivs = shapes[i][0];
-        p.adaptiveRings = shapes[i][1];
-        p.adaptiveDepth = shapes[i][2];
+        p.velBias = kAvoidanceVelocityBias;
+        p.adaptiveDivs = kAvoidanceShapes[i].divs;
+        p.adaptiveRings = kAvoidanceShapes[i].rings;
+        p.adaptiveDepth = kAvoidanceShapes[i].depth;
         crowd_->setObstacleAvoidanceParams(i, &p);
     }
     return true;

@@ -253,13 +253,12 @@ Result measureRaw(const Mirror& m, Vec3 home, bool circling) {
     dtCrowd* crowd = dtAllocCrowd();
     crowd->init(1024, 2.0f, mesh);
     // The avoidance settings the navigation service gives its crowd; the brawlers use "Medium".
-    const unsigned char quality[4][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
     for (int i = 0; i < 4; ++i) {
         dtObstacleAvoidanceParams p = *crowd->getObstacleAvoidanceParams(0);
-        p.velBias = 0.5f;
-        p.adaptiveDivs = quality[i][0];
-        p.adaptiveRings = quality[i][1];
-        p.adaptiveDepth = quality[i][2];
+        p.velBias = kAvoidanceVelocityBias;
+        p.adaptiveDivs = kAvoidanceShapes[i].divs;
+        p.adaptiveRings = kAvoidanceShapes[i].rings;
+        p.adaptiveDepth = kAvoidanceShapes[i].depth;
         crowd->setObstacleAvoidanceParams(i, &p);
     }
     dtQueryFilter filter;
