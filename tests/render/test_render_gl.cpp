@@ -266,8 +266,10 @@ TEST_F(ScreenTest, UiLayerIsRepaintedOnlyWhenTheUiChanges) {
     wide.color = Color::fromHex(0xffffff);
     ui.cmds.push_back(wide);
     renderer->setRenderScale(0.5f);
+    renderer->setPhaseTiming(true);  // counts the pixels painted
     frameAndRead("layer-1.png");
     EXPECT_TRUE(renderer->stats().uiPainted);
+    const int wholeFragments = renderer->stats().uiFragments;
     int glyphs = 0;
     for (int y = 420; y < 460; ++y)
         for (int x = 440; x < 560; ++x) glyphs += at(x, y).r > 240 && at(x, y).g > 240 && at(x, y).b > 240;
@@ -287,6 +289,20 @@ TEST_F(ScreenTest, UiLayerIsRepaintedOnlyWhenTheUiChanges) {
     frameAndRead("layer-3.png");
     EXPECT_TRUE(renderer->stats().uiPainted);
     EXPECT_TRUE(near(at(64 + 472 * 8 / 10, 135), Color::fromHex(0xd23c32)));
+    EXPECT_LT(renderer->stats().uiFragments, wholeFragments / 2) << "only the bar's box is painted again";
+
+    // Commands that move, shrink and change paint again only where they were and are: the
+    // picture is the one a whole repaint gives (a list of another length is painted whole).
+    ui.cmds[4].rect.x -= 20;           // the dial moves a little: its old right edge is scene again
+    ui.cmds[3].fillAmount = 0.2f;      // the bar shrinks
+    ui.cmds[1].text = "Mission 2";     // the title shortens
+    frameAndRead("layer-4.png");
+    EXPECT_TRUE(renderer->stats().uiPainted);
+    const std::vector<uint8_t> partial = shot.rgba;
+    ui.cmds.push_back(UiDrawCmd{});    // paints nothing, but the list is longer
+    frameAndRead("layer-5.png");
+    EXPECT_TRUE(renderer->stats().uiPainted);
+    EXPECT_TRUE(shot.rgba == partial) << "a partial repaint differs from the whole one";
 
     renderer->setInspectorVisible(true);  // follows the pointer: painted every frame
     for (int i = 0; i < 2; ++i) {

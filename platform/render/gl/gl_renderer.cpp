@@ -61,26 +61,59 @@ void main() {
 }
 )";
 
-// A key of everything the UI list paints: equal keys paint equal pixels.
-uint64_t uiKey(const UiDrawList& l, int atlasBuilds) {
+// A key of everything a UI command paints: equal keys paint equal pixels.
+uint64_t cmdKey(const UiDrawCmd& c) {
     uint64_t h = 1469598103934665603ull;
     auto mix = [&](const void* p, size_t n) {
         const auto* b = static_cast<const unsigned char*>(p);
         for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
     };
     auto num = [&](auto v) { mix(&v, sizeof v); };
-    num(l.width), num(l.height), num(atlasBuilds), num(l.cmds.size());
-    for (const UiDrawCmd& c : l.cmds) {
-        num(uint8_t(c.kind)), num(c.rect.x), num(c.rect.y), num(c.rect.w), num(c.rect.h);
-        num(c.clip.x), num(c.clip.y), num(c.clip.w), num(c.clip.h);
-        num(c.color.r), num(c.color.g), num(c.color.b), num(c.color.a), num(c.rounding);
-        num(c.texture), num(c.texture ? c.texture->version : 0), num(c.uv0.x), num(c.uv0.y), num(c.uv1.x), num(c.uv1.y);
-        num(uint8_t(c.fill)), num(c.fillAmount), num(c.fillFromEnd), num(c.fillOrigin), num(c.fillClockwise);
-        mix(c.text.data(), c.text.size());
-        num(c.text.size()), num(c.fontSize), num(uint8_t(c.align)), num(uint8_t(c.valign)), num(c.outline);
-        num(c.outlineColor.r), num(c.outlineColor.g), num(c.outlineColor.b), num(c.outlineColor.a), num(c.outlineWidth), num(c.wrap);
-    }
+    num(uint8_t(c.kind)), num(c.rect.x), num(c.rect.y), num(c.rect.w), num(c.rect.h);
+    num(c.clip.x), num(c.clip.y), num(c.clip.w), num(c.clip.h);
+    num(c.color.r), num(c.color.g), num(c.color.b), num(c.color.a), num(c.rounding);
+    num(c.texture), num(c.texture ? c.texture->version : 0), num(c.uv0.x), num(c.uv0.y), num(c.uv1.x), num(c.uv1.y);
+    num(uint8_t(c.fill)), num(c.fillAmount), num(c.fillFromEnd), num(c.fillOrigin), num(c.fillClockwise);
+    mix(c.text.data(), c.text.size());
+    num(c.text.size()), num(c.fontSize), num(uint8_t(c.align)), num(uint8_t(c.valign)), num(c.outline);
+    num(c.outlineColor.r), num(c.outlineColor.g), num(c.outlineColor.b), num(c.outlineColor.a), num(c.outlineWidth), num(c.wrap);
     return h;
+}
+
+// The window pixels a UI command may touch (texts by their laid-out size, outline and all, with a
+// margin for rounding and soft edges), from the top left; w or h 0 when it paints nothing.
+UiRect paintedBox(const UiDrawCmd& c, UiPainter& painter) {
+    float x0 = c.rect.x, y0 = c.rect.y, x1 = c.rect.x + c.rect.w, y1 = c.rect.y + c.rect.h;
+    if (c.kind == UiDrawCmd::Kind::Text) {
+        if (c.text.empty()) return {};
+        // Text may run past its box: take the box its lines fill, placed as painted.
+        Vec2 sz = painter.measure(c.text, c.fontSize, c.wrap && c.rect.w > 0 ? c.rect.w : 0);
+        float tx = c.align == TextAlign::Left ? x0 : c.align == TextAlign::Right ? x1 - sz.x : (x0 + x1 - sz.x) * 0.5f;
+        float ty = c.valign == TextVAlign::Top ? y0 : c.valign == TextVAlign::Bottom ? y1 - sz.y : (y0 + y1 - sz.y) * 0.5f;
+        const float o = c.outline ? c.outlineWidth + 4 : 0;
+        x0 = std::min(x0, tx - o), x1 = std::max(x1, tx + sz.x + o), y0 = std::min(y0, ty - o), y1 = std::max(y1, ty + sz.y + o);
+    }
+    if (c.clip.w > 0 && c.clip.h > 0) {
+        x0 = std::max(x0, c.clip.x), y0 = std::max(y0, c.clip.y);
+        x1 = std::min(x1, c.clip.x + c.clip.w), y1 = std::min(y1, c.clip.y + c.clip.h);
+    }
+    if (x1 <= x0 || y1 <= y0) return {};
+    const float m = 6;  // outlines, rounding and bilinear edges spill a few pixels
+    x0 = std::floor(x0 - m), y0 = std::floor(y0 - m), x1 = std::ceil(x1 + m), y1 = std::ceil(y1 + m);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool empty(const UiRect& r) { return r.w <= 0 || r.h <= 0; }
+UiRect unite(const UiRect& a, const UiRect& b) {
+    if (empty(a)) return b;
+    if (empty(b)) return a;
+    float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+// Near enough that painting both as one box costs about the same as two passes.
+bool near(const UiRect& a, const UiRect& b) {
+    const float gap = 32;
+    return a.x <= b.x + b.w + gap && b.x <= a.x + a.w + gap && a.y <= b.y + b.h + gap && b.y <= a.y + a.h + gap;
 }
 
 constexpr float kDefaultRenderScale = 0.7f;
@@ -158,43 +191,77 @@ struct UiLayer {
     GLuint fbo = 0, color = 0, vbo = 0, vao = 0;
     int width = 0, height = 0;
     bool failed = false;  // no such framebuffer here: the UI is painted over the scene each frame
-    bool valid = false;   // holds the UI of `key`
-    uint64_t key = 0;
-    std::vector<uint8_t> covered;  // per tile, row by row from the top
+    bool valid = false;   // holds the UI of `keys`
+    std::vector<uint8_t> covered, marks;  // per tile, row by row from the top
     std::vector<float> quads;      // clip-space triangles: the plain runs, then the covered ones
     int plainVerts = 0, coveredVerts = 0;
     bool upload = false;
 
-    // Marks the tiles under what the list paints (texts by their laid-out size, outline and
-    // all), everything with the inspector showing, and rebuilds the runs of each kind.
-    void cover(const UiDrawList& list, UiPainter& painter, bool everything) {
-        const int cols = (width + kTile - 1) / kTile, rows = (height + kTile - 1) / kTile;
-        covered.assign(size_t(cols) * size_t(rows), everything ? 1 : 0);
-        auto mark = [&](float x0, float y0, float x1, float y1) {
-            const float m = 6;  // outlines, rounding and bilinear edges spill a few pixels
-            int c0 = std::max(0, int(std::floor((x0 - m) / kTile))), c1 = std::min(cols - 1, int(std::floor((x1 + m) / kTile)));
-            int r0 = std::max(0, int(std::floor((y0 - m) / kTile))), r1 = std::min(rows - 1, int(std::floor((y1 + m) / kTile)));
-            for (int r = r0; r <= r1; ++r)
-                for (int c = c0; c <= c1; ++c) covered[size_t(r) * size_t(cols) + size_t(c)] = 1;
-        };
-        for (const UiDrawCmd& c : list.cmds) {
-            if (everything) break;
-            float x0 = c.rect.x, y0 = c.rect.y, x1 = c.rect.x + c.rect.w, y1 = c.rect.y + c.rect.h;
-            if (c.kind == UiDrawCmd::Kind::Text) {
-                if (c.text.empty()) continue;
-                // Text may run past its box: take the box its lines fill, placed as painted.
-                Vec2 sz = painter.measure(c.text, c.fontSize, c.wrap && c.rect.w > 0 ? c.rect.w : 0);
-                float tx = c.align == TextAlign::Left ? x0 : c.align == TextAlign::Right ? x1 - sz.x : (x0 + x1 - sz.x) * 0.5f;
-                float ty = c.valign == TextVAlign::Top ? y0 : c.valign == TextVAlign::Bottom ? y1 - sz.y : (y0 + y1 - sz.y) * 0.5f;
-                const float o = c.outline ? c.outlineWidth + 4 : 0;
-                x0 = std::min(x0, tx - o), x1 = std::max(x1, tx + sz.x + o), y0 = std::min(y0, ty - o), y1 = std::max(y1, ty + sz.y + o);
-            }
-            if (c.clip.w > 0 && c.clip.h > 0) {
-                x0 = std::max(x0, c.clip.x), y0 = std::max(y0, c.clip.y);
-                x1 = std::min(x1, c.clip.x + c.clip.w), y1 = std::min(y1, c.clip.y + c.clip.h);
-            }
-            if (x1 > x0 && y1 > y0) mark(x0, y0, x1, y1);
+    std::vector<uint64_t> keys;  // per command of the list painted, with the box it touched
+    std::vector<UiRect> boxes;
+    int atlasBuilds = -1;
+    std::vector<UiRect> dirty;  // what to paint again this frame, window pixels from the top left
+
+    // Compares the list with the one the layer holds: false when it must be painted whole
+    // (another number of commands, a new atlas, a new size), else fills `dirty` with the
+    // places where a command changed — both where it was and where it is now.
+    bool changes(const UiDrawList& list, UiPainter& painter, int builds) {
+        dirty.clear();
+        if (!valid || builds != atlasBuilds || list.cmds.size() != keys.size()) return false;
+        for (size_t i = 0; i < list.cmds.size(); ++i) {
+            const uint64_t k = cmdKey(list.cmds[i]);
+            if (k == keys[i]) continue;
+            const UiRect now = paintedBox(list.cmds[i], painter);
+            addDirty(unite(boxes[i], now));
+            keys[i] = k;
+            boxes[i] = now;
         }
+        return true;
+    }
+    void addDirty(UiRect r) {
+        r.x = std::max(0.0f, r.x), r.y = std::max(0.0f, r.y);
+        r.w = std::min(float(width), r.x + r.w) - r.x, r.h = std::min(float(height), r.y + r.h) - r.y;
+        if (empty(r)) return;
+        for (size_t i = 0; i < dirty.size(); ++i)
+            if (near(dirty[i], r)) {  // grow that one and fold in any it now reaches
+                r = unite(dirty[i], r);
+                dirty.erase(dirty.begin() + long(i));
+                addDirty(r);
+                return;
+            }
+        if (dirty.size() == kMaxRegions) {
+            for (const UiRect& d : dirty) r = unite(r, d);
+            dirty.clear();
+        }
+        dirty.push_back(r);
+    }
+    static constexpr size_t kMaxRegions = 4;
+
+    // Takes the whole list as painted: its keys and boxes.
+    void hold(const UiDrawList& list, UiPainter& painter, int builds) {
+        keys.clear();
+        boxes.clear();
+        for (const UiDrawCmd& c : list.cmds) {
+            keys.push_back(cmdKey(c));
+            boxes.push_back(paintedBox(c, painter));
+        }
+        atlasBuilds = builds;
+    }
+
+    // Marks the tiles under the boxes the list paints (everything with the inspector showing)
+    // and rebuilds the runs of each kind when the marks changed.
+    void cover(bool everything) {
+        const int cols = (width + kTile - 1) / kTile, rows = (height + kTile - 1) / kTile;
+        marks.assign(size_t(cols) * size_t(rows), everything ? 1 : 0);
+        for (const UiRect& b : boxes) {
+            if (everything || empty(b)) continue;
+            int c0 = std::max(0, int(std::floor(b.x / kTile))), c1 = std::min(cols - 1, int(std::floor((b.x + b.w) / kTile)));
+            int r0 = std::max(0, int(std::floor(b.y / kTile))), r1 = std::min(rows - 1, int(std::floor((b.y + b.h) / kTile)));
+            for (int r = r0; r <= r1; ++r)
+                for (int c = c0; c <= c1; ++c) marks[size_t(r) * size_t(cols) + size_t(c)] = 1;
+        }
+        if (marks == covered && !quads.empty()) return;
+        covered.swap(marks);
         quads.clear();
         for (int kind = 0; kind < 2; ++kind) {
             for (int r = 0; r < rows; ++r)
@@ -232,7 +299,11 @@ struct UiLayer {
         }
         const size_t tiles = size_t((w + kTile - 1) / kTile) * size_t((h + kTile - 1) / kTile);
         covered.reserve(tiles);
+        marks.reserve(tiles);
         quads.reserve(tiles * 12);
+        keys.reserve(512);
+        boxes.reserve(512);
+        dirty.reserve(kMaxRegions + 1);
         gl::BindTexture(GL_TEXTURE_2D, color);
         gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -372,17 +443,17 @@ void GlRenderer::render() {
     m.stats.uiCommands = int(m.list.cmds.size());
     m.ui.prepare(m.list);
     m.stats.atlasBuilds = m.ui.atlasBuilds();
-    auto paintUi = [&] {
+    auto paintUi = [&](const std::vector<UiRect>* regions) {
         m.ui.newFrame(w, h, frameMs / 1000.0f);
         m.ui.paint(m.list);
         if (m.inspectorOn) m.inspector.draw(m.stats, frameMs);
         count(1, true);
-        m.ui.render(w, h);
+        m.ui.render(w, h, regions);
         count(1, false);
         m.inspector.afterFrame();
     };
     if (!scaled) {
-        paintUi();
+        paintUi(nullptr);
         m.stats.uiPainted = true;
         lap(m.stats.uiMs);
     } else if (m.list.cmds.empty() && !m.inspectorOn) {
@@ -390,25 +461,35 @@ void GlRenderer::render() {
         m.target.upscale(w, h, nullptr);
         lap(m.stats.upscaleMs);
     } else {
-        // The UI is painted into a layer of its own only when it changed since the frame before
-        // (a HUD mostly stands still), and the stretch lays the scene and the layer down together:
-        // one full-screen pass for both instead of the stretch plus the UI's pixels every frame.
-        const uint64_t key = uiKey(m.list, m.stats.atlasBuilds);
+        // The UI is painted into a layer of its own, and only where it changed since the frame
+        // before (a HUD mostly stands still; a pulsing button or a filling bar repaint their own
+        // boxes), and the stretch lays the scene and the layer down together: one full-screen
+        // pass for both instead of the stretch plus the UI's pixels every frame.
         if (!m.layer.resize(w, h)) {  // no layer here: the stretch, then the UI over it
             gl::BindFramebuffer(GL_FRAMEBUFFER, m.window.framebuffer());
             m.target.upscale(w, h, nullptr);
-            paintUi();
+            paintUi(nullptr);
             m.stats.uiPainted = true;
         } else {
-            if (m.inspectorOn || !m.layer.valid || key != m.layer.key) {
+            const bool whole = m.inspectorOn || !m.layer.changes(m.list, m.ui, m.stats.atlasBuilds);
+            if (whole || !m.layer.dirty.empty()) {
                 gl::BindFramebuffer(GL_FRAMEBUFFER, m.layer.fbo);
-                gl::Disable(GL_SCISSOR_TEST);
                 gl::ClearColor(0, 0, 0, 0);
-                gl::Clear(GL_COLOR_BUFFER_BIT);
-                paintUi();
+                if (whole) {
+                    gl::Disable(GL_SCISSOR_TEST);
+                    gl::Clear(GL_COLOR_BUFFER_BIT);
+                    m.layer.hold(m.list, m.ui, m.stats.atlasBuilds);
+                } else {
+                    gl::Enable(GL_SCISSOR_TEST);
+                    for (const UiRect& r : m.layer.dirty) {
+                        gl::Scissor(GLint(r.x), GLint(float(h) - r.y - r.h), GLsizei(r.w), GLsizei(r.h));
+                        gl::Clear(GL_COLOR_BUFFER_BIT);
+                    }
+                    gl::Disable(GL_SCISSOR_TEST);
+                }
+                paintUi(whole ? nullptr : &m.layer.dirty);
                 m.layer.valid = !m.inspectorOn;  // the inspector follows the pointer: painted every frame
-                m.layer.key = key;
-                m.layer.cover(m.list, m.ui, m.inspectorOn);
+                m.layer.cover(m.inspectorOn);
                 m.stats.uiPainted = true;
                 lap(m.stats.uiMs);
             }

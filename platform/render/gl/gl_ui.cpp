@@ -564,12 +564,12 @@ void UiPainter::paintText(ImDrawList& dl, const UiDrawCmd& c) {
     }
 }
 
-void UiPainter::render(int width, int height) {
+void UiPainter::render(int width, int height, const std::vector<UiRect>* regions) {
     ImGui::Render();
-    renderDrawData(ImGui::GetDrawData(), width, height);
+    renderDrawData(ImGui::GetDrawData(), width, height, regions);
 }
 
-void UiPainter::renderDrawData(ImDrawData* d, int fbW, int fbH) {
+void UiPainter::renderDrawData(ImDrawData* d, int fbW, int fbH, const std::vector<UiRect>* regions) {
     if (!d || d->CmdListsCount == 0 || fbW <= 0 || fbH <= 0) return;
     gl::Viewport(0, 0, fbW, fbH);
     gl::Enable(GL_BLEND);
@@ -593,28 +593,35 @@ void UiPainter::renderDrawData(ImDrawData* d, int fbW, int fbH) {
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     ImVec2 scale(fbW / std::max(1.0f, d->DisplaySize.x), fbH / std::max(1.0f, d->DisplaySize.y));
     GLuint bound = ~0u;
+    const UiRect whole{0, 0, float(fbW), float(fbH)};
+    const size_t passes = regions ? regions->size() : 1;
     for (int n = 0; n < d->CmdListsCount; ++n) {
         const ImDrawList* cl = d->CmdLists[n];
         gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(cl->VtxBuffer.Size * sizeof(ImDrawVert)), cl->VtxBuffer.Data, GL_STREAM_DRAW);
         gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(cl->IdxBuffer.Size * sizeof(ImDrawIdx)), cl->IdxBuffer.Data, GL_STREAM_DRAW);
-        for (const ImDrawCmd& cmd : cl->CmdBuffer) {
-            if (cmd.UserCallback) continue;
-            float cx0 = (cmd.ClipRect.x - l) * scale.x, cy0 = (cmd.ClipRect.y - t) * scale.y;
-            float cx1 = (cmd.ClipRect.z - l) * scale.x, cy1 = (cmd.ClipRect.w - t) * scale.y;
-            if (cx1 <= cx0 || cy1 <= cy0) continue;
-            gl::Scissor(GLint(cx0), GLint(float(fbH) - cy1), GLsizei(cx1 - cx0), GLsizei(cy1 - cy0));
-            bool wantFlat = cmd.TextureId == kFlat;
-            if (wantFlat != flat) {
-                flat = wantFlat;
-                gl::UseProgram(flat ? flatProgram_ : program_);
+        // One pass over the list per region, each draw clipped to its own rectangle and the region's:
+        // the rasterizer drops what falls outside before shading it.
+        for (size_t pass = 0; pass < passes; ++pass) {
+            const UiRect& g = regions ? (*regions)[pass] : whole;
+            for (const ImDrawCmd& cmd : cl->CmdBuffer) {
+                if (cmd.UserCallback) continue;
+                float cx0 = std::max((cmd.ClipRect.x - l) * scale.x, g.x), cy0 = std::max((cmd.ClipRect.y - t) * scale.y, g.y);
+                float cx1 = std::min((cmd.ClipRect.z - l) * scale.x, g.x + g.w), cy1 = std::min((cmd.ClipRect.w - t) * scale.y, g.y + g.h);
+                if (cx1 <= cx0 || cy1 <= cy0) continue;
+                gl::Scissor(GLint(cx0), GLint(float(fbH) - cy1), GLsizei(cx1 - cx0), GLsizei(cy1 - cy0));
+                bool wantFlat = cmd.TextureId == kFlat;
+                if (wantFlat != flat) {
+                    flat = wantFlat;
+                    gl::UseProgram(flat ? flatProgram_ : program_);
+                }
+                GLuint tex = texId(cmd.TextureId);
+                if (!flat && tex != bound) {
+                    gl::BindTexture(GL_TEXTURE_2D, tex);
+                    bound = tex;
+                }
+                gl::DrawElementsBaseVertex(GL_TRIANGLES, GLsizei(cmd.ElemCount), sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                                           reinterpret_cast<void*>(size_t(cmd.IdxOffset) * sizeof(ImDrawIdx)), GLint(cmd.VtxOffset));
             }
-            GLuint tex = texId(cmd.TextureId);
-            if (!flat && tex != bound) {
-                gl::BindTexture(GL_TEXTURE_2D, tex);
-                bound = tex;
-            }
-            gl::DrawElementsBaseVertex(GL_TRIANGLES, GLsizei(cmd.ElemCount), sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-                                       reinterpret_cast<void*>(size_t(cmd.IdxOffset) * sizeof(ImDrawIdx)), GLint(cmd.VtxOffset));
         }
     }
     gl::Disable(GL_SCISSOR_TEST);

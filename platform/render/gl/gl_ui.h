@@ -31,8 +31,9 @@ public:
     void newFrame(int width, int height, float dt);
     // Paints the list on ImGui's background layer (under the inspector's windows).
     void paint(const UiDrawList& list);
-    // Ends the ImGui frame and draws it into the bound framebuffer.
-    void render(int width, int height);
+    // Ends the ImGui frame and draws it into the bound framebuffer; with regions (window pixels,
+    // from the top left), only inside them: the rest of the framebuffer is left as it was.
+    void render(int width, int height, const std::vector<UiRect>* regions = nullptr);
 
     // Follows the pointer always; while the inspector shows, gives it keys and text and says
     // whether the event was over its windows (the game should then not see it).
@@ -53,7 +54,7 @@ private:
     static int outlineRadius(const ImFont* f);
     void bakeOutlines(const unsigned char* alpha, int w, int h);
     void addOutline(ImDrawList& dl, ImFont* font, float size, ImVec2 pos, unsigned int col, const char* begin, const char* end);
-    void renderDrawData(ImDrawData* d, int width, int height);
+    void renderDrawData(ImDrawData* d, int width, int height, const std::vector<UiRect>* regions);
 
     bool overWindow(float x, float y) const;
     bool ready_ = false;
