@@ -87,18 +87,26 @@ void bassNote(Stereo& m, size_t at, float len, float note, float gain) {
     }
 }
 
-// A warm chord note: two detuned saws, one per side.
-void padNote(Stereo& bus, size_t at, float len, float note, float gain, float cutoff) {
+// The pad dips after each kick and swells back: the pulse that makes a loop push forward.
+struct Duck {
+    float period;  // seconds from one kick to the next
+    float depth;   // 0..1, the dip right on the kick
+    float gain(size_t i) const { return 1.0f - depth * decay(std::fmod(float(i) / kFs, period), 0.12f); }
+};
+
+// A warm chord note: two detuned saws, one per side, ducked by the kick straight into the mix
+// (no pad bus of the loop's length: a music loop is made in a third of the memory).
+void padNote(Stereo& mix, const Duck& duck, size_t at, float len, float note, float gain, float cutoff) {
     Saw a(0.1), b(0.6);
     Svf fa, fb;
     Adsr env(len, 0.25f, 1.0f, 0.8f, 0.3f);
     float hz = midiHz(note);
-    for (size_t i = 0, n = frames(len + 1.0f); i < n && at + i < bus.size(); ++i) {
-        float e = env.next() * gain;
+    for (size_t i = 0, n = frames(len + 1.0f); i < n && at + i < mix.size(); ++i) {
+        float e = env.next() * gain * duck.gain(at + i);
         fa.run(a.next(hz * 1.004f), cutoff, 0.8f);
         fb.run(b.next(hz * 0.996f), cutoff, 0.8f);
-        bus.l[at + i] += fa.lp * e;
-        bus.r[at + i] += fb.lp * e;
+        mix.l[at + i] += fa.lp * e;
+        mix.r[at + i] += fb.lp * e;
     }
 }
 
@@ -153,28 +161,21 @@ void pluckNote(Stereo& m, size_t at, float note, float gain, float pan, Rng& rng
 // ---- buses ----------------------------------------------------------------
 
 // Ping-pong echo of a mono bus into the mix: first repeat right, then left, and so on.
+// Each side reads itself or the other one delay back, so a ring of one delay per side is all
+// the echo keeps (a few hundred ms, not the loop's length).
 void pingPong(Stereo& mix, const std::vector<float>& dry, float delaySeconds, float feedback, float wet) {
-    size_t d = frames(delaySeconds), n = dry.size();
-    std::vector<float> dl(n, 0.0f), dr(n, 0.0f);
+    size_t d = std::max<size_t>(1, frames(delaySeconds)), n = dry.size();
+    std::vector<float> dl(d, 0.0f), dr(d, 0.0f);  // slot i % d: frame i - d before it is written, frame i after
     OnePole damp;
     for (size_t i = 0; i < n; ++i) {
+        size_t k = i % d;
         if (i >= d) {
-            dr[i] = damp.lp(dry[i - d] + feedback * dl[i - d], 3500);
-            dl[i] = dr[i - d];
+            float right = damp.lp(dry[i - d] + feedback * dl[k], 3500);
+            dl[k] = dr[k];
+            dr[k] = right;
         }
-        mix.l[i] += dry[i] + wet * dl[i];
-        mix.r[i] += dry[i] + wet * dr[i];
-    }
-}
-
-// The pad dips after each kick and swells back: the pulse that makes a loop push forward.
-void duckInto(Stereo& mix, const Stereo& bus, float beatSeconds, float beatsPerKick, float depth) {
-    float period = beatSeconds * beatsPerKick;
-    for (size_t i = 0; i < bus.size(); ++i) {
-        float t = std::fmod(float(i) / kFs, period);
-        float g = 1.0f - depth * decay(t, 0.12f);
-        mix.l[i] += bus.l[i] * g;
-        mix.r[i] += bus.r[i] * g;
+        mix.l[i] += dry[i] + wet * dl[k];
+        mix.r[i] += dry[i] + wet * dr[k];
     }
 }
 
@@ -206,7 +207,7 @@ void levelMusic(AudioClip& clip) {
     const int bounce[8] = {0, 12, 0, 12, 0, 12, 7, 12};
     const float eighth = s.beat / 2;
 
-    Stereo pad(s.mix.size());
+    const Duck duck{s.beat, 0.6f};  // on every beat
     std::vector<float> lead(s.mix.size(), 0.0f);
     for (int bar = 0; bar < s.bars; ++bar) {
         float b0 = float(bar * 4);
@@ -224,7 +225,7 @@ void levelMusic(AudioClip& clip) {
             if (second) hat(s.mix, s.at(b0 + e * 0.5f + 0.25f), rng, 0.06f, 0.01f, 0.35f);
             bassNote(s.mix, s.at(b0 + e * 0.5f), eighth * 0.85f, float(roots[c] + bounce[e]), 0.35f);
         }
-        for (int n : chords[c]) padNote(pad, s.at(b0), s.beat * 4, float(n), 0.05f, 900);
+        for (int n : chords[c]) padNote(s.mix, duck, s.at(b0), s.beat * 4, float(n), 0.05f, 900);
         if (second)
             for (int k = 0; k < 16; ++k) {
                 int n = chords[c][k % 4 == 3 ? 1 : k % 4] + 12;
@@ -255,8 +256,8 @@ void levelMusic(AudioClip& clip) {
     for (const Note& n : melody)
         leadNote(lead, s.at(n.bar * 4 + n.start * 0.5f), n.len * eighth * 0.9f, float(n.midi), 0.18f);
 
-    duckInto(s.mix, pad, s.beat, 1, 0.6f);
     pingPong(s.mix, lead, s.beat * 0.75f, 0.4f, 0.3f);
+    std::vector<float>().swap(lead);  // gone before the clip's samples are made
     master(clip, s);
 }
 
@@ -267,7 +268,7 @@ void menuMusic(AudioClip& clip) {
     const int bass[4] = {36, 45, 41, 43};
     const int arp[8] = {0, 1, 2, 3, 2, 1, 2, 3};
 
-    Stereo pad(s.mix.size());
+    const Duck duck{s.beat * 2, 0.3f};  // on every other beat, with the kick
     std::vector<float> keys(s.mix.size(), 0.0f);
     for (int bar = 0; bar < s.bars; ++bar) {
         float b0 = float(bar * 4);
@@ -284,7 +285,7 @@ void menuMusic(AudioClip& clip) {
             hat(s.mix, s.at(b0 + e * 0.5f), rng, e % 2 ? 0.08f : 0.05f, 0.035f, 0.3f, 6000);  // shaker
             pluckNote(s.mix, s.at(b0 + e * 0.5f), float(chords[c][arp[e]] + 12), 0.22f, e % 2 ? 0.3f : -0.3f, rng);
         }
-        for (int n : chords[c]) padNote(pad, s.at(b0), s.beat * 4, float(n), 0.04f, 700);
+        for (int n : chords[c]) padNote(s.mix, duck, s.at(b0), s.beat * 4, float(n), 0.04f, 700);
     }
     static const Note melody[] = {
         {0, 0, 4, 76}, {0, 4, 4, 79},
@@ -299,8 +300,8 @@ void menuMusic(AudioClip& clip) {
     for (const Note& n : melody)
         epNote(keys, s.at(n.bar * 4 + n.start * 0.5f), n.len * s.beat * 0.5f, float(n.midi), 0.2f);
 
-    duckInto(s.mix, pad, s.beat, 2, 0.3f);
     pingPong(s.mix, keys, s.beat * 0.75f, 0.35f, 0.3f);
+    std::vector<float>().swap(keys);
     master(clip, s);
 }
 
