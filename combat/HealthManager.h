@@ -60,6 +60,8 @@ public:
         d.field<&HealthManager::gunhitclips>("gunhitclips");
         d.field<&HealthManager::Took>("Took");
         d.handler<static_cast<void (HealthManager::*)()>(&HealthManager::OnHit)>("OnHit");
+        // Damage by name with an amount: scene events, and hazards such as the laser mine's beam.
+        d.handler<static_cast<void (HealthManager::*)(int)>(&HealthManager::OnHit)>("OnHit");
         d.handler<&HealthManager::SetMaxHealth>("SetMaxHealth");
         d.handler<&HealthManager::offthis_obj>("offthis_obj");
         d.handler<&HealthManager::off_enemyhealthbar>("off_enemyhealthbar");

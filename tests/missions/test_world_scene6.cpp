@@ -1,4 +1,5 @@
 // The world pieces as Scene 6 places them: bound, and working on the real hero and camera.
+#include "combat/HealthManager.h"
 #include "fixtures.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GlobalScripts.h"
@@ -45,13 +46,17 @@ TEST_F(MissionTest, WorldPiecesAreBoundAndWorkOnTheRealHero) {
     EXPECT_NE(text("UiCanvas/UIPanel/Prompt/PromptText").find("The hammer"), std::string::npos);
 
     // Through the mine: armed at the first zone, a single last shot at the second.
+    // Every shot that stops at the hero takes the beam's damage off its health.
     auto& beam = component<LaserBeam>("WorldPieces/LaserMine/Emitter");
+    auto& health = component<HealthManager>("Player");
+    const int hpBefore = health.hp;
     moveHero({-14.5f, 0.1f, -16});
     EXPECT_TRUE(beam.AutoFire);
     run(1);
     EXPECT_GT(beam.shots, 0);
     EXPECT_EQ(beam.lastHit.get() ? beam.lastHit->transform().parent()->transform().parent() : nullptr, &hero)
         << "the beam stops at the hero's hit box";
+    EXPECT_EQ(hpBefore - health.hp, beam.shots * beam.Damage);
     moveHero({-9.5f, 0.1f, -16});
     EXPECT_FALSE(beam.AutoFire);
 
