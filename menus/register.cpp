@@ -2,6 +2,7 @@
 #include "menus/register.h"
 
 #include "menus/DailyRewardScript.h"
+#include "menus/DuelArena.h"
 #include "menus/GameplayPrefab.h"
 #include "menus/HorseSelection.h"
 #include "menus/LevelPlayerPrefab.h"
@@ -35,6 +36,7 @@ void registerMenusTypes() {
     Registry::add<WelcomeReward>("WelcomeReward");
     Registry::add<WatchVideoCaller>("WatchVideoCaller");
     Registry::add<Playtutorial>("Playtutorial");
+    Registry::add<DuelArena>("DuelArena");
     Registry::addStatic<&PlayerChange::instance_playerchange>("PlayerChange.instance_playerchange");
     Registry::addStatic<&FullInster_ImageController::isLoadingScene>("FullInster_ImageController.isLoadingScene");
 }

@@ -2,6 +2,8 @@
 // level list LevelSelection (by "LevelOpen", up to 3) in mission selection.
 #include "fixtures.h"
 
+#include "gameplay/GlobalScripts.h"
+#include "menus/DuelArena.h"
 #include "menus/LevelSelection.h"
 #include "menus/PlayerUnlockSelection.h"
 #include "platform/core/log.h"
@@ -69,7 +71,8 @@ TEST_F(ArenaTest, OpensEntriesByTheStoredLevelCount) {
 
 TEST_F(ArenaTest, EntryLoadsTheSceneItNamesAndRefusesAnUnknownOne) {
     open();
-    tap("UiCanvas/ArenaPanel/List/Duel1");  // no duel scene in the build list yet
+    list().ChangeScene("Duel9");  // not in the build list
+    EXPECT_TRUE(Log::contains("LevelSelection: no scene 'Duel9' in the build list; staying on the list"));
     EXPECT_FALSE(active("UiCanvas/ArenaPanel/Loading"));
     EXPECT_TRUE(active("UiCanvas/ArenaPanel/List"));
     step();
@@ -82,6 +85,36 @@ TEST_F(ArenaTest, EntryLoadsTheSceneItNamesAndRefusesAnUnknownOne) {
     EXPECT_EQ(LevelSelection::levelLoaded, "Scene 6");
     step();
     EXPECT_EQ(activeScene(), "Scene 6");
+}
+
+// Each one-on-one entry opens its arena scene, which goes on to the chained duel (mission 2) of
+// the gameplay scene.
+TEST_F(ArenaTest, DuelEntriesLeadToTheChainedDuel) {
+    for (const char* duel : {"Duel1", "Duel2", "Duel3"}) {
+        SCOPED_TRACE(duel);
+        Prefs::SetInt("LevelOpen", 3);
+        GlobalScripts::CurrLevelIndex = 4;
+        open();
+        tap(std::string("UiCanvas/ArenaPanel/List/") + duel);
+        EXPECT_TRUE(active("UiCanvas/ArenaPanel/Loading"));
+        EXPECT_EQ(LevelSelection::levelLoaded, duel);
+        step();
+        EXPECT_EQ(activeScene(), duel);
+        step(2);
+        EXPECT_EQ(activeScene(), "Scene 6");
+        EXPECT_EQ(GlobalScripts::CurrLevelIndex, 1);
+    }
+}
+
+TEST_F(ArenaTest, ADuelEntryWithoutItsGameplaySceneGoesBackToTheList) {
+    open();
+    auto* arena = GameObject::Create("Arena")->AddComponent<DuelArena>();
+    arena->scene = "Nowhere";
+    GlobalScripts::CurrLevelIndex = 4;
+    step(2);
+    EXPECT_TRUE(Log::contains("DuelArena: no scene 'Nowhere' in the build list; back to 'MissionSelection'"));
+    EXPECT_EQ(GlobalScripts::CurrLevelIndex, 4);
+    EXPECT_EQ(activeScene(), "MissionSelection");
 }
 
 }  // namespace rt::test
