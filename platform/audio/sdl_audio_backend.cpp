@@ -45,7 +45,7 @@ void applyLevel(int ch, float volume, float pan) {
 struct SdlAudioBackend::Impl {
     struct Chunk {
         std::shared_ptr<AudioClip> clip;  // held so the key address cannot be reused
-        std::vector<Uint8> data;          // owned here; the chunk only points at it
+        std::vector<Uint8> data;          // the converted copy (empty when the clip is in the device format); the chunk only points at it
         Mix_Chunk* chunk = nullptr;
     };
     bool open = false, fallback = false;
@@ -68,9 +68,12 @@ struct SdlAudioBackend::Impl {
         Chunk c;
         c.clip = clip;
         size_t bytes = clip->samples.size() * sizeof(int16_t);
-        c.data.resize(bytes * size_t(r ? cvt.len_mult : 1));
-        std::memcpy(c.data.data(), clip->samples.data(), bytes);
+        // A clip already in the device format plays from its own samples (the chunk holds the
+        // clip, which never changes once loaded): no second copy of a 5 MB music loop.
+        Uint8* pcm = reinterpret_cast<Uint8*>(clip->samples.data());
         if (r) {
+            c.data.resize(bytes * size_t(cvt.len_mult));
+            std::memcpy(c.data.data(), clip->samples.data(), bytes);
             cvt.buf = c.data.data();
             cvt.len = int(bytes);
             if (SDL_ConvertAudio(&cvt) != 0) {
@@ -78,8 +81,11 @@ struct SdlAudioBackend::Impl {
                 return nullptr;
             }
             c.data.resize(size_t(cvt.len_cvt));
+            c.data.shrink_to_fit();  // the conversion needed len_mult times the room; it keeps len_cvt
+            pcm = c.data.data();
+            bytes = c.data.size();
         }
-        c.chunk = Mix_QuickLoad_RAW(c.data.data(), Uint32(c.data.size()));
+        c.chunk = Mix_QuickLoad_RAW(pcm, Uint32(bytes));
         if (!c.chunk) {
             Log::error("audio: cannot make a mixer chunk for '" + clip->name + "': " + Mix_GetError());
             return nullptr;
@@ -136,6 +142,12 @@ void SdlAudioBackend::close() {
 }
 
 bool SdlAudioBackend::isOpen() const { return impl_->open; }
+
+size_t SdlAudioBackend::copiedBytes() const {
+    size_t n = 0;
+    for (const auto& [clip, c] : impl_->chunks) n += c.data.size();
+    return n;
+}
 bool SdlAudioBackend::silentFallback() const { return impl_->fallback; }
 
 bool SdlAudioBackend::voicePlaying(VoiceId v) const {

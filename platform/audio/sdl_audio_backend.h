@@ -4,6 +4,7 @@
 // still runs and voices still end on time. No SDL header leaks out of this file.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "platform/audio/audio_backend.h"
@@ -22,6 +23,9 @@ public:
     bool isOpen() const;
     bool silentFallback() const;  // running on the dummy driver
     bool voicePlaying(VoiceId v) const;  // the mixer still plays it
+    // Bytes of the converted copies kept for the mixer; a clip already in the device format
+    // (44.1 kHz, 16-bit, stereo, as the synthesiser makes music) is played from its own samples.
+    size_t copiedBytes() const;
 
     VoiceId play(const std::shared_ptr<AudioClip>& clip, float volume, float pan, bool loop) override;
     void stop(VoiceId v) override;

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -121,4 +124,43 @@ TEST_F(SdlAudio, ServesTheAudioServiceAndHandsBackOnClose) {
     sdl.close();
     EXPECT_NE(&Audio::backend(), static_cast<AudioBackend*>(&sdl));
     Audio::reset();  // stopping its voices now reaches the silent backend, not a closed mixer
+}
+
+TEST_F(SdlAudio, AClipInTheDeviceFormatPlaysFromItsOwnSamples) {
+    ASSERT_TRUE(sdl.open());
+    // 44.1 kHz stereo, as the synthesiser makes music: no copy, and the mixer hears exactly it.
+    auto stereo = std::make_shared<AudioClip>();
+    stereo->name = "music/in-place";
+    stereo->music = true;
+    stereo->channels = 2;
+    stereo->samples.resize(2 * 44100);
+    for (size_t i = 0; i < stereo->samples.size(); ++i) stereo->samples[i] = int16_t(3000 + 2000 * std::sin(double(i) * 0.01) + (i % 2) * 500);
+    struct Tap {
+        std::mutex m;
+        std::vector<int16_t> heard;
+    } tap;
+    Mix_SetPostMix([](void* u, Uint8* stream, int len) {
+        auto* t = static_cast<Tap*>(u);
+        std::lock_guard lock(t->m);
+        const auto* s16 = reinterpret_cast<const int16_t*>(stream);
+        if (t->heard.size() < 44100) t->heard.insert(t->heard.end(), s16, s16 + len / 2);
+    }, &tap);
+    VoiceId v = sdl.play(stereo, 1, 0, false);
+    ASSERT_NE(v, 0u);
+    EXPECT_EQ(sdl.copiedBytes(), 0u);
+    EXPECT_TRUE(waitUntil([&] { std::lock_guard lock(tap.m); return tap.heard.size() >= 44100; }, 3000));
+    Mix_SetPostMix(nullptr, nullptr);
+    {
+        std::lock_guard lock(tap.m);
+        auto first = std::find_if(tap.heard.begin(), tap.heard.end(), [](int16_t x) { return x != 0; });
+        size_t at = size_t(first - tap.heard.begin()), n = std::min<size_t>(tap.heard.size() - at, 4000);
+        ASSERT_GT(n, 1000u) << "the clip was heard";
+        EXPECT_TRUE(std::equal(tap.heard.begin() + long(at), tap.heard.begin() + long(at + n), stereo->samples.begin()));
+    }
+    // A clip in another format is converted once and the copy kept at its converted size.
+    auto mono = tone("converted", 1);  // 22.05 kHz mono: twice the rate and twice the channels
+    ASSERT_NE(sdl.play(mono, 1, 0, false), 0u);
+    ASSERT_NE(sdl.play(mono, 1, 0, false), 0u);
+    double expected = 4.0 * double(mono->samples.size() * sizeof(int16_t));
+    EXPECT_NEAR(double(sdl.copiedBytes()), expected, expected * 0.02);
 }
