@@ -8,6 +8,7 @@
 #include "combat/FighterEnemy.h"
 #include "combat/FightingPed.h"
 #include "combat/HealthManager.h"
+#include "combat/HulkTransformManager_AR.h"
 #include "gameplay/GameDialogs_AR.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/TimeController.h"
@@ -245,6 +246,20 @@ void Autopilot::steer(GameObject& hero, GameObject& target, float dt) {
     }
 }
 
+// A full transform bar shows the Titan button; a player takes the large form then, in which
+// every blow knocks a man down.
+bool Autopilot::takeLargeForm(GameObject& hero) {
+    if (HulkTransformManager_AR::isHulk) return false;
+    if (const Fighter* duel = hero.GetComponent<Fighter>(); duel && duel->enabled()) return false;  // the duel is fought as it is
+    auto* hulk = hero.GetComponent<HulkTransformManager_AR>();
+    GameObject* button = hulk ? hulk->transformbtn.get() : nullptr;
+    if (!button || !button->activeInHierarchy()) return false;
+    held_ = "Transform";
+    Input::injectButton(held_, true);
+    event("large form");
+    return true;
+}
+
 void Autopilot::beforeFrame() {
     // A new scene (a restart, the next mission) is a new game to play.
     if (Scene* now = SceneManager::GetActiveScene(); !attached_ || now != scene_) {
@@ -261,6 +276,7 @@ void Autopilot::beforeFrame() {
     track(*hero);
     GameObject* target = chooseTarget(*hero);
     if (!target) return idle();
+    if (takeLargeForm(*hero)) return;
     steer(*hero, *target, dt);
 }
 

@@ -1,8 +1,8 @@
 // The autopilot: plays a mission the way a person would, only through the inputs (the
 // movement axes and the attack buttons). Each frame, before the engine's frame, it looks at
 // the scene (where the hero and the living enemies stand, which result panel shows), walks the
-// hero to the nearest enemy, turns it to face it, punches and kicks, and keeps on until the
-// mission ends. It reports each event (an enemy defeated, the hero hit, the result) as a line.
+// hero to the nearest enemy, turns it to face it, punches and kicks, takes the large form
+// whenever its button is offered, and keeps on until the mission ends. It reports each event (an enemy defeated, the hero hit, the result) as a line.
 #pragma once
 
 #include <cstdio>
@@ -53,6 +53,7 @@ private:
     void steer(GameObject& hero, GameObject& target, float dt);
     void axesTowards(GameObject& hero, float wx, float wz, float push);
     bool heroReady(GameObject& hero) const;
+    bool takeLargeForm(GameObject& hero);
 
     std::FILE* out_;
     std::vector<Known> known_;

@@ -3,7 +3,9 @@
 // the keyboard's buttons do the same; kick_mode follows the kick state; and a blow that lands
 // takes its damage off the brawler in front.
 #include "combat/BasicBehaviour.h"
+#include "combat/FightingPed.h"
 #include "combat/HealthManager.h"
+#include "combat/HulkTransformManager_AR.h"
 #include "fixtures.h"
 #include "platform/physics/capsule_collider.h"
 
@@ -93,6 +95,69 @@ TEST_F(AttackTest, APunchLandingOnTheBrawlerInFrontTakesItsDamage) {
     EXPECT_GT(lost, 0);
     EXPECT_EQ(lost % 25, 0) << "25 per hit box struck";
     EXPECT_GE(animatorCount("Brawler:Bodyhit"), 1);
+}
+
+// In the large form every blow that lands kills: during the change and once the large model
+// stands in for the character, with the hero's own attack colliders, by punch and by kick.
+TEST_F(AttackTest, LargeFormBlowsKillTheBrawlerInFront) {
+    struct Case { const char* button; float after; };
+    for (Case c : {Case{"Punch1", 0.5f}, Case{"Kick1", 0.5f}, Case{"Punch1", 3.5f}, Case{"Kick1", 3.5f}}) {
+        SCOPED_TRACE(std::string(c.button) + " " + std::to_string(c.after) + " s after the change");
+        fresh();
+        NavSystem::get().clear();
+        load();
+        component<HulkTransformManager_AR>("Player").playertransformbighulk();
+        run(c.after);
+        ASSERT_TRUE(HulkTransformManager_AR::isHulk);
+        EXPECT_EQ(MissionTest::on("Player/Models/BigHero"), c.after > HulkTransformManager_AR::kChangeSeconds);
+        // A player waits for the hero to stand ready, then strikes.
+        for (int i = 0; i < 200 && !(anim->GetCurrentAnimatorStateInfo(0).IsTag("Idle") && !anim->IsInTransition(0)); ++i) frames(1);
+        ASSERT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsTag("Idle")) << anim->GetCurrentAnimatorStateInfo(0).name();
+        auto& enemy = component<HealthManager>("Brawler");
+        ASSERT_GT(enemy.hp, 0);
+        Input::injectButton(c.button, true);
+        frames(1);
+        Input::injectButton(c.button, false);
+        EXPECT_FALSE(on().empty()) << "the blow is thrown";
+        run(0.5f);
+        EXPECT_LE(enemy.hp, 0);
+        EXPECT_TRUE(component<FightingPed>("Brawler").dead);
+        EXPECT_GE(animatorCount("Brawler:type=1"), 1) << "the large form's death";
+    }
+}
+
+// Struck, the hero plays its reaction and comes back to an idle, from which alone it can strike.
+// The large form comes back to its own idle as soon as the small form to its, carrying someone
+// or not; through the small form's idle it took a second blend and, under a brawler's blows,
+// never stood ready at all.
+TEST_F(AttackTest, AfterABlowTheLargeFormStandsReadyAsSoonAsTheSmallForm) {
+    auto readyAfterBlow = [&](bool large, bool carrying, bool& passedSmallIdle) {
+        fresh();
+        NavSystem::get().clear();
+        load();
+        anim->SetBool("Hulk", large);
+        anim->SetBool("carrystate", carrying);
+        run(1);  // standing in the form's idle
+        EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName(large ? "Idle 0" : "Idle"));
+        anim->SetTrigger("Bodyhit");
+        passedSmallIdle = false;
+        for (int i = 1; i < 400; ++i) {
+            frames(1);
+            const AnimatorStateInfo s = anim->GetCurrentAnimatorStateInfo(0);
+            passedSmallIdle |= large && s.IsName("Idle");
+            if (i > 5 && s.IsTag("Idle") && !anim->IsInTransition(0)) return i * kDt;
+        }
+        ADD_FAILURE() << "never ready again";
+        return 1e9f;
+    };
+    for (bool carrying : {false, true}) {
+        SCOPED_TRACE(carrying ? "carrying" : "empty-handed");
+        bool passed = false;
+        const float small = readyAfterBlow(false, carrying, passed);
+        const float large = readyAfterBlow(true, carrying, passed);
+        EXPECT_LE(large, small + kDt);
+        EXPECT_FALSE(passed) << "the large form went through the small form's idle";
+    }
 }
 
 }  // namespace

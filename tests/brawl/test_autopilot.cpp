@@ -1,5 +1,7 @@
 // The autopilot playing Scene 6 in-process, only through the inputs: it wins mission 1 within
-// its time limit (paid 100 coins, mission 2 unlocked) and mission 6 against nine brawlers.
+// its time limit (paid 100 coins, mission 2 unlocked), mission 6 against nine brawlers and
+// mission 7 against fifteen in the large form.
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/autopilot.h"
@@ -59,6 +61,19 @@ TEST_F(AutopilotTest, WinsMissionSixAgainstNineBrawlers) {
     EXPECT_EQ(p.heroMaxHealth(), 450);
     EXPECT_EQ(Prefs::GetInt("coins"), 850);
     std::printf("mission 6: won in %.1f s, hero health %d/%d\n", p.resultTime(), p.heroHealth(), p.heroMaxHealth());
+}
+
+// Fifteen brawlers against 250 hit points: won by taking the large form each time its button
+// is offered (the key, as a player would).
+TEST_F(AutopilotTest, WinsMissionSevenInTheLargeForm) {
+    app::Autopilot& p = play(6, 300);
+    ASSERT_EQ(p.result(), "won") << (p.events().empty() ? "" : p.events().back());
+    EXPECT_EQ(p.defeated(), 15);
+    EXPECT_EQ(p.heroMaxHealth(), 250);
+    EXPECT_GT(p.heroHealth(), 0);
+    EXPECT_NE(std::find_if(p.events().begin(), p.events().end(), [](const std::string& e) { return e.find("large form") != std::string::npos; }),
+              p.events().end());
+    std::printf("mission 7: won in %.1f s, hero health %d/%d\n", p.resultTime(), p.heroHealth(), p.heroMaxHealth());
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ public:
         bool won = false;
         double seconds = 0;  // game time from the load to the success dialog
         int heroHealth = 0;
+        bool largeForm = false;  // the hero took the large form at some point
     };
     // Loads mission L and lets the autopilot play, a second at a time, until the success or
     // failure dialog shows or `limit` seconds pass.
@@ -40,6 +41,7 @@ public:
         if (!(o.piloted = logHas("autopilot: on"))) return o;
         for (double t = 0; t < limit; t += 1) {
             Json r = send({{"cmd", "run"}, {"seconds", 1}});
+            o.largeForm |= send({{"cmd", "static"}, {"name", "HulkTransformManager_AR.isHulk"}})["value"].get<bool>();
             if (on("UiCanvas/successPanel")) {
                 o.won = true;
                 o.seconds = r["time"].get<double>() - start;
@@ -75,6 +77,19 @@ TEST(AutopilotDriver, WinsMissionSixAgainstNineBrawlers) {
     EXPECT_EQ(g.send({{"cmd", "get"}, {"path", "Player"}, {"component", "HealthManager"}, {"field", "HP"}})["value"], 450);
     EXPECT_EQ(g.send({{"cmd", "prefs"}, {"key", "coins"}})["value"], 850);
     std::printf("mission 6 through the driver: won in %.1f s, hero health %d/450\n", o.seconds, o.heroHealth);
+}
+
+// Fifteen brawlers against 250 hit points: the autopilot wins only by taking the large form
+// when its button is offered (the T key), where every blow that lands knocks a man down.
+TEST(AutopilotDriver, WinsMissionSevenInTheLargeForm) {
+    Game g;
+    Game::Outcome o = g.play(6, 300);
+    if (!o.piloted) GTEST_SKIP() << "riot-titan does not run the autopilot with --autopilot";
+    ASSERT_TRUE(o.won);
+    EXPECT_TRUE(o.largeForm);
+    EXPECT_GT(o.heroHealth, 0);
+    EXPECT_EQ(g.send({{"cmd", "prefs"}, {"key", "coins"}})["value"], 1000);
+    std::printf("mission 7 through the driver: won in %.1f s, hero health %d/250\n", o.seconds, o.heroHealth);
 }
 
 }  // namespace
