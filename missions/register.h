@@ -6,4 +6,9 @@ namespace rt {
 // arrow, scene-event relay) and their class-wide values to the registry.
 void registerMissionsTypes();
 
+// Adds the characters of the HUD lines missions build in code (mission statements, objective
+// prompts) to the glyph set, so the screen's atlas holds them before play shows one. Called by
+// registerMissionsTypes, before any window exists.
+void registerMissionsGlyphs();
+
 }  // namespace rt

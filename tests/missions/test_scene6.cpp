@@ -10,7 +10,10 @@
 #include "missions/MissionController.h"
 #include "missions/ObjectiveHandler.h"
 #include "missions/SceneEventRelay.h"
+#include "missions/register.h"
 #include "platform/core/log.h"
+#include "platform/render/glyphs.h"
+#include "platform/ui/Text.h"
 #include "platform/prefs/prefs.h"
 
 namespace rt::test {
@@ -138,6 +141,34 @@ TEST_F(Scene6, TheCountdownStartsAtEachMissionsLimit) {
         play(L);
         EXPECT_EQ(text("UiCanvas/UIPanel/TimeText/TimeTM"), labels[L]);
         EXPECT_EQ(Log::errorCount(), 0u);
+    }
+}
+
+// The screen builds its glyph atlas once, from the content's strings and the lines code
+// registers; a character met later rebuilds it mid-play. Every text of each mission's HUD,
+// statements set in code included, is in that set when play starts.
+TEST_F(Scene6, EveryTextAMissionShowsIsInTheGlyphSetBeforePlay) {
+    for (int L = 0; L < 7; ++L) {
+        SCOPED_TRACE(L);
+        Glyphs::clear();
+        Glyphs::addBasic();
+        Glyphs::addContentFolder(Engine::contentDir());
+        registerMissionsGlyphs();
+        const uint64_t before = Glyphs::version();
+        play(L);
+        run(5);  // past the intro: the statement shows
+        std::string missing;
+        for (Scene* sc : SceneManager::loadedScenes())
+            for (GameObject* r : sc->roots())
+                for (Text* t : r->GetComponentsInChildren<Text>(true))
+                    for (size_t i = 0; i < t->text.size();) {
+                        const size_t at = i;
+                        uint32_t cp = 0;
+                        if (Glyphs::decode(t->text, i, cp) && cp >= 0x20 && !Glyphs::has(cp)) missing.append(t->text, at, i - at);
+                    }
+        EXPECT_EQ(missing, "");
+        EXPECT_EQ(Glyphs::version(), before);
+        EXPECT_FALSE(text("UiCanvas/UIPanel/Statement").empty());
     }
 }
 
