@@ -120,65 +120,6 @@ struct GameLoop::Windowed {};
 GameLoop::GameLoop(const Options& opt, bool windowed) : opt_(opt), windowed_(windowed) {}
 GameLoop::~GameLoop() = default;  // here, where Autopilot is complete
 
-// Ties the services to each other where none may depend on the other: button clicks make a
-// sound, the on-screen stick drives the movement axes, floating bars follow the camera.
-static void connectServices() {
-#if defined(RT_HAVE_COMBAT) && defined(RT_HAVE_ANIM)
-    // Hits and deaths play on the character's animator.
-    AnimatorCalls::onTrigger = [](GameObject& o, std::string_view t) {
-        if (auto* a = o.GetComponent<Animator>()) a->SetTrigger(t);
-    };
-    AnimatorCalls::onInteger = [](GameObject& o, std::string_view n, int v) {
-        if (auto* a = o.GetComponent<Animator>()) a->SetInteger(n, v);
-    };
-#endif
-#if defined(RT_HAVE_ANIM) && defined(RT_HAVE_RENDER)
-    // A humanoid's body segments are drawn as the meshes and materials the rig names.
-    HumanoidRig::onBuilt = [](HumanoidRig& rig) {
-        for (const auto& seg : rig.segments()) {
-            GameObject* o = seg.shape.get();
-            if (!o || o->GetComponent<MeshRenderer>()) continue;
-            auto* mr = o->AddComponent<MeshRenderer>();
-            mr->mesh = seg.mesh;
-            if (!seg.material.empty()) mr->materials = {Assets::ref<Material>(seg.material)};
-        }
-        // One soft shadow under the whole figure, not one per body part.
-        if (!rig.gameObject().GetComponent<BlobShadow>()) rig.gameObject().AddComponent<BlobShadow>();
-    };
-#endif
-#if defined(RT_HAVE_UI) && defined(RT_HAVE_AUDIO)
-    Button::clickSound = [](const std::string& clip) {
-        if (clip.empty()) return;
-        std::string err;
-        auto c = Assets::load<AudioClip>(clip, err);
-        if (!c) { Log::warning("button sound '" + clip + "': " + err); return; }
-        Vec3 at;
-#ifdef RT_HAVE_RENDER
-        if (Camera* cam = Camera::main()) at = cam->transform().position();
-#endif
-        Audio::playClipAtPoint(c, at, 1.0f);
-    };
-#endif
-#if defined(RT_HAVE_UI) && defined(RT_HAVE_INPUT)
-    Joystick::axesChanged = [](float h, float v) {
-        Input::injectAxis("Horizontal", h);
-        Input::injectAxis("Vertical", v);
-    };
-#endif
-#if defined(RT_HAVE_UI) && defined(RT_HAVE_RENDER)
-    Canvas::worldToScreen = [](Vec3 world, Vec2& pixel, float& pixelsPerMetre) {
-        Camera* cam = Camera::main();
-        if (!cam) return false;
-        Vec3 p = cam->worldToScreenPoint(world);
-        if (p.z <= 0) return false;
-        Vec3 q = cam->worldToScreenPoint(world + cam->transform().up());
-        pixel = {p.x, p.y};
-        pixelsPerMetre = Vec2{q.x - p.x, q.y - p.y}.length();
-        return true;
-    };
-#endif
-}
-
 bool GameLoop::start() {
     installSystems();
     if (opt_.autopilot) autopilot_ = std::make_unique<Autopilot>(opt_.driver ? nullptr : stdout);

@@ -74,6 +74,35 @@
 #endif
 #include "platform/core/engine.h"
 
+// What connectServices ties together.
+#ifdef RT_HAVE_UI
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Joystick.h"
+#endif
+#ifdef RT_HAVE_AUDIO
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_clip.h"
+#endif
+#ifdef RT_HAVE_INPUT
+#include "platform/input/input.h"
+#endif
+#ifdef RT_HAVE_RENDER
+#include "platform/render/blob_shadow.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#endif
+#ifdef RT_HAVE_ANIM
+#include "platform/anim/animator.h"
+#include "platform/anim/humanoid_rig.h"
+#endif
+#ifdef RT_HAVE_COMBAT
+#include "combat/AnimatorCalls.h"
+#endif
+#include "platform/core/assets.h"
+#include "platform/core/log.h"
+
 namespace rt::app {
 
 void installSystems() {
@@ -142,6 +171,65 @@ void registerAllTypes() {
 #endif
 #ifdef RT_REG_STARTUP
     registerStartupTypes();
+#endif
+}
+
+// Ties the services to each other where none may depend on the other: button clicks make a
+// sound, the on-screen stick drives the movement axes, floating bars follow the camera.
+void connectServices() {
+#if defined(RT_HAVE_COMBAT) && defined(RT_HAVE_ANIM)
+    // Hits and deaths play on the character's animator.
+    AnimatorCalls::onTrigger = [](GameObject& o, std::string_view t) {
+        if (auto* a = o.GetComponent<Animator>()) a->SetTrigger(t);
+    };
+    AnimatorCalls::onInteger = [](GameObject& o, std::string_view n, int v) {
+        if (auto* a = o.GetComponent<Animator>()) a->SetInteger(n, v);
+    };
+#endif
+#if defined(RT_HAVE_ANIM) && defined(RT_HAVE_RENDER)
+    // A humanoid's body segments are drawn as the meshes and materials the rig names.
+    HumanoidRig::onBuilt = [](HumanoidRig& rig) {
+        for (const auto& seg : rig.segments()) {
+            GameObject* o = seg.shape.get();
+            if (!o || o->GetComponent<MeshRenderer>()) continue;
+            auto* mr = o->AddComponent<MeshRenderer>();
+            mr->mesh = seg.mesh;
+            if (!seg.material.empty()) mr->materials = {Assets::ref<Material>(seg.material)};
+        }
+        // One soft shadow under the whole figure, not one per body part.
+        if (!rig.gameObject().GetComponent<BlobShadow>()) rig.gameObject().AddComponent<BlobShadow>();
+    };
+#endif
+#if defined(RT_HAVE_UI) && defined(RT_HAVE_AUDIO)
+    Button::clickSound = [](const std::string& clip) {
+        if (clip.empty()) return;
+        std::string err;
+        auto c = Assets::load<AudioClip>(clip, err);
+        if (!c) { Log::warning("button sound '" + clip + "': " + err); return; }
+        Vec3 at;
+#ifdef RT_HAVE_RENDER
+        if (Camera* cam = Camera::main()) at = cam->transform().position();
+#endif
+        Audio::playClipAtPoint(c, at, 1.0f);
+    };
+#endif
+#if defined(RT_HAVE_UI) && defined(RT_HAVE_INPUT)
+    Joystick::axesChanged = [](float h, float v) {
+        Input::injectAxis("Horizontal", h);
+        Input::injectAxis("Vertical", v);
+    };
+#endif
+#if defined(RT_HAVE_UI) && defined(RT_HAVE_RENDER)
+    Canvas::worldToScreen = [](Vec3 world, Vec2& pixel, float& pixelsPerMetre) {
+        Camera* cam = Camera::main();
+        if (!cam) return false;
+        Vec3 p = cam->worldToScreenPoint(world);
+        if (p.z <= 0) return false;
+        Vec3 q = cam->worldToScreenPoint(world + cam->transform().up());
+        pixel = {p.x, p.y};
+        pixelsPerMetre = Vec2{q.x - p.x, q.y - p.y}.length();
+        return true;
+    };
 #endif
 }
 

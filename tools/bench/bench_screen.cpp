@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     Prefs::useMemory();
     app::registerAllTypes();
     app::installSystems();
+    app::connectServices();  // as the game runs: rigs get their body meshes, hits play on animators
     std::string content = std::string(RT_SOURCE_DIR) + "/content";
     Engine::setContentDir(content);
     // Errors go to stderr (a scene that does not load says why); the rest of the log stays quiet.
