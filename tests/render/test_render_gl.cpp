@@ -335,6 +335,19 @@ TEST_F(ScreenTest, RoundThingsFarAwayTakeFewerTriangles) {
         Px p = atWorld(cam, {0, 1, z});
         EXPECT_GT(p.r, p.g + 60) << "the ball shows at its place";
     }
+    // A limb is as coarse as it is thin, however long; what covers no pixel is not drawn at all.
+    ball->gameObject().SetActive(false);
+    co->transform().setPosition({0, 0, 0});
+    co->transform().setRotation(Quat::identity());
+    MeshRenderer* limb = prop("Limb", "capsule", {0, 1, 6}, {"#d02020"}, {0.08f, 0.6f, 0.08f}, {0, 0, 80});
+    frameAndRead("thin_limb.png");
+    EXPECT_EQ(renderer->stats().visible, 1);
+    EXPECT_LT(renderer->stats().triangles, 120) << "a limb a few pixels thick keeps a few segments";
+    EXPECT_GT(atWorld(cam, {0, 1, 6}).r, 150) << "and shows";
+    limb->transform().setLocalScale({0.002f, 0.002f, 0.002f});
+    renderer->render();
+    EXPECT_EQ(renderer->stats().visible, 0) << "a speck far smaller than a pixel";
+    EXPECT_EQ(renderer->stats().culled, 1);
 }
 
 TEST_F(ScreenTest, CullsWhatIsBehindAndSwitchesCameras) {

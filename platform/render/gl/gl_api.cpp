@@ -8,6 +8,7 @@ namespace rt::gl {
 #define RT_GL_DEFINE(type, name) type name = nullptr;
 RT_GL_FUNCTIONS(RT_GL_DEFINE)
 #undef RT_GL_DEFINE
+PFNGLDRAWELEMENTSINSTANCEDBASEINSTANCEPROC DrawElementsInstancedBaseInstance = nullptr;
 
 bool load(const char*& missing) {
 #define RT_GL_LOAD(type, name)                                                   \
@@ -18,6 +19,13 @@ bool load(const char*& missing) {
     }
     RT_GL_FUNCTIONS(RT_GL_LOAD)
 #undef RT_GL_LOAD
+    // Only with a 4.2 context: a name can resolve although the context lacks the feature.
+    GLint major = 0, minor = 0;
+    GetIntegerv(GL_MAJOR_VERSION, &major);
+    GetIntegerv(GL_MINOR_VERSION, &minor);
+    DrawElementsInstancedBaseInstance = major * 10 + minor >= 42
+        ? reinterpret_cast<PFNGLDRAWELEMENTSINSTANCEDBASEINSTANCEPROC>(SDL_GL_GetProcAddress("glDrawElementsInstancedBaseInstance"))
+        : nullptr;
     return true;
 }
 

@@ -95,6 +95,9 @@ namespace rt::gl {
 RT_GL_FUNCTIONS(RT_GL_DECLARE)
 #undef RT_GL_DECLARE
 
+// Entry points past 3.3 used where the context has them (null otherwise).
+extern PFNGLDRAWELEMENTSINSTANCEDBASEINSTANCEPROC DrawElementsInstancedBaseInstance;  // 4.2
+
 // Loads every entry point of the current context; false with the first missing name in err.
 bool load(const char*& missing);
 

@@ -61,6 +61,14 @@ void main() {
 }
 )";
 
+// The UI layer laid over a scene drawn at full size, where it has something (premultiplied).
+const char* kLayerFs = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uUi;
+out vec4 oColor;
+void main() { oColor = texture(uUi, vUv); }
+)";
+
 // A key of everything a UI command paints: equal keys paint equal pixels.
 uint64_t cmdKey(const UiDrawCmd& c) {
     uint64_t h = 1469598103934665603ull;
@@ -188,7 +196,7 @@ struct SceneTarget {
 // parts of the screen it covers: only there does the stretch read the layer too.
 struct UiLayer {
     static constexpr int kTile = 32;  // pixels: the screen is split in squares with UI or without
-    GLuint fbo = 0, color = 0, vbo = 0, vao = 0;
+    GLuint fbo = 0, color = 0, vbo = 0, vao = 0, over = 0;
     int width = 0, height = 0;
     bool failed = false;  // no such framebuffer here: the UI is painted over the scene each frame
     bool valid = false;   // holds the UI of `keys`
@@ -284,6 +292,15 @@ struct UiLayer {
         if (failed) return false;
         if (fbo && w == width && h == height) return true;
         if (!fbo) {
+            std::string err;
+            over = glu::program(kTileVs, kLayerFs, err);
+            if (!over) {
+                Log::warning("UI layer program: " + err + "; the UI is painted over the scene every frame");
+                failed = true;
+                return false;
+            }
+            gl::UseProgram(over);
+            gl::Uniform1i(gl::GetUniformLocation(over, "uUi"), 1);
             gl::GenFramebuffers(1, &fbo);
             gl::GenTextures(1, &color);
         }
@@ -319,6 +336,34 @@ struct UiLayer {
         height = h;
         return true;
     }
+    void bindQuads() {
+        gl::BindVertexArray(vao);
+        if (upload) {
+            gl::BindBuffer(GL_ARRAY_BUFFER, vbo);
+            gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads.size() * sizeof(float)), quads.data(), GL_STATIC_DRAW);
+            upload = false;
+        }
+    }
+
+    // Lays the layer over the bound framebuffer (a scene drawn at full size) in the squares it covers.
+    void blendOver() {
+        if (!coveredVerts) return;
+        gl::Viewport(0, 0, width, height);
+        gl::Disable(GL_DEPTH_TEST);
+        gl::Disable(GL_CULL_FACE);
+        gl::Disable(GL_SCISSOR_TEST);
+        gl::Enable(GL_BLEND);
+        gl::BlendEquation(GL_FUNC_ADD);
+        gl::BlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        gl::ActiveTexture(GL_TEXTURE1);
+        gl::BindTexture(GL_TEXTURE_2D, color);
+        gl::ActiveTexture(GL_TEXTURE0);
+        gl::UseProgram(over);
+        bindQuads();
+        gl::DrawArrays(GL_TRIANGLES, plainVerts, coveredVerts);
+        gl::BindVertexArray(0);
+        gl::Disable(GL_BLEND);
+    }
 };
 
 void SceneTarget::upscale(int w, int h, UiLayer* layer) const {
@@ -339,12 +384,7 @@ void SceneTarget::upscale(int w, int h, UiLayer* layer) const {
     gl::ActiveTexture(GL_TEXTURE1);
     gl::BindTexture(GL_TEXTURE_2D, layer->color);
     gl::ActiveTexture(GL_TEXTURE0);
-    gl::BindVertexArray(layer->vao);
-    if (layer->upload) {
-        gl::BindBuffer(GL_ARRAY_BUFFER, layer->vbo);
-        gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(layer->quads.size() * sizeof(float)), layer->quads.data(), GL_STATIC_DRAW);
-        layer->upload = false;
-    }
+    layer->bindQuads();
     if (layer->plainVerts) {
         gl::UseProgram(plainTiles);
         gl::DrawArrays(GL_TRIANGLES, 0, layer->plainVerts);
@@ -452,52 +492,60 @@ void GlRenderer::render() {
         count(1, false);
         m.inspector.afterFrame();
     };
-    if (!scaled) {
-        paintUi(nullptr);
+    // The UI is painted into a layer of its own, and only where it changed since the frame before
+    // (a HUD mostly stands still; a pulsing button or a filling bar repaint their own boxes).
+    // Over a stretched scene the stretch lays the scene and the layer down together: one
+    // full-screen pass for both; over a full-size scene the layer is blended in where it covers.
+    // Returns false when there is no layer here (the UI is then painted over the scene).
+    auto layerReady = [&] {
+        if (!m.layer.resize(w, h)) return false;
+        const bool whole = m.inspectorOn || !m.layer.changes(m.list, m.ui, m.stats.atlasBuilds);
+        if (!whole && m.layer.dirty.empty()) return true;
+        gl::BindFramebuffer(GL_FRAMEBUFFER, m.layer.fbo);
+        gl::ClearColor(0, 0, 0, 0);
+        if (whole) {
+            gl::Disable(GL_SCISSOR_TEST);
+            gl::Clear(GL_COLOR_BUFFER_BIT);
+            m.layer.hold(m.list, m.ui, m.stats.atlasBuilds);
+        } else {
+            gl::Enable(GL_SCISSOR_TEST);
+            for (const UiRect& r : m.layer.dirty) {
+                gl::Scissor(GLint(r.x), GLint(float(h) - r.y - r.h), GLsizei(r.w), GLsizei(r.h));
+                gl::Clear(GL_COLOR_BUFFER_BIT);
+            }
+            gl::Disable(GL_SCISSOR_TEST);
+        }
+        paintUi(whole ? nullptr : &m.layer.dirty);
+        m.layer.valid = !m.inspectorOn;  // the inspector follows the pointer: painted every frame
+        m.layer.cover(m.inspectorOn);
         m.stats.uiPainted = true;
         lap(m.stats.uiMs);
-    } else if (m.list.cmds.empty() && !m.inspectorOn) {
-        gl::BindFramebuffer(GL_FRAMEBUFFER, m.window.framebuffer());
-        m.target.upscale(w, h, nullptr);
-        lap(m.stats.upscaleMs);
-    } else {
-        // The UI is painted into a layer of its own, and only where it changed since the frame
-        // before (a HUD mostly stands still; a pulsing button or a filling bar repaint their own
-        // boxes), and the stretch lays the scene and the layer down together: one full-screen
-        // pass for both instead of the stretch plus the UI's pixels every frame.
-        if (!m.layer.resize(w, h)) {  // no layer here: the stretch, then the UI over it
+        return true;
+    };
+    const bool noUi = m.list.cmds.empty() && !m.inspectorOn;
+    if (!scaled) {
+        if (noUi) {
+        } else if (layerReady()) {
             gl::BindFramebuffer(GL_FRAMEBUFFER, m.window.framebuffer());
-            m.target.upscale(w, h, nullptr);
+            m.layer.blendOver();
+        } else {
+            gl::BindFramebuffer(GL_FRAMEBUFFER, m.window.framebuffer());
             paintUi(nullptr);
             m.stats.uiPainted = true;
-        } else {
-            const bool whole = m.inspectorOn || !m.layer.changes(m.list, m.ui, m.stats.atlasBuilds);
-            if (whole || !m.layer.dirty.empty()) {
-                gl::BindFramebuffer(GL_FRAMEBUFFER, m.layer.fbo);
-                gl::ClearColor(0, 0, 0, 0);
-                if (whole) {
-                    gl::Disable(GL_SCISSOR_TEST);
-                    gl::Clear(GL_COLOR_BUFFER_BIT);
-                    m.layer.hold(m.list, m.ui, m.stats.atlasBuilds);
-                } else {
-                    gl::Enable(GL_SCISSOR_TEST);
-                    for (const UiRect& r : m.layer.dirty) {
-                        gl::Scissor(GLint(r.x), GLint(float(h) - r.y - r.h), GLsizei(r.w), GLsizei(r.h));
-                        gl::Clear(GL_COLOR_BUFFER_BIT);
-                    }
-                    gl::Disable(GL_SCISSOR_TEST);
-                }
-                paintUi(whole ? nullptr : &m.layer.dirty);
-                m.layer.valid = !m.inspectorOn;  // the inspector follows the pointer: painted every frame
-                m.layer.cover(m.inspectorOn);
-                m.stats.uiPainted = true;
-                lap(m.stats.uiMs);
-            }
-            gl::BindFramebuffer(GL_FRAMEBUFFER, m.window.framebuffer());
-            m.target.upscale(w, h, &m.layer);
         }
-        lap(m.stats.upscaleMs);
+    } else if (noUi) {
+        gl::BindFramebuffer(GL_FRAMEBUFFER, m.window.framebuffer());
+        m.target.upscale(w, h, nullptr);
+    } else if (layerReady()) {
+        gl::BindFramebuffer(GL_FRAMEBUFFER, m.window.framebuffer());
+        m.target.upscale(w, h, &m.layer);
+    } else {
+        gl::BindFramebuffer(GL_FRAMEBUFFER, m.window.framebuffer());
+        m.target.upscale(w, h, nullptr);
+        paintUi(nullptr);
+        m.stats.uiPainted = true;
     }
+    lap(m.stats.upscaleMs);
     if (m.phaseTiming) {
         GLuint n[2] = {};
         gl::GetQueryObjectuiv(m.queries[0], GL_QUERY_RESULT, &n[0]);

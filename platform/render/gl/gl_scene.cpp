@@ -26,6 +26,8 @@ constexpr float kVertexLightEdge = 3;
 constexpr int kPixelLights = 1;
 constexpr size_t kFlushEvery = 16;  // opaque batches handed to the rasterizer at a time
 constexpr float kCoarseBelow = 32;  // render-target pixels of radius under which round primitives lose segments
+constexpr float kTinyBelow = 8;     // ...and under which they keep only a few
+constexpr float kHiddenBelow = 0.4f;  // pixels of radius under which a thing covers no pixel centre: not drawn
 
 // Lighting is worked out per vertex (sun, ambient, highlight, fog): on a software rasterizer
 // every instruction per pixel counts, and the faces here are flat or finely cut. Point lights
@@ -308,11 +310,11 @@ bool SceneDrawer::init(std::string& err) {
     dome_.subMeshes = {SubMesh{0, uint32_t(dome_.indices.size())}};
     coarse_.clear();
     for (const char* name : {"sphere", "capsule", "cylinder"}) {
-        MeshBuilder b(std::string(name) + " (coarse)");
-        if (name[1] == 'p') b.sphere(0.5f, 14, 9);
-        else if (name[1] == 'a') b.capsule(0.5f, 2.0f, 12, 4);
-        else b.cylinder(0.5f, 2.0f, 12);
-        if (const Mesh* full = MeshLibrary::get(name)) coarse_.push_back({full, b.finish()});
+        MeshBuilder b(std::string(name) + " (coarse)"), t(std::string(name) + " (tiny)");
+        if (name[1] == 'p') b.sphere(0.5f, 14, 9), t.sphere(0.5f, 8, 5);
+        else if (name[1] == 'a') b.capsule(0.5f, 2.0f, 12, 4), t.capsule(0.5f, 2.0f, 8, 2);
+        else b.cylinder(0.5f, 2.0f, 12), t.cylinder(0.5f, 2.0f, 8);
+        if (const Mesh* full = MeshLibrary::get(name)) coarse_.push_back({full, b.finish(), t.finish(), name[1] == 'p'});
     }
     gl::GenBuffers(1, &instanceVbo_);
     gl::GenVertexArrays(1, &emptyVao_);
@@ -501,12 +503,6 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
             stats.culled += int(mesh->subMeshes.size());
             continue;
         }
-        uint32_t inst = uint32_t(instances_.size() / kInstanceFloats);
-        instances_.insert(instances_.end(), m.m, m.m + 16);
-        // Normal matrix: inverse transpose of the upper 3x3, so scaled objects keep true normals.
-        Mat4 inv = m.inverse();
-        for (int c = 0; c < 3; ++c)
-            for (int rr = 0; rr < 3; ++rr) instances_.push_back(inv.m[rr * 4 + c]);
         // How far the box is from the camera at its nearest point: a floor under the camera is
         // as near as the camera is high, so of floors laid over one another the top one comes first.
         Vec3 centre = (mn + mx) * 0.5f;
@@ -514,15 +510,35 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
         Vec3 out{std::max({mn.x - camPos.x, 0.0f, camPos.x - mx.x}), std::max({mn.y - camPos.y, 0.0f, camPos.y - mx.y}),
                  std::max({mn.z - camPos.z, 0.0f, camPos.z - mx.z})};
         float nearest = out.length();
+        // Its size on screen: what covers no pixel (an eye across the yard) is not drawn, and round
+        // primitives small on screen are drawn with fewer segments.
+        const float radiusPx = (mx - mn).length() * 0.5f * pixelsPerSlope / std::max({nearest, depth, 1e-3f});
+        if (radiusPx < kHiddenBelow) {
+            stats.culled += int(mesh->subMeshes.size());
+            continue;
+        }
+        for (const Coarse& c : coarse_)
+            if (mesh == c.full) {
+                // Facets show round the silhouette: what counts is the round section's radius
+                // (a limb's thickness, not its length), from the model's x and z axes (y too for
+                // a sphere), against the box centre's distance.
+                const float sx = Vec3{m.m[0], m.m[1], m.m[2]}.length(), sz = Vec3{m.m[8], m.m[9], m.m[10]}.length();
+                float round = std::max(sx, sz);
+                if (c.sphere) round = std::max(round, Vec3{m.m[4], m.m[5], m.m[6]}.length());
+                const float roundPx = 0.5f * round * pixelsPerSlope / std::max({nearest, depth, 1e-3f});
+                if (roundPx < kTinyBelow) mesh = &c.tiny;
+                else if (roundPx < kCoarseBelow) mesh = &c.coarse;
+                break;
+            }
+        uint32_t inst = uint32_t(instances_.size() / kInstanceFloats);
+        instances_.insert(instances_.end(), m.m, m.m + 16);
+        // Normal matrix: inverse transpose of the upper 3x3, so scaled objects keep true normals.
+        Mat4 inv = m.inverse();
+        for (int c = 0; c < 3; ++c)
+            for (int rr = 0; rr < 3; ++rr) instances_.push_back(inv.m[rr * 4 + c]);
         // Floors cover most of the screen and hide nothing standing on them: drawn last, their
         // pixels under people, walls and props fail the depth test before any shading.
         const bool floor = mx.y - mn.y < 0.05f && std::max(mx.x - mn.x, mx.z - mn.z) > 2.0f;
-        for (const Coarse& c : coarse_)
-            if (mesh == c.full) {
-                const float radius = (mx - mn).length() * 0.5f;
-                if (radius * pixelsPerSlope < kCoarseBelow * std::max(nearest, dot(centre - camPos, camFwd))) mesh = &c.coarse;
-                break;
-            }
         uint16_t lamps = 0;  // the point lights that reach this box: only they are added
         float strength[kMaxPointLights] = {};  // of each reaching light at the box's nearest point
         // Point lights per vertex where that looks the same: the box spans more than three times
@@ -714,6 +730,16 @@ void SceneDrawer::drawBlobs(RenderStats& stats) {
     gl::Enable(GL_CULL_FACE);
 }
 
+void SceneDrawer::pointInstances(uint32_t instance) {
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const GLsizei stride = kInstanceFloats * sizeof(float);
+    const size_t base = size_t(instance) * stride;
+    for (GLuint a = 0; a < 4; ++a)
+        gl::VertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + a * 16));
+    for (GLuint a = 0; a < 3; ++a)
+        gl::VertexAttribPointer(7 + a, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 64 + a * 12));
+}
+
 void SceneDrawer::drawBatch(const Item& it, uint32_t count, RenderStats& stats) {
     const Material& m = *it.material;
     if (it.variant != state_.variant) {
@@ -742,6 +768,7 @@ void SceneDrawer::drawBatch(const Item& it, uint32_t count, RenderStats& stats) 
         gl::BindTexture(GL_TEXTURE_2D, it.texture);
     }
     glu::GpuMesh& g = glu::mesh(*it.mesh);
+    const bool baseInstance = gl::DrawElementsInstancedBaseInstance != nullptr;
     if (it.mesh != state_.mesh) {
         state_.mesh = it.mesh;
         gl::BindVertexArray(g.vao);
@@ -752,18 +779,15 @@ void SceneDrawer::drawBatch(const Item& it, uint32_t count, RenderStats& stats) 
             }
             g.instanceAttribs = true;
         }
+        if (baseInstance) pointInstances(0);  // the batch picks its first instance in the draw
     }
-    // GL 3.3 has no base instance: point the per-instance attributes at this batch's first one.
-    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    const GLsizei stride = kInstanceFloats * sizeof(float);
-    size_t base = size_t(it.instance) * stride;
-    for (GLuint a = 0; a < 4; ++a)
-        gl::VertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + a * 16));
-    for (GLuint a = 0; a < 3; ++a)
-        gl::VertexAttribPointer(7 + a, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 64 + a * 12));
+    // Without a base instance (GL 3.3) the per-instance attributes are pointed at this batch's
+    // first one, which costs the driver a new vertex layout each draw.
+    if (!baseInstance) pointInstances(it.instance);
     const SubMesh& sm = it.mesh->subMeshes[it.subMesh];
-    gl::DrawElementsInstanced(GL_TRIANGLES, GLsizei(sm.indexCount), GL_UNSIGNED_INT,
-                              reinterpret_cast<void*>(size_t(sm.firstIndex) * sizeof(uint32_t)), GLsizei(count));
+    const void* first = reinterpret_cast<void*>(size_t(sm.firstIndex) * sizeof(uint32_t));
+    if (baseInstance) gl::DrawElementsInstancedBaseInstance(GL_TRIANGLES, GLsizei(sm.indexCount), GL_UNSIGNED_INT, first, GLsizei(count), it.instance);
+    else gl::DrawElementsInstanced(GL_TRIANGLES, GLsizei(sm.indexCount), GL_UNSIGNED_INT, first, GLsizei(count));
     stats.drawCalls++;
     stats.triangles += int(sm.indexCount / 3) * int(count);
 }

@@ -56,6 +56,7 @@ private:
     void addBlob(Vec3 boxMin, Vec3 boxMax, float scale, float strength);
     void drawBlobs(RenderStats& stats);
     void drawBatch(const Item& first, uint32_t count, RenderStats& stats);
+    void pointInstances(uint32_t instance);  // the per-instance attributes of the bound mesh from this one on
 
     ParticleDrawer particles_;
     Program programs_[kVariants];
@@ -76,7 +77,8 @@ private:
     // software rasterizer as much to set up as pixels to shade.
     struct Coarse {
         const Mesh* full;
-        Mesh coarse;
+        Mesh coarse, tiny;
+        bool sphere;  // else round about y only (capsule, cylinder)
     };
     std::vector<Coarse> coarse_;
     GLuint instanceVbo_ = 0, emptyVao_ = 0;
