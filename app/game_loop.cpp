@@ -35,19 +35,8 @@
 #endif
 #ifdef RT_HAVE_RENDER
 #include "platform/render/camera.h"
-#include "platform/render/blob_shadow.h"
-#include "platform/render/material.h"
-#include "platform/render/mesh_renderer.h"
-#endif
-#ifdef RT_HAVE_ANIM
-#include "platform/anim/animator.h"
-#include "platform/anim/humanoid_rig.h"
-#endif
-#ifdef RT_HAVE_COMBAT
-#include "combat/AnimatorCalls.h"
 #endif
 #ifdef RT_HAVE_UI
-#include "platform/ui/Joystick.h"
 #include "platform/ui/Text.h"
 #endif
 #ifdef RT_HAVE_RENDER_GL
