@@ -15,18 +15,26 @@ namespace rt {
 
 const Transform* Transform::parentTransform() const { return parent_ ? &parent_->transform_ : nullptr; }
 
-void Transform::refreshWorld() const {
-    const uint64_t now = changeStamp();
-    if (worldStamp_ == now) return;
-    Mat4 local = Mat4::trs(localPos_, localRot_, localScale_);
-    if (parent_) {
-        world_ = parent_->transform_.localToWorld() * local;
-        worldRot_ = (parent_->transform_.rotation() * localRot_).normalized();
-    } else {
-        world_ = local;
-        worldRot_ = localRot_;
+uint64_t Transform::refreshWorld() const {
+    // Parents first, each looked at once: the chain's stamp comes back up with them, so a deep
+    // bone costs one visit per level rather than a walk to the root at every level.
+    if (!parent_) {
+        if (worldStamp_ != stamp_) {
+            world_ = Mat4::trs(localPos_, localRot_, localScale_);
+            worldRot_ = localRot_;
+            worldStamp_ = stamp_;
+        }
+        return stamp_;
     }
-    worldStamp_ = now;
+    const Transform& p = parent_->transform_;
+    const uint64_t up = p.refreshWorld();
+    const uint64_t now = stamp_ > up ? stamp_ : up;
+    if (worldStamp_ != now) {
+        world_ = p.world_ * Mat4::trs(localPos_, localRot_, localScale_);
+        worldRot_ = (p.worldRot_ * localRot_).normalized();
+        worldStamp_ = now;
+    }
+    return now;
 }
 
 Mat4 Transform::localToWorld() const {

@@ -78,7 +78,7 @@ private:
     static inline uint64_t lastStamp_ = 0;
     void touch() { stamp_ = ++lastStamp_; }
     const Transform* parentTransform() const;
-    void refreshWorld() const;
+    uint64_t refreshWorld() const;  // brings world_ and worldRot_ up to date; returns changeStamp()
 
     GameObject* owner_ = nullptr;
     GameObject* parent_ = nullptr;

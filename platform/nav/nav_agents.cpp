@@ -391,13 +391,24 @@ void NavWorld::writeObject(NavMeshAgent& a, const dtCrowdAgent& ag, float dt, bo
     Transform& t = a.transform();
     if (a.updatePosition) {
         Vec3 p = vec(ag.npos) + Vec3{0, a.baseOffset, 0};
-        t.setPosition(p);
-        a.written_ = t.position();
-        a.hasWritten_ = true;
+        // An agent standing where it stood, on an object nobody touched since: writing the same
+        // position again would only tell everyone who mirrors poses that the object moved.
+        if (!a.hasWritten_ || !(p == a.writtenFrom_) || t.changeStamp() != a.writtenStamp_) {
+            t.setPosition(p);
+            a.written_ = t.position();
+            a.writtenFrom_ = p;
+            a.hasWritten_ = true;
+        }
     }
+    turnObject(a, ag, dt, turn);
+    a.writtenStamp_ = t.changeStamp();
+}
+
+void NavWorld::turnObject(NavMeshAgent& a, const dtCrowdAgent& ag, float dt, bool turn) {
     if (!turn || !a.updateRotation || dt <= 0) return;
     float vx = ag.vel[0], vz = ag.vel[2];
     if (vx * vx + vz * vz < kTurnMinSpeed * kTurnMinSpeed) return;
+    Transform& t = a.transform();
     Vec3 f = t.forward();
     float yaw = std::atan2(f.x, f.z) * kRad2Deg;
     float want = std::atan2(vx, vz) * kRad2Deg;

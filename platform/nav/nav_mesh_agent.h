@@ -97,6 +97,8 @@ private:
     Vec3 requested_;          // as asked
     uint64_t destinationRef_ = 0;
     Vec3 written_;            // object position we last wrote, to notice moves by others
+    Vec3 writtenFrom_;        // the position asked for in that write
+    uint64_t writtenStamp_ = 0;  // the transform's change stamp after our last write
     bool hasWritten_ = false;
     Applied applied_;
 };

@@ -71,6 +71,7 @@ private:
     void afterCrowd(NavMeshAgent& a, float dt);
     void followObject(NavMeshAgent& a, dtCrowdAgent& ag);
     void writeObject(NavMeshAgent& a, const dtCrowdAgent& ag, float dt, bool turn);
+    void turnObject(NavMeshAgent& a, const dtCrowdAgent& ag, float dt, bool turn);
     // m along the corridor from the agent to its path's end; corners beyond the crowd's
     // four are found only when the end is near enough to matter (limit).
     float corridorRemaining(dtCrowdAgent& ag, float limit);

@@ -6,6 +6,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/core/log.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr float kFriction = 0.6f;
 constexpr float kMinDim = 1e-4f;  // metres; smaller shapes are clamped to this
+constexpr int kDeferPairsAbove = 256;  // boxes moved lately, above which pairs are found in the step
 
 Vec3 absv(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 float maxc(Vec3 v) { return std::max(v.x, std::max(v.y, v.z)); }
@@ -71,6 +73,37 @@ void setFollowFlags(btRigidBody* o) {
 }
 
 bool isIdentity(Vec3 p, Quat q) { return p == Vec3{} && q == Quat{}; }
+
+// The centre and dimensions a collider's shape and pose depend on, as bits: game code may set
+// any of them at any time, and a value that stays NaN is not a change at every step.
+std::array<uint32_t, 7> dimBits(const Collider& c) {
+    std::array<uint32_t, 7> d{};
+    auto put = [&d](size_t i, float f) { d[i] = std::bit_cast<uint32_t>(f); };
+    auto putCentre = [&put](Vec3 v) { put(0, v.x), put(1, v.y), put(2, v.z); };
+    switch (c.kind()) {
+        case Collider::Kind::Box: {
+            auto& b = static_cast<const BoxCollider&>(c);
+            putCentre(b.center);
+            put(3, b.size.x), put(4, b.size.y), put(5, b.size.z);
+            break;
+        }
+        case Collider::Kind::Sphere: {
+            auto& sp = static_cast<const SphereCollider&>(c);
+            putCentre(sp.center);
+            put(3, sp.radius);
+            break;
+        }
+        case Collider::Kind::Capsule: {
+            auto& cc = static_cast<const CapsuleCollider&>(c);
+            putCentre(cc.center);
+            put(3, cc.radius), put(4, cc.height);
+            d[5] = uint32_t(cc.direction);
+            break;
+        }
+        case Collider::Kind::Mesh: d[0] = static_cast<const MeshCollider&>(c).version(); break;
+    }
+    return d;
+}
 
 // Child shapes of a compound only meet shapes whose layers collide with theirs.
 bool childPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
@@ -136,9 +169,9 @@ PhysicsWorld::PhysicsWorld() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
-    // Moving an object only updates its box; new pairs are found once, in the step, rather
-    // than at every move (queries between steps move objects to their poses too).
-    broadphase_->m_deferedcollide = true;
+    // Few objects moving: each finds its new pairs when its box leaves the margin around it.
+    // The step switches to finding them all at once when many move (see step()).
+    broadphase_->m_deferedcollide = false;
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->getPairCache()->setOverlapFilterCallback(&filter_);
@@ -151,6 +184,8 @@ PhysicsWorld::PhysicsWorld() {
     cur_.reserve(256);
     points_.reserve(1024);
     spareColliders_.reserve(kSpareColliders);
+    watch_.reserve(1024);
+    changed_.reserve(1024);
     gone_.reserve(64);
 }
 
@@ -161,6 +196,11 @@ void PhysicsWorld::addCollider(Collider& c) {
     std::unique_ptr<ColliderRec> rec = spareRecord(c);
     rec->collider = &c;
     c.rec_ = rec.get();
+    rec->slot = uint32_t(colliders_.size());
+    ColliderWatch w;
+    w.collider = &c;
+    w.object = &c.gameObject();
+    watch_.push_back(w);
     markRebind(rec.get());
     colliders_.push_back(std::move(rec));
 }
@@ -193,9 +233,11 @@ void PhysicsWorld::removeCollider(Collider& c, bool report) {
     detach(r);
     if (r->pending) pending_.erase(std::find(pending_.begin(), pending_.end(), r));
     c.rec_ = nullptr;
-    auto it = std::find_if(colliders_.begin(), colliders_.end(), [r](auto& p) { return p.get() == r; });
-    std::unique_ptr<ColliderRec> kept = std::move(*it);
-    colliders_.erase(it);
+    const size_t slot = r->slot;
+    std::unique_ptr<ColliderRec> kept = std::move(colliders_[slot]);
+    colliders_.erase(colliders_.begin() + std::ptrdiff_t(slot));
+    watch_.erase(watch_.begin() + std::ptrdiff_t(slot));
+    for (size_t i = slot; i < colliders_.size(); ++i) colliders_[i]->slot = uint32_t(i);
     purgePairs(&c, report);
     if (spareColliders_.size() < kSpareColliders) spareColliders_.push_back(std::move(kept));
 }
@@ -242,7 +284,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
         r->body = nullptr;
         r->owner = nullptr;
         r->childIndex = -1;
-        r->bound = false;
+        setBound(r, false);
         markRebind(r);
     }
     b->children.clear();
@@ -308,7 +350,27 @@ void PhysicsWorld::bind(ColliderRec* r) {
         addChild(want, r);
     else
         makeOwn(r, want);
-    r->bound = true;
+    // The pose just given to Bullet is the one at the transform's present stamp.
+    r->stamp = go.transform().changeStamp();
+    r->scale = scale;
+    r->centre = centerOf(c);
+    setBound(r, true);
+    ColliderWatch& w = watch_[r->slot];
+    w.trigger = r->trigger;
+    w.parent = r->parent;
+    watchSeen(r);
+}
+
+void PhysicsWorld::setBound(ColliderRec* r, bool bound) {
+    r->bound = bound;
+    watch_[r->slot].bound = bound;
+}
+
+void PhysicsWorld::watchSeen(ColliderRec* r) {
+    ColliderWatch& w = watch_[r->slot];
+    w.stamp = r->stamp;
+    w.layer = w.object->layer;
+    w.dims = dimBits(*w.collider);
 }
 
 void PhysicsWorld::detach(ColliderRec* r) {
@@ -327,7 +389,7 @@ void PhysicsWorld::detach(ColliderRec* r) {
     r->body = nullptr;
     r->owner = nullptr;
     r->childIndex = -1;
-    r->bound = false;
+    setBound(r, false);
 }
 
 void PhysicsWorld::buildShape(ColliderRec* r, const std::array<float, 8>& key) {
@@ -583,7 +645,7 @@ void PhysicsWorld::applyFields(BodyRec* b) {
         o->getCollisionShape()->getBoundingSphere(c, r);
         o->setCcdMotionThreshold(r * 0.5f);
         o->setCcdSweptSphereRadius(r * 0.4f);
-    } else {
+    } else if (o->getCcdMotionThreshold() != 0) {
         o->setCcdMotionThreshold(0);
     }
 }
@@ -594,7 +656,12 @@ void PhysicsWorld::syncBody(BodyRec* b, bool forStep) {
     applyFields(b);
     Transform& t = b->rb->transform();
     btRigidBody* o = b->body.get();
+    // Nothing on the object's chain changed since the last look: its pose is the one we hold.
+    const uint64_t stamp = t.changeStamp();
+    const bool still = stamp == b->stamp;
+    b->stamp = stamp;
     if (b->kinematic) {
+        if (still) return;
         Vec3 p = t.position();
         Quat q = t.rotation();
         if (!(p == b->pos) || !(q == b->rot)) {
@@ -603,7 +670,7 @@ void PhysicsWorld::syncBody(BodyRec* b, bool forStep) {
             btTransform x(bt(q), bt(p));
             b->motion->setWorldTransform(x);  // Bullet sweeps to it in the step: the velocity pushes
             o->setWorldTransform(x);
-            world_->updateSingleAabb(o);
+            if (!forStep) world_->updateSingleAabb(o);  // the step updates the boxes of active bodies itself
         }
     } else {
         // A dynamic body's object moved by game code since the write-back: place the body there.
@@ -615,11 +682,11 @@ void PhysicsWorld::syncBody(BodyRec* b, bool forStep) {
             o->setInterpolationWorldTransform(x);
             b->motion->setWorldTransform(x);
             o->activate(true);
-            world_->updateSingleAabb(o);
+            if (!forStep) world_->updateSingleAabb(o);
             b->lastLocalPos = t.localPosition();
             b->lastLocalRot = t.localRotation();
             b->lastParent = t.parent();
-        } else {
+        } else if (!still) {
             b->pos = t.position();
             b->rot = t.rotation();
         }
@@ -671,7 +738,8 @@ void PhysicsWorld::syncCollider(ColliderRec* r) {
         }
         r->motion->setWorldTransform(x);
         o->setWorldTransform(x);
-        world_->updateSingleAabb(o);
+        // Following objects never sleep, so the step updates their boxes; a query needs it now.
+        if (!stepSync_) world_->updateSingleAabb(o);
     } else if (r->body && r->childIndex >= 0) {
         BodyRec* b = r->body;
         Vec3 rp;
@@ -685,29 +753,40 @@ void PhysicsWorld::syncCollider(ColliderRec* r) {
     }
 }
 
-void PhysicsWorld::sync(bool forStep) {
-    if (forStep) {
-        // Trigger switches and new parents rebind; a switched trigger's touches end and start again.
-        for (auto& rp : colliders_) {
-            ColliderRec* r = rp.get();
-            if (!r->bound) continue;
-            Collider& c = *r->collider;
-            if (c.isTrigger != r->trigger) {
-                purgePairs(&c, true);
-                markRebind(r);
-            } else if (c.gameObject().transform().parent() != r->parent) {
-                markRebind(r);
-            }
+void PhysicsWorld::scan(bool forStep) {
+    changed_.clear();
+    for (uint32_t i = 0; i < uint32_t(watch_.size()); ++i) {
+        const ColliderWatch& w = watch_[i];
+        if (!w.bound) continue;
+        const Collider& c = *w.collider;
+        const Transform& t = w.object->transform();
+        if (forStep && (c.isTrigger != w.trigger || t.parent() != w.parent)) {
+            // Trigger switches and new parents rebind; a switched trigger's touches end and start again.
+            ColliderRec* r = colliders_[i].get();
+            if (c.isTrigger != w.trigger) purgePairs(r->collider, true);
+            markRebind(r);
+            continue;
         }
+        if (t.changeStamp() != w.stamp || w.object->layer != w.layer || dimBits(c) != w.dims) changed_.push_back(i);
     }
+}
+
+void PhysicsWorld::sync(bool forStep) {
+    stepSync_ = forStep;
+    scan(forStep);
     processPending();
     if (!(Physics::gravity == gravity_)) {
         gravity_ = Physics::gravity;
         world_->setGravity(bt(gravity_));
     }
     for (auto& b : bodies_) syncBody(b.get(), forStep);
-    for (auto& r : colliders_)
-        if (r->bound) syncCollider(r.get());
+    for (uint32_t i : changed_) {
+        ColliderRec* r = colliders_[i].get();
+        if (!r->bound) continue;
+        syncCollider(r);
+        if (r->bound) watchSeen(r);
+    }
+    stepSync_ = false;
     for (auto& b : bodies_)
         if (b->shapeDirty) refreshBodyShape(b.get());
     if (layerTable().version != layerVersion_) {
@@ -763,6 +842,11 @@ void PhysicsWorld::step(float dt) {
     sync(true);
     // One fixed step of exactly dt: the engine's accumulator already decided how many.
     world_->stepSimulation(dt, 1, dt);
+    // The step has just found every pair, so the way the next moves find theirs may change here.
+    // With hundreds of objects moving, one pass over the trees in the step costs less than a
+    // search per object whose box leaves its margin; with a few dozen, the pass costs more
+    // (measured: 500 brawlers, 1000 moving boxes; Scene 6, 30-40).
+    broadphase_->m_deferedcollide = broadphase_->m_sets[0].m_leaves > kDeferPairsAbove;
     gone_.clear();  // the step released the manifolds that could still name them
     writeBack();
     collect();

@@ -67,6 +67,7 @@ struct ColliderRec : ProxyInfo {
     bool pending = false;          // waiting to be (re)bound at the next sync
     GameObject* parent = nullptr;  // object's parent when bound
     int layer = 0;
+    uint32_t slot = 0;             // index in the world's colliders_ and watch_
 
     Vec3 pos;                      // last pose given to Bullet: world (own) or relative to the body (child)
     Quat rot;
@@ -98,12 +99,27 @@ struct BodyRec : ProxyInfo {
 
     Vec3 pos;                 // world pose of the object at the last sync
     Quat rot;
+    uint64_t stamp = 0;       // the transform's change stamp when pos/rot were last read
     Vec3 lastLocalPos;        // local pose written back (dynamic) or taken (kinematic)
     Quat lastLocalRot;
     GameObject* lastParent = nullptr;
     Vec3 preStepVelocity;
 
     BodyRec() : ProxyInfo(BodyObj) { owner = this; }
+};
+
+// The values of a collider in the world that the step before each simulation compares with
+// the ones it last gave Bullet. Kept in one array beside the records, so the scan over every
+// collider reads these in a row and touches a record only for a collider that changed.
+struct ColliderWatch {
+    const Collider* collider = nullptr;
+    const GameObject* object = nullptr;
+    uint64_t stamp = 0;                  // the transform's change stamp at the last sync (0: none yet)
+    const GameObject* parent = nullptr;  // the object's parent and the trigger flag when bound
+    std::array<uint32_t, 7> dims{};      // bits of the centre and dimensions at the last sync
+    int layer = 0;                       // the object's layer at the last sync
+    bool trigger = false;
+    bool bound = false;                  // the record is present in Bullet
 };
 
 class PhysicsWorld {
@@ -140,6 +156,9 @@ private:
     PhysicsWorld();
     // sync
     void sync(bool forStep);
+    void scan(bool forStep);
+    void setBound(ColliderRec* r, bool bound);
+    void watchSeen(ColliderRec* r);
     void processPending();
     std::unique_ptr<ColliderRec> spareRecord(const Collider& c);
     static BodyRec* findBody(const Collider& c);
@@ -181,6 +200,9 @@ private:
     Filter filter_;
 
     std::vector<std::unique_ptr<ColliderRec>> colliders_;  // in enable order
+    std::vector<ColliderWatch> watch_;                     // one per record of colliders_, same order
+    std::vector<uint32_t> changed_;                        // slots the last scan found changed
+    bool stepSync_ = false;                                // inside the sync before a step
     static constexpr size_t kSpareColliders = 256;
     std::vector<std::unique_ptr<ColliderRec>> spareColliders_;  // records left by switched-off colliders (still naming them)
     std::vector<std::unique_ptr<BodyRec>> bodies_;

@@ -265,6 +265,22 @@ TEST_F(NavTest, FollowsMovesMadeByOtherCode) {
     EXPECT_LT(flat(pos(a), {-20, 0, 20}), 0.1f);
 }
 
+TEST_F(NavTest, AnAgentStandingStillLeavesItsObjectAlone) {
+    // Services that mirror poses skip objects whose transform did not change; an arrived agent
+    // must not touch its object every frame, and must still take up moves made by others.
+    ASSERT_TRUE(NavSystem::get().build(yard()));
+    NavMeshAgent* a = agentAt({-20, 0, -20});
+    ASSERT_TRUE(a->SetDestination({-20, 0, -15}));
+    runUntil([&] { return flat(pos(a), {-20, 0, -15}) < 0.05f && still(a); }, 10);
+    seconds(0.5f);
+    const uint64_t stamp = a->transform().changeStamp();
+    seconds(1);
+    EXPECT_EQ(a->transform().changeStamp(), stamp);
+    a->transform().setPosition(pos(a) + Vec3{1, 0, 0});  // pushed away: walks back
+    runUntil([&] { return flat(pos(a), {-20, 0, -15}) < 0.05f && still(a); }, 5);
+    EXPECT_LT(flat(pos(a), {-20, 0, -15}), 0.05f);
+}
+
 TEST_F(NavTest, ChasesAMovingTargetAndHoldsAtStoppingDistance) {
     ASSERT_TRUE(NavSystem::get().build(yard()));
     NavMeshAgent* a = agentAt({-20, 0, -20});
