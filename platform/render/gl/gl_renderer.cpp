@@ -485,7 +485,7 @@ void GlRenderer::render() {
     m.stats.atlasBuilds = m.ui.atlasBuilds();
     auto paintUi = [&](const std::vector<UiRect>* regions) {
         m.ui.newFrame(w, h, frameMs / 1000.0f);
-        m.ui.paint(m.list);
+        m.ui.paint(m.list, regions ? &m.layer.boxes : nullptr, regions);
         if (m.inspectorOn) m.inspector.draw(m.stats, frameMs);
         count(1, true);
         m.ui.render(w, h, regions);

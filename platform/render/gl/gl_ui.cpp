@@ -342,9 +342,16 @@ void UiPainter::newFrame(int width, int height, float dt) {
     ImGui::NewFrame();
 }
 
-void UiPainter::paint(const UiDrawList& list) {
+void UiPainter::paint(const UiDrawList& list, const std::vector<UiRect>* boxes, const std::vector<UiRect>* regions) {
     ImDrawList& dl = *ImGui::GetBackgroundDrawList();
-    for (const UiDrawCmd& c : list.cmds) {
+    auto meets = [](const UiRect& a, const UiRect& b) { return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h; };
+    for (size_t i = 0; i < list.cmds.size(); ++i) {
+        const UiDrawCmd& c = list.cmds[i];
+        if (regions && boxes && i < boxes->size()) {  // only what falls in a region painted again
+            bool in = false;
+            for (const UiRect& r : *regions) in = in || meets((*boxes)[i], r);
+            if (!in) continue;
+        }
         bool clipped = c.clip.w > 0 && c.clip.h > 0;
         if (clipped) dl.PushClipRect(ImVec2(c.clip.x, c.clip.y), ImVec2(c.clip.x + c.clip.w, c.clip.y + c.clip.h), true);
         if (c.kind == UiDrawCmd::Kind::Text) paintText(dl, c);

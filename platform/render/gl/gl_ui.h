@@ -29,8 +29,9 @@ public:
     // when a character is new, so no text is drawn with a missing glyph.
     void prepare(const UiDrawList& list);
     void newFrame(int width, int height, float dt);
-    // Paints the list on ImGui's background layer (under the inspector's windows).
-    void paint(const UiDrawList& list);
+    // Paints the list on ImGui's background layer (under the inspector's windows); with regions,
+    // only the commands whose boxes (one per command, window pixels) meet one of them.
+    void paint(const UiDrawList& list, const std::vector<UiRect>* boxes = nullptr, const std::vector<UiRect>* regions = nullptr);
     // Ends the ImGui frame and draws it into the bound framebuffer; with regions (window pixels,
     // from the top left), only inside them: the rest of the framebuffer is left as it was.
     void render(int width, int height, const std::vector<UiRect>* regions = nullptr);
