@@ -166,7 +166,13 @@ PhysicsWorld& PhysicsWorld::get() {
 }
 
 PhysicsWorld::PhysicsWorld() {
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's pools default to 4096 contact manifolds and 4096 pair algorithms, 4.2 MB made at
+    // start; the busiest scene (the yard with 500 brawlers) holds at most about 120 manifolds and
+    // 230 pairs. Past its pool Bullet allocates on its own, so this bounds memory, not contacts.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     // Few objects moving: each finds its new pairs when its box leaves the margin around it.
