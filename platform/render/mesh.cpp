@@ -266,7 +266,7 @@ Mesh MeshLibrary::build(std::string_view name) {
     else if (name == "sphere") b.sphere(0.5f);
     else if (name == "capsule") b.capsule(0.5f, 2.0f);
     else if (name == "cylinder") b.cylinder(0.5f, 2.0f);
-    else if (name == "plane") b.plane(10, 10, 20);  // fine cells: floors take point lights per vertex
+    else if (name == "plane") b.plane(10, 10, 12);  // cells fine enough for floors to take point lights per vertex
     else if (name == "quad") b.quad(1, 1);
     else if (name == "cone") b.cone(0.5f, 1.0f);
     else if (name == "person") buildPerson(b);
