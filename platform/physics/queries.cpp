@@ -11,6 +11,7 @@ namespace rt {
 namespace {
 
 constexpr float kMaxRay = 1e5f;  // metres; an infinite cast is this long
+constexpr size_t kOverlapRoom = 64;  // colliders a caller's overlap list holds from its first use
 
 bool wantTriggers(QueryTriggerInteraction q) {
     return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
@@ -48,7 +49,9 @@ struct OverlapCB : btCollisionWorld::ContactResultCallback {
         if (cp.getDistance() > 0) return 0;
         const btCollisionObjectWrapper* other = w0->getCollisionObject() == query ? w1 : w0;
         Collider* c = colliderOfWrap(other);
-        if (colliderPasses(c, mask, triggers)) out->push_back(c);
+        // Points of one touch come one after another: the caller's list holds each collider once
+        // (sorted below), so a crowd round the sphere does not outgrow what it reserved.
+        if (colliderPasses(c, mask, triggers) && (out->empty() || out->back() != c)) out->push_back(c);
         return 0;
     }
 };
@@ -121,6 +124,9 @@ void sortUnique(std::vector<Collider*>& v) {
 size_t Physics::OverlapSphereNonAlloc(Vec3 center, float radius, std::vector<Collider*>& out, int layerMask,
                                       QueryTriggerInteraction q) {
     out.clear();
+    // Room at the first use for a character in a packed crowd (in the yard of 500 brawlers the
+    // hero's list outgrew the 16 it kept), so a crowd closing in later grows nothing mid-game.
+    if (out.capacity() < kOverlapRoom) out.reserve(kOverlapRoom);
     if (!(radius >= 0) || !std::isfinite(center.x + center.y + center.z)) return 0;
     PhysicsWorld& w = PhysicsWorld::get();
     w.syncForQuery();

@@ -189,6 +189,9 @@ PhysicsWorld::PhysicsWorld() {
     pairs_.reserve(256);
     cur_.reserve(256);
     points_.reserve(1024);
+    exitKeys_.reserve(256);
+    enterGroups_.reserve(256);
+    pendingExits_.reserve(64);
     spareColliders_.reserve(kSpareColliders);
     watch_.reserve(1024);
     changed_.reserve(1024);

@@ -1,6 +1,8 @@
 // Steady physics frames allocate nothing: bodies resting, a kinematic mover passing
-// through a trigger and back (enters and exits every cycle), and queries.
+// through a trigger and back (enters and exits every cycle), and queries, also when a
+// crowd closes in round a query's caller-kept list.
 #include <atomic>
+#include <cmath>
 
 #include "tests/support/counting_alloc.h"
 #include "fixtures.h"
@@ -50,6 +52,31 @@ TEST_F(Allocation, SteadyPhysicsFramesAllocateNothing) {
     EXPECT_EQ(g_allocs.load() - before, 0);
     EXPECT_GE(zc->enters - entersBefore, 2) << "the mover kept passing through";
     EXPECT_FALSE(found.empty());
+}
+
+TEST_F(Allocation, AnOverlapListGrowsNothingAsACrowdClosesIn) {
+    // A character's list, used from the start with nothing near; later forty close in round it.
+    std::vector<GameObject*> crowd;
+    for (int i = 0; i < 40; ++i) {
+        crowd.push_back(object("brawler", {50 + float(i), 0, 0}));
+        sphere(crowd.back(), 0.3f);
+    }
+    std::vector<Collider*> found;
+    auto frame = [&] {
+        Physics::OverlapSphereNonAlloc({}, 2, found);
+        Engine::frame(Time::fixedDeltaTime);
+    };
+    for (int f = 0; f < 30; ++f) frame();
+    ASSERT_TRUE(found.empty());
+    long before = g_allocs.load();
+    for (int i = 0; i < 40; ++i) {
+        const float a = float(i) * 0.157f;
+        crowd[size_t(i)]->transform().setPosition({std::cos(a) * 1.5f, 0, std::sin(a) * 1.5f});
+        frame();
+    }
+    frame();
+    EXPECT_EQ(found.size(), 40u);
+    EXPECT_EQ(g_allocs.load() - before, 0);
 }
 
 }  // namespace
