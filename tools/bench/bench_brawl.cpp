@@ -3,7 +3,9 @@
 // frames (p50, p99), the physics step and the navigation update measured inside the frame, and
 // heap allocations per steady frame; beside them raw Bullet and DetourCrowd doing the same work
 // (the same colliders, the moving ones following their agents every physics step, and the same
-// agents chasing the same target), so the overhead of our components over the libraries shows.
+// agents sent where ours went, frame by frame: brawlers chasing the hero, and in Scene 6 those
+// out of chase range walking their patrols), so the overhead of our components over the
+// libraries shows.
 #include <btBulletDynamicsCommon.h>
 #include <recastnavigation/DetourAlloc.h>
 #include <recastnavigation/DetourCommon.h>
@@ -76,6 +78,39 @@ struct Result {
     double allocsPerFrame = 0;
 };
 
+// Where our agents were sent during the measured frames, for the raw run to send its own.
+struct Goal {
+    Vec3 dest;
+    float stop = 0;   // the agent's stoppingDistance
+    bool go = false;  // has a destination and is not stopped
+};
+struct Trace {
+    std::vector<ObjectRef<NavMeshAgent>> agents;
+    std::vector<Vec3> start;  // their positions as the measured frames began
+    std::vector<Goal> goals;  // per measured frame, per agent: as the next frame's navigation finds them
+};
+
+std::vector<NavMeshAgent*> activeAgents() {
+    std::vector<NavMeshAgent*> out;
+    for (Scene* s : SceneManager::loadedScenes())
+        for (GameObject* root : s->roots())
+            for (NavMeshAgent* a : root->GetComponentsInChildren<NavMeshAgent>())
+                if (a->isActiveAndEnabled()) out.push_back(a);
+    return out;
+}
+
+void record(Trace& t) {
+    for (auto& ref : t.agents) {
+        Goal g;
+        if (NavMeshAgent* a = ref.get(); a && a->isActiveAndEnabled() && !a->isStopped() && (a->hasPath() || a->pathPending())) {
+            g.dest = a->requestedDestination();
+            g.stop = a->stoppingDistance;
+            g.go = true;
+        }
+        t.goals.push_back(g);
+    }
+}
+
 void print(const char* what, const Result& r) {
     std::printf("  %-34s frame p50 %6.3f ms p99 %6.3f ms | physics p50 %6.3f p99 %6.3f | navigation p50 %6.3f p99 %6.3f | %.2f allocations/frame\n",
                 what, pct(r.frame, 0.5), pct(r.frame, 0.99), pct(r.physics, 0.5), pct(r.physics, 0.99), pct(r.nav, 0.5),
@@ -97,7 +132,7 @@ void reserve(Result& r) {
     r.nav.reserve(kFrames);
 }
 
-Result measureOurs(GameObject* hero, Vec3 home, bool circling) {
+Result measureOurs(GameObject* hero, Vec3 home, bool circling, Trace& trace) {
     Result r;
     reserve(r);
     long allocs = 0;
@@ -108,6 +143,15 @@ Result measureOurs(GameObject* hero, Vec3 home, bool circling) {
         const auto t0 = Clock::now();
         Engine::frame(kDt);
         const auto t1 = Clock::now();
+        if (f == kWarm - 1) {
+            for (NavMeshAgent* a : activeAgents()) {
+                trace.agents.emplace_back(a);
+                trace.start.push_back(a->transform().position());
+            }
+            trace.goals.reserve(size_t(kFrames) * trace.agents.size());
+        }
+        if (f < kWarm - 1) continue;
+        if (f < kWarm + kFrames - 1) record(trace);
         if (f < kWarm) continue;
         r.frame.push_back(ms(t0, t1));
         r.physics.push_back(physicsT.sum);
@@ -138,18 +182,16 @@ struct Mirror {
     std::vector<NavBox> boxes;
 };
 
-Mirror mirrorScene() {
+Mirror mirrorScene(const Trace& trace) {
     Mirror m;
-    std::vector<NavMeshAgent*> agents;
+    std::vector<NavMeshAgent*> agents;  // as traced (a destroyed one stays a slot no shape follows)
     std::vector<Collider*> colliders;
+    for (auto& a : trace.agents) agents.push_back(a.get());
     for (Scene* s : SceneManager::loadedScenes())
-        for (GameObject* root : s->roots()) {
-            for (NavMeshAgent* a : root->GetComponentsInChildren<NavMeshAgent>())
-                if (a->isActiveAndEnabled()) agents.push_back(a);
+        for (GameObject* root : s->roots())
             for (Collider* c : root->GetComponentsInChildren<Collider>())
                 if (c->inWorld()) colliders.push_back(c);
-        }
-    for (NavMeshAgent* a : agents) m.agents.push_back(a->transform().position());
+    m.agents = trace.start;
     for (Collider* c : colliders) {
         Mirror::Shape s;
         s.kind = c->kind();
@@ -178,7 +220,7 @@ Mirror mirrorScene() {
             s.mass = rb->mass;
         }
         for (size_t i = 0; i < agents.size(); ++i)
-            for (const GameObject* o = &c->gameObject(); o; o = o->transform().parent())
+            for (const GameObject* o = &c->gameObject(); o && agents[i]; o = o->transform().parent())
                 if (o == &agents[i]->gameObject()) {
                     s.agent = int(i);
                     s.offset = s.pos - agents[i]->transform().position();
@@ -190,7 +232,7 @@ Mirror mirrorScene() {
     return m;
 }
 
-Result measureRaw(const Mirror& m, Vec3 home, bool circling) {
+Result measureRaw(const Mirror& m, const Trace& trace) {
     // Bullet: the same shapes, the ones on characters following their agent every step.
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher(&config);
@@ -237,7 +279,8 @@ Result measureRaw(const Mirror& m, Vec3 home, bool circling) {
         }
     }
 
-    // Detour: the same mesh and agents, chasing the hero and holding within 2 m.
+    // Detour: the same mesh and agents, sent where ours went and holding within their stopping
+    // distance as ours do.
     NavMeshData data;
     std::string err;
     if (!buildNavMeshData(m.boxes, NavSystem::get().settings, data, err)) {
@@ -264,6 +307,7 @@ Result measureRaw(const Mirror& m, Vec3 home, bool circling) {
     dtQueryFilter filter;
     const float ext[3] = {3, 10, 3};
     std::vector<int> idx;
+    dtCrowdAgentParams params{};
     for (Vec3 s : m.agents) {
         dtCrowdAgentParams p{};
         p.radius = 0.4f;
@@ -276,16 +320,29 @@ Result measureRaw(const Mirror& m, Vec3 home, bool circling) {
         p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE;
         p.obstacleAvoidanceType = 1;
         idx.push_back(crowd->addAgent(&s.x, &p));
+        params = p;
     }
     std::vector<bool> holding(idx.size(), false);
+    // Braking as the brawlers brake: walking in, an agent's top speed is the one from which a
+    // stop at its acceleration ends where it should stand (never below 0.25 m/s).
+    std::vector<float> speedCap(idx.size(), params.maxSpeed);
+    auto capSpeed = [&](size_t i, float cap) {
+        if (cap == speedCap[i]) return;
+        speedCap[i] = cap;
+        dtCrowdAgentParams p = params;
+        p.maxSpeed = cap;
+        crowd->updateAgentParameters(idx[i], &p);
+    };
     std::vector<Vec3> pos(m.agents);
 
     Result r;
     reserve(r);
     long allocs = 0;
     double accumulator = 0;
+    const size_t n = idx.size();
     for (int f = 0; f < kWarm + kFrames; ++f) {
-        const Vec3 target = heroAt(f, home, circling);
+        // The warm frames send the agents where ours were sent as the measured frames began.
+        const Goal* goals = trace.goals.empty() ? nullptr : &trace.goals[size_t(std::max(0, f - kWarm)) * n];
         const long a0 = g_allocs.load();
         const auto t0 = Clock::now();
         // Physics steps of this frame: followers take their agents' places, then a step.
@@ -305,23 +362,35 @@ Result measureRaw(const Mirror& m, Vec3 home, bool circling) {
         const auto n0 = Clock::now();
         dtPolyRef ref = 0;
         float on[3];
-        query->findNearestPoly(&target.x, ext, &filter, &ref, on);
-        for (size_t i = 0; i < idx.size(); ++i) {
+        Vec3 looked{std::nanf(""), 0, 0};  // agents chasing one point share its nearest polygon, as ours do
+        const float zero[3] = {0, 0, 0};
+        for (size_t i = 0; goals && i < n; ++i) {
+            const Goal& g = goals[i];
             dtCrowdAgent* ag = crowd->getEditableAgent(idx[i]);
-            const float d = std::hypot(ag->npos[0] - target.x, ag->npos[2] - target.z);
+            if (!g.go) {
+                if (!holding[i]) crowd->requestMoveVelocity(idx[i], zero);
+                holding[i] = true;
+                continue;
+            }
+            if (!(g.dest == looked)) {
+                query->findNearestPoly(&g.dest.x, ext, &filter, &ref, on);
+                looked = g.dest;
+            }
+            const float d = std::hypot(ag->npos[0] - g.dest.x, ag->npos[2] - g.dest.z);
             if (holding[i]) {
-                if (d > 2.2f) {
+                if (d > g.stop + 0.2f) {
                     crowd->requestMoveTarget(idx[i], ref, on);
                     holding[i] = false;
                 }
                 continue;
             }
-            if (d <= 2.0f) {
-                const float zero[3] = {0, 0, 0};
+            if (d <= g.stop) {
                 crowd->requestMoveVelocity(idx[i], zero);
                 holding[i] = true;
+                capSpeed(i, params.maxSpeed);
                 continue;
             }
+            capSpeed(i, std::min(params.maxSpeed, std::max(std::sqrt(2 * params.maxAcceleration * (d - g.stop)), 0.25f)));
             if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && dtVdist(ag->targetPos, on) < 1.0f) {
                 ag->corridor.moveTargetPosition(on, query, &filter);
                 dtVcopy(ag->targetPos, ag->corridor.getTarget());
@@ -440,10 +509,11 @@ int main(int argc, char** argv) {
     setField("GameManager", "GameManager", "timer", -1e9);  // no advertisement panel mid-run
     GameObject* hero = GameObject::FindAny("Player");
     const Vec3 home = hero ? hero->transform().position() : Vec3{};
-    Result ours = measureOurs(hero, home, false);
-    Mirror m = mirrorScene();
+    Trace trace;
+    Result ours = measureOurs(hero, home, false, trace);
+    Mirror m = mirrorScene(trace);
     print("ours (whole engine frame)", ours);
-    Result raw = measureRaw(m, home, false);
+    Result raw = measureRaw(m, trace);
     print("raw Bullet + DetourCrowd", raw);
     compare(ours, raw, m);
     }
@@ -453,11 +523,12 @@ int main(int argc, char** argv) {
     NavSystem::get().clear();
     if (!SceneManager::loadFileNow(crowdScene(crowd))) return 1;
     GameObject* runner = GameObject::FindAny("Player");
-    Result ours = measureOurs(runner, {9, 0, 0}, true);
-    Mirror m = mirrorScene();
+    Trace trace;
+    Result ours = measureOurs(runner, {9, 0, 0}, true, trace);
+    Mirror m = mirrorScene(trace);
     print("ours (whole engine frame)", ours);
     if (oursOnly) return 0;
-    Result raw = measureRaw(m, {9, 0, 0}, true);
+    Result raw = measureRaw(m, trace);
     print("raw Bullet + DetourCrowd", raw);
     compare(ours, raw, m);
     Engine::reset();
