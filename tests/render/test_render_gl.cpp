@@ -208,6 +208,10 @@ TEST_F(ScreenTest, SceneAndUiShowWhereTheyShould) {
     // 3D: lit colours where the objects are, sky above, fog on what is far.
     Px red = atWorld(cam, {-2.2f, 1.2f, 2});
     EXPECT_GT(red.r, red.g + 60);
+    Px blue = atWorld(cam, {2.4f, 0.6f, 3}), yellow = atWorld(cam, {2.4f, 1.9f, 3.1f});
+    EXPECT_GT(blue.b, blue.r + 60) << "crates of three colours drawn in one batch keep their own";
+    EXPECT_GT(yellow.r, yellow.b + 60);
+    EXPECT_GT(yellow.g, yellow.b + 40);
     Px sky = at(640, 200);
     EXPECT_GT(sky.b, sky.r) << "the sky is blue";
     Px far = atWorld(cam, {0, 1, 93});

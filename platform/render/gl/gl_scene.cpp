@@ -15,7 +15,8 @@ namespace rt {
 
 namespace {
 
-constexpr int kInstanceFloats = 25;  // mat4 model + mat3 normal
+constexpr int kInstanceFloats = 25;  // per renderer: mat4 model + mat3 normal
+constexpr int kDrawFloats = 29;      // per drawn part: the renderer's 25 and its material's colour
 constexpr int kMaxPointLights = 8;
 // A mesh whose longest edge is at most 1/kVertexLightEdge of a point light's range takes that
 // light per vertex: its falloff then spans several vertices and shades as smoothly as per pixel.
@@ -45,6 +46,7 @@ layout(location = 6) in vec4 aM3;
 layout(location = 7) in vec3 aN0;
 layout(location = 8) in vec3 aN1;
 layout(location = 9) in vec3 aN2;
+layout(location = 10) in vec4 aColor;  // the material's colour, per instance: colours differ within a batch
 uniform mat4 uViewProj;
 uniform vec4 uUvXform;
 uniform vec3 uCamPos;
@@ -76,10 +78,12 @@ uniform vec3 uFogColor;
 out vec3 vLight;
 out vec3 vAdd;
 #else
-uniform vec4 uColor;
-out vec3 vColor;
+out vec4 vColor;
 vec3 vLight;
 vec3 vAdd;
+#endif
+#if defined(TEXTURED) || defined(POINTS)
+flat out vec4 vTint;
 #endif
 #ifdef POINTS
 out float vClear;  // 1 - fog: how much of the point light shows through the fog
@@ -124,7 +128,10 @@ void main() {
     vClear = 1.0 - fog;
 #endif
 #ifndef TEXTURED
-    vColor = uColor.rgb * vLight + vAdd;
+    vColor = vec4(aColor.rgb * vLight + vAdd, aColor.a);
+#endif
+#if defined(TEXTURED) || defined(POINTS)
+    vTint = aColor;
 #endif
     gl_Position = uViewProj * w;
 }
@@ -148,12 +155,18 @@ uniform vec4 uPointColor[8];
 in vec3 vLight;
 in vec3 vAdd;
 #else
-in vec3 vColor;
+in vec4 vColor;
 #endif
-uniform vec4 uColor;
+#if defined(TEXTURED) || defined(POINTS)
+flat in vec4 vTint;
+#endif
 out vec4 oColor;
 void main() {
-    vec4 albedo = uColor;
+#if defined(TEXTURED) || defined(POINTS)
+    vec4 albedo = vTint;
+#else
+    vec4 albedo = vec4(1.0, 1.0, 1.0, vColor.a);
+#endif
 #ifdef TEXTURED
     // Picture rows run top to bottom; mesh v runs bottom to top.
     albedo *= texture(uTex, vec2(vUv.x, 1.0 - vUv.y));
@@ -178,7 +191,7 @@ void main() {
 #ifdef TEXTURED
     oColor = vec4(albedo.rgb * (vLight + lamps) + vAdd, albedo.a);
 #else
-    oColor = vec4(vColor + albedo.rgb * lamps, albedo.a);
+    oColor = vec4(vColor.rgb + albedo.rgb * lamps, albedo.a);
 #endif
 }
 )";
@@ -265,7 +278,6 @@ bool SceneDrawer::compile(int v, std::string& err) {
     p.viewProj = loc("uViewProj");
     p.camPos = loc("uCamPos");
     p.uvXform = loc("uUvXform");
-    p.color = loc("uColor");
     p.emission = loc("uEmission");
     p.smooth = loc("uSmooth");
     p.tex = loc("uTex");
@@ -294,7 +306,7 @@ bool SceneDrawer::init(std::string& err) {
     b_ = {gl::GetUniformLocation(blobProgram_, "uViewProj"), gl::GetUniformLocation(blobProgram_, "uCamPos"),
           gl::GetUniformLocation(blobProgram_, "uFog"), gl::GetUniformLocation(blobProgram_, "uStrength")};
     if (!particles_.init(err)) return false;
-    blobs_.reserve(kInstanceFloats * 1024);
+    blobs_.reserve(kDrawFloats * 1024);
     groups_.reserve(128);
     MeshBuilder dome("sky dome");
     dome.sphere(1.0f, 32, 16);
@@ -319,7 +331,8 @@ bool SceneDrawer::init(std::string& err) {
     gl::GenBuffers(1, &instanceVbo_);
     gl::GenVertexArrays(1, &emptyVao_);
     instances_.reserve(kInstanceFloats * 2048);
-    sorted_.reserve(kInstanceFloats * 4096);
+    looks_.reserve(256);
+    sorted_.reserve(kDrawFloats * 4096);
     opaque_.reserve(4096);
     blended_.reserve(512);
     batches_.reserve(1024);
@@ -493,6 +506,7 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
     frameStamp_ = ++drawCounter;  // shared by every drawer, so a group never sees a stale stamp
     opaque_.clear();
     blended_.clear();
+    looks_.clear();
     for (MeshRenderer* r : MeshRenderer::enabledRenderers()) {
         const Mesh* mesh = r->meshData();
         if (!mesh || mesh->indices.empty()) continue;
@@ -594,7 +608,7 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
             const Material* mat = r->sharedMaterial(s);
             GLuint tex = mat->mainTexture ? glu::texture(*mat->mainTexture.get()) : 0;
             int variant = variantOf(*mat, tex != 0, lamps != 0, large);
-            Item it{mat, mesh, s, inst, tex, variant, variant & (kPoints | kVertexPoints) ? lamps : uint16_t(0), depth, nearest, floor};
+            Item it{mat, mesh, s, inst, tex, variant, lookOf(*mat), variant & (kPoints | kVertexPoints) ? lamps : uint16_t(0), depth, nearest, floor};
             (mat->blended() ? blended_ : opaque_).push_back(it);
         }
     }
@@ -605,7 +619,7 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
     std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
         if (a.variant != b.variant) return a.variant < b.variant;
         if (a.lamps != b.lamps) return a.lamps < b.lamps;
-        if (a.material != b.material) return a.material < b.material;
+        if (a.look != b.look) return a.look < b.look;
         if (a.texture != b.texture) return a.texture < b.texture;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
@@ -618,7 +632,7 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
         float nearest = opaque_[i].nearest;
         bool floor = opaque_[i].floor;
         while (j < opaque_.size() && opaque_[j].variant == opaque_[i].variant && opaque_[j].lamps == opaque_[i].lamps &&
-               opaque_[j].material == opaque_[i].material &&
+               opaque_[j].look == opaque_[i].look &&
                opaque_[j].texture == opaque_[i].texture &&
                opaque_[j].mesh == opaque_[i].mesh && opaque_[j].subMesh == opaque_[i].subMesh) {
             nearest = std::min(nearest, opaque_[j].nearest);
@@ -639,8 +653,10 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
     sorted_.insert(sorted_.end(), blobs_.begin(), blobs_.end());  // shadows first, at instance 0
     auto append = [&](Item& it) {
         const float* src = &instances_[size_t(it.instance) * kInstanceFloats];
-        it.instance = uint32_t(sorted_.size() / kInstanceFloats);
+        it.instance = uint32_t(sorted_.size() / kDrawFloats);
         sorted_.insert(sorted_.end(), src, src + kInstanceFloats);
+        const Color& c = it.material->color;
+        sorted_.insert(sorted_.end(), {c.r, c.g, c.b, c.a});
     };
     for (Batch& b : batches_)
         for (uint32_t k = 0; k < b.count; ++k) append(opaque_[b.first + k]);
@@ -687,11 +703,11 @@ void SceneDrawer::addBlob(Vec3 mn, Vec3 mx, float scale, float strength) {
     Mat4 m = Mat4::trs({(mn.x + mx.x) * 0.5f + ox, mn.y + 0.01f, (mn.z + mx.z) * 0.5f + oz}, Quat::angleAxis(90, {1, 0, 0}), {sx, sz, 1});
     blobs_.insert(blobs_.end(), m.m, m.m + 16);
     blobs_.push_back(clamp(strength, 0.0f, 2.0f));  // the normal-matrix slots carry the darkness
-    blobs_.insert(blobs_.end(), 8, 0.0f);
+    blobs_.insert(blobs_.end(), kDrawFloats - 17, 0.0f);
 }
 
 void SceneDrawer::drawBlobs(RenderStats& stats) {
-    size_t n = blobs_.size() / kInstanceFloats;
+    size_t n = blobs_.size() / kDrawFloats;
     if (!n) return;
     const Mesh* quad = MeshLibrary::get("quad");
     glu::GpuMesh& g = glu::mesh(*quad);
@@ -711,16 +727,17 @@ void SceneDrawer::drawBlobs(RenderStats& stats) {
     gl::PolygonOffset(-2.0f, -8.0f);
     gl::BindVertexArray(g.vao);
     if (!g.instanceAttribs) {
-        for (GLuint a = 3; a <= 9; ++a) {
+        for (GLuint a = 3; a <= 10; ++a) {
             gl::EnableVertexAttribArray(a);
             gl::VertexAttribDivisor(a, 1);
         }
         g.instanceAttribs = true;
     }
     gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    const GLsizei stride = kInstanceFloats * sizeof(float);
+    const GLsizei stride = kDrawFloats * sizeof(float);
     for (GLuint a = 0; a < 4; ++a) gl::VertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(size_t(a) * 16));
     for (GLuint a = 0; a < 3; ++a) gl::VertexAttribPointer(7 + a, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(64 + size_t(a) * 12));
+    gl::VertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(kInstanceFloats * sizeof(float)));
     gl::DrawElementsInstanced(GL_TRIANGLES, GLsizei(quad->indices.size()), GL_UNSIGNED_INT, nullptr, GLsizei(n));
     stats.drawCalls++;
     stats.shadows = int(n);
@@ -730,28 +747,42 @@ void SceneDrawer::drawBlobs(RenderStats& stats) {
     gl::Enable(GL_CULL_FACE);
 }
 
+uint16_t SceneDrawer::lookOf(const Material& m) {
+    const bool sprite = m.shader == ShaderKind::Sprite;
+    for (size_t i = 0; i < looks_.size(); ++i) {
+        const Material& o = *looks_[i];
+        if (&o == &m || ((o.shader == ShaderKind::Sprite) == sprite && o.smoothness == m.smoothness && o.emission.r == m.emission.r &&
+                         o.emission.g == m.emission.g && o.emission.b == m.emission.b && o.textureScale.x == m.textureScale.x &&
+                         o.textureScale.y == m.textureScale.y && o.textureOffset.x == m.textureOffset.x &&
+                         o.textureOffset.y == m.textureOffset.y))
+            return uint16_t(i);
+    }
+    looks_.push_back(&m);
+    return uint16_t(looks_.size() - 1);
+}
+
 void SceneDrawer::pointInstances(uint32_t instance) {
     gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    const GLsizei stride = kInstanceFloats * sizeof(float);
+    const GLsizei stride = kDrawFloats * sizeof(float);
     const size_t base = size_t(instance) * stride;
     for (GLuint a = 0; a < 4; ++a)
         gl::VertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + a * 16));
     for (GLuint a = 0; a < 3; ++a)
         gl::VertexAttribPointer(7 + a, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 64 + a * 12));
+    gl::VertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + kInstanceFloats * sizeof(float)));
 }
 
 void SceneDrawer::drawBatch(const Item& it, uint32_t count, RenderStats& stats) {
     const Material& m = *it.material;
     if (it.variant != state_.variant) {
         state_.variant = it.variant;
-        state_.material = nullptr;
+        state_.look = -1;
         state_.program = &useProgram(it.variant);
     }
     Program& p = *state_.program;
     if (it.variant & (kPoints | kVertexPoints)) setLamps(p, it.lamps);
-    if (&m != state_.material) {
-        state_.material = &m;
-        gl::Uniform4f(p.color, m.color.r, m.color.g, m.color.b, m.color.a);
+    if (it.look != state_.look) {
+        state_.look = it.look;
         gl::Uniform3f(p.emission, m.emission.r, m.emission.g, m.emission.b);
         gl::Uniform1f(p.smooth, clamp01(m.smoothness));
         gl::Uniform4f(p.uvXform, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
@@ -773,7 +804,7 @@ void SceneDrawer::drawBatch(const Item& it, uint32_t count, RenderStats& stats) 
         state_.mesh = it.mesh;
         gl::BindVertexArray(g.vao);
         if (!g.instanceAttribs) {
-            for (GLuint a = 3; a <= 9; ++a) {
+            for (GLuint a = 3; a <= 10; ++a) {
                 gl::EnableVertexAttribArray(a);
                 gl::VertexAttribDivisor(a, 1);
             }

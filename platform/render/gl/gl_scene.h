@@ -30,6 +30,7 @@ private:
         uint32_t instance;  // index into instances_, then into sorted_
         GLuint texture;
         int variant;
+        uint16_t look;   // materials that draw alike but for their colour share one (see lookOf)
         uint16_t lamps;  // bit i: point light i reaches it; bit 8 + i: it is added per pixel (POINTS variant)
         float depth;    // of the box centre along the view, metres (blended items sort far to near)
         float nearest;  // metres from the camera to the box's nearest point
@@ -42,12 +43,16 @@ private:
     };
     struct Program {
         GLuint id = 0;
-        GLint viewProj, camPos, uvXform, color, emission, smooth, tex, sunDir, sunColor, ambSky, ambGround, pointCount,
+        GLint viewProj, camPos, uvXform, emission, smooth, tex, sunDir, sunColor, ambSky, ambGround, pointCount,
             pointPos, pointColor, pixelCount, fogColor, fog;
         int lamps = -1;  // the light set uploaded this frame
         bool failed = false;
     };
     static int variantOf(const Material& m, bool textured, bool lamps, bool large);
+    // The uniforms a material sets besides its colour (which goes with each instance): equal
+    // looks batch together. Numbered afresh each frame (materials may change while playing).
+    uint16_t lookOf(const Material& m);
+    std::vector<const Material*> looks_;
     bool compile(int variant, std::string& err);
     void prepareFrame(Camera& cam, const Mat4& viewProjection, RenderStats& stats);
     Program& useProgram(int variant);
@@ -99,7 +104,7 @@ private:
     struct State {
         int variant = -1;
         Program* program = nullptr;
-        const Material* material = nullptr;
+        int look = -1;
         const Mesh* mesh = nullptr;
         GLuint texture = 0;
         int cull = 1;
