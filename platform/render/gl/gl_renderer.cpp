@@ -141,16 +141,15 @@ struct SceneTarget {
         if (fbo && w == width && h == height) return true;
         if (!fbo) {
             std::string err;
-            program = glu::program(kUpscaleVs, kUpscaleFs, err);
-            if (!program) {
+            plainTiles = glu::program(kTileVs, kUpscaleFs, err);
+            if (!plainTiles) {
                 Log::warning("scene upscale program: " + err + "; the scene is drawn at full size");
                 failed = true;
                 return false;
             }
-            gl::UseProgram(program);
-            gl::Uniform1i(gl::GetUniformLocation(program, "uTex"), 0);
-            plainTiles = glu::program(kTileVs, kUpscaleFs, err);
-            compose = plainTiles ? glu::program(kTileVs, kComposeFs, err) : 0;
+            // The whole-screen stretch (no UI over it) is compiled when first needed: each
+            // program costs the software rasterizer about a megabyte.
+            compose = glu::program(kTileVs, kComposeFs, err);
             if (compose) {
                 gl::UseProgram(plainTiles);
                 gl::Uniform1i(gl::GetUniformLocation(plainTiles, "uTex"), 0);
@@ -189,7 +188,7 @@ struct SceneTarget {
 
     // Stretches the scene over the bound framebuffer of width x height pixels, with the UI
     // layer over it where the layer has something (see UiLayer) unless layer is null.
-    void upscale(int w, int h, UiLayer* layer) const;
+    void upscale(int w, int h, UiLayer* layer);
 };
 
 // The UI painted once into a window-sized picture and kept while it stays the same, with the
@@ -197,6 +196,7 @@ struct SceneTarget {
 struct UiLayer {
     static constexpr int kTile = 32;  // pixels: the screen is split in squares with UI or without
     GLuint fbo = 0, color = 0, vbo = 0, vao = 0, over = 0;
+    bool overFailed = false;
     int width = 0, height = 0;
     bool failed = false;  // no such framebuffer here: the UI is painted over the scene each frame
     bool valid = false;   // holds the UI of `keys`
@@ -292,15 +292,6 @@ struct UiLayer {
         if (failed) return false;
         if (fbo && w == width && h == height) return true;
         if (!fbo) {
-            std::string err;
-            over = glu::program(kTileVs, kLayerFs, err);
-            if (!over) {
-                Log::warning("UI layer program: " + err + "; the UI is painted over the scene every frame");
-                failed = true;
-                return false;
-            }
-            gl::UseProgram(over);
-            gl::Uniform1i(gl::GetUniformLocation(over, "uUi"), 1);
             gl::GenFramebuffers(1, &fbo);
             gl::GenTextures(1, &color);
         }
@@ -345,9 +336,21 @@ struct UiLayer {
         }
     }
 
-    // Lays the layer over the bound framebuffer (a scene drawn at full size) in the squares it covers.
-    void blendOver() {
-        if (!coveredVerts) return;
+    // Lays the layer over the bound framebuffer (a scene drawn at full size) in the squares it
+    // covers; false when it cannot here (the UI is then painted over the scene instead).
+    bool blendOver() {
+        if (!over && !overFailed) {  // compiled when first needed, as only a full-size scene needs it
+            std::string err;
+            over = glu::program(kTileVs, kLayerFs, err);
+            overFailed = !over;
+            if (overFailed) Log::warning("UI layer program: " + err + "; the UI is painted over the scene every frame");
+            else {
+                gl::UseProgram(over);
+                gl::Uniform1i(gl::GetUniformLocation(over, "uUi"), 1);
+            }
+        }
+        if (overFailed) return false;
+        if (!coveredVerts) return true;
         gl::Viewport(0, 0, width, height);
         gl::Disable(GL_DEPTH_TEST);
         gl::Disable(GL_CULL_FACE);
@@ -363,10 +366,11 @@ struct UiLayer {
         gl::DrawArrays(GL_TRIANGLES, plainVerts, coveredVerts);
         gl::BindVertexArray(0);
         gl::Disable(GL_BLEND);
+        return true;
     }
 };
 
-void SceneTarget::upscale(int w, int h, UiLayer* layer) const {
+void SceneTarget::upscale(int w, int h, UiLayer* layer) {
     gl::Viewport(0, 0, w, h);
     gl::Disable(GL_DEPTH_TEST);
     gl::Disable(GL_CULL_FACE);
@@ -375,6 +379,17 @@ void SceneTarget::upscale(int w, int h, UiLayer* layer) const {
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindTexture(GL_TEXTURE_2D, color);
     if (!layer || !compose) {
+        if (!program) {
+            std::string err;
+            program = glu::program(kUpscaleVs, kUpscaleFs, err);
+            if (!program) {  // next frame draws the scene at full size
+                Log::warning("scene upscale program: " + err + "; the scene is drawn at full size");
+                failed = true;
+                return;
+            }
+            gl::UseProgram(program);
+            gl::Uniform1i(gl::GetUniformLocation(program, "uTex"), 0);
+        }
         gl::UseProgram(program);
         gl::BindVertexArray(vao);
         gl::DrawArrays(GL_TRIANGLES, 0, 3);
@@ -524,14 +539,13 @@ void GlRenderer::render() {
     };
     const bool noUi = m.list.cmds.empty() && !m.inspectorOn;
     if (!scaled) {
-        if (noUi) {
-        } else if (layerReady()) {
+        if (!noUi) {
+            const bool layered = layerReady();
             gl::BindFramebuffer(GL_FRAMEBUFFER, m.window.framebuffer());
-            m.layer.blendOver();
-        } else {
-            gl::BindFramebuffer(GL_FRAMEBUFFER, m.window.framebuffer());
-            paintUi(nullptr);
-            m.stats.uiPainted = true;
+            if (!layered || !m.layer.blendOver()) {
+                paintUi(nullptr);
+                m.stats.uiPainted = true;
+            }
         }
     } else if (noUi) {
         gl::BindFramebuffer(GL_FRAMEBUFFER, m.window.framebuffer());
