@@ -24,6 +24,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/gl/window.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "tools/bench/rss.h"
 
@@ -76,9 +77,6 @@ int main(int argc, char** argv) {
     const int mission = std::clamp(getenv("BENCH_MISSION") ? std::atoi(getenv("BENCH_MISSION")) : 6, 1, 7);
     if (const StaticInfo* level = Registry::findStatic("GlobalScripts.CurrLevelIndex")) level->set(mission - 1, nullptr);
     if (!SceneManager::loadNow("Scene 6")) return failed("Scene 6 does not load");
-    if (GameObject* m = GameObject::Find("GameManager"))
-        if (const TypeInfo* t = Registry::find("GameManager"))
-            if (Component* c = m->GetComponent(*t)) callHandler(*c, "StartGame", nullptr, nullptr);
 
     std::vector<double> ms;
     std::vector<float> sceneMs, submitMs, upMs, uiMs, restMs;
@@ -93,6 +91,15 @@ int main(int argc, char** argv) {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     };
     const double rssScene = rssNow();
+    // Play starts as a player starts it: the start button, tapped once the intro shows it (it
+    // then hides), within 30 s; the HUD measured is the one of play.
+    bool started = false;
+    for (int i = 0; i < 1800 && !started; ++i) {
+        frame();
+        GameObject* play = GameObject::FindAny("UiCanvas/PlayButton");
+        if (Button* b = play && play->activeInHierarchy() ? play->GetComponent<Button>() : nullptr) started = b->tap();
+    }
+    if (!started) return failed("the start button never showed");
     for (int i = 0; i < 60; ++i) frame();
     rusage ru0{};
     getrusage(RUSAGE_SELF, &ru0);
