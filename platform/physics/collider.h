@@ -50,6 +50,7 @@ private:
     Kind kind_;
     uint32_t serial_;
     ColliderRec* rec_ = nullptr;  // owned by the world while inWorld()
+    ColliderRec* spare_ = nullptr;  // the record the world keeps for it while switched off
 };
 
 }  // namespace rt

@@ -192,7 +192,8 @@ PhysicsWorld::PhysicsWorld() {
     exitKeys_.reserve(256);
     enterGroups_.reserve(256);
     pendingExits_.reserve(64);
-    spareColliders_.reserve(kSpareColliders);
+    spareNamed_.reserve(kSpareColliders);
+    spareFree_.reserve(kSpareColliders);
     watch_.reserve(1024);
     changed_.reserve(1024);
     gone_.reserve(64);
@@ -210,30 +211,47 @@ void PhysicsWorld::addCollider(Collider& c) {
     w.collider = &c;
     w.object = &c.gameObject();
     watch_.push_back(w);
+    // Every collider may change in one step: room for all of them, taken as they join.
+    if (changed_.capacity() < watch_.size()) changed_.reserve(watch_.capacity());
     markRebind(rec.get());
     colliders_.push_back(std::move(rec));
 }
 
-std::unique_ptr<ColliderRec> PhysicsWorld::spareRecord(const Collider& c) {
+std::unique_ptr<ColliderRec> PhysicsWorld::takeNamed(ColliderRec* r) {
+    const size_t i = size_t(r->spareSlot);
+    std::unique_ptr<ColliderRec> rec = std::move(spareNamed_[i]);
+    if (i + 1 < spareNamed_.size()) {
+        spareNamed_[i] = std::move(spareNamed_.back());
+        spareNamed_[i]->spareSlot = int(i);
+    }
+    spareNamed_.pop_back();
+    rec->spareSlot = -1;
+    return rec;
+}
+
+std::unique_ptr<ColliderRec> PhysicsWorld::spareRecord(Collider& c) {
     // Attack colliders go on and off with every blow: a collider switched on again takes back
     // the record it left, else one nobody left, and only then is a new one made.
-    size_t pick = spareColliders_.size();
-    for (size_t i = 0; i < spareColliders_.size(); ++i) {
-        const Collider* owner = spareColliders_[i]->collider;
-        if (owner == &c) { pick = i; break; }
-        if (!owner && pick == spareColliders_.size()) pick = i;
+    std::unique_ptr<ColliderRec> rec;
+    if (c.spare_) {
+        rec = takeNamed(c.spare_);
+        c.spare_ = nullptr;
+    } else if (!spareFree_.empty()) {
+        rec = std::move(spareFree_.back());
+        spareFree_.pop_back();
+    } else {
+        return std::make_unique<ColliderRec>();
     }
-    if (pick == spareColliders_.size()) return std::make_unique<ColliderRec>();
-    std::unique_ptr<ColliderRec> rec = std::move(spareColliders_[pick]);
-    spareColliders_[pick] = std::move(spareColliders_.back());
-    spareColliders_.pop_back();
     *rec = ColliderRec();
     return rec;
 }
 
-void PhysicsWorld::forgetCollider(const Collider& c) {
-    for (auto& r : spareColliders_)
-        if (r->collider == &c) r->collider = nullptr;
+void PhysicsWorld::forgetCollider(Collider& c) {
+    if (!c.spare_) return;
+    std::unique_ptr<ColliderRec> rec = takeNamed(c.spare_);
+    c.spare_ = nullptr;
+    rec->collider = nullptr;
+    spareFree_.push_back(std::move(rec));
 }
 
 void PhysicsWorld::removeCollider(Collider& c, bool report) {
@@ -248,7 +266,11 @@ void PhysicsWorld::removeCollider(Collider& c, bool report) {
     watch_.erase(watch_.begin() + std::ptrdiff_t(slot));
     for (size_t i = slot; i < colliders_.size(); ++i) colliders_[i]->slot = uint32_t(i);
     purgePairs(&c, report);
-    if (spareColliders_.size() < kSpareColliders) spareColliders_.push_back(std::move(kept));
+    if (spareNamed_.size() + spareFree_.size() < kSpareColliders) {
+        kept->spareSlot = int(spareNamed_.size());
+        c.spare_ = kept.get();
+        spareNamed_.push_back(std::move(kept));
+    }
 }
 
 void PhysicsWorld::addBody(Rigidbody& rb) {

@@ -68,6 +68,7 @@ struct ColliderRec : ProxyInfo {
     GameObject* parent = nullptr;  // object's parent when bound
     int layer = 0;
     uint32_t slot = 0;             // index in the world's colliders_ and watch_
+    int spareSlot = -1;            // index among the spare records while its collider is switched off
 
     Vec3 pos;                      // last pose given to Bullet: world (own) or relative to the body (child)
     Quat rot;
@@ -130,7 +131,7 @@ public:
     void addCollider(Collider& c);
     void removeCollider(Collider& c, bool report);
     // A collider is gone for good: the record it left for switching on again goes to anyone.
-    void forgetCollider(const Collider& c);
+    void forgetCollider(Collider& c);
     void addBody(Rigidbody& rb);
     void removeBody(Rigidbody& rb);
     void prepare(Rigidbody& rb);  // applies field changes to Bullet now
@@ -160,7 +161,7 @@ private:
     void setBound(ColliderRec* r, bool bound);
     void watchSeen(ColliderRec* r);
     void processPending();
-    std::unique_ptr<ColliderRec> spareRecord(const Collider& c);
+    std::unique_ptr<ColliderRec> spareRecord(Collider& c);
     static BodyRec* findBody(const Collider& c);
     void markRebind(ColliderRec* r);
     void bind(ColliderRec* r);
@@ -203,8 +204,12 @@ private:
     std::vector<ColliderWatch> watch_;                     // one per record of colliders_, same order
     std::vector<uint32_t> changed_;                        // slots the last scan found changed
     bool stepSync_ = false;                                // inside the sync before a step
-    static constexpr size_t kSpareColliders = 256;
-    std::vector<std::unique_ptr<ColliderRec>> spareColliders_;  // records left by switched-off colliders (still naming them)
+    // Records left by switched-off colliders (still naming them, found from the collider) and
+    // records nobody names any more. Every attack collider of the 500-brawler yard fits.
+    static constexpr size_t kSpareColliders = 4096;
+    std::vector<std::unique_ptr<ColliderRec>> spareNamed_;
+    std::vector<std::unique_ptr<ColliderRec>> spareFree_;
+    std::unique_ptr<ColliderRec> takeNamed(ColliderRec* r);
     std::vector<std::unique_ptr<BodyRec>> bodies_;
     std::vector<ColliderRec*> pending_;
     uint32_t layerVersion_ = 0;

@@ -79,5 +79,23 @@ TEST_F(Allocation, AnOverlapListGrowsNothingAsACrowdClosesIn) {
     EXPECT_EQ(g_allocs.load() - before, 0);
 }
 
+TEST_F(Allocation, HundredsOfAttackCollidersSwitchingOnAndOffAllocateNothing) {
+    // Fists go on for a blow and off after it; a crowd of brawlers has hundreds of them.
+    std::vector<SphereCollider*> fists;
+    for (int i = 0; i < 600; ++i) {
+        GameObject* o = object("fist", {float(i % 30) * 2, 1, float(i / 30) * 2});
+        fists.push_back(sphere(o, 0.1f, true));
+    }
+    auto flip = [&](int phase) {
+        for (size_t i = 0; i < fists.size(); ++i) fists[i]->setEnabled((int(i) + phase) % 3 == 0);
+        Engine::frame(Time::fixedDeltaTime);
+    };
+    for (SphereCollider* f : fists) f->setEnabled(false);  // as the brawlers warm theirs
+    for (int f = 0; f < 6; ++f) flip(f);
+    long before = g_allocs.load();
+    for (int f = 0; f < 30; ++f) flip(f);
+    EXPECT_EQ(g_allocs.load() - before, 0);
+}
+
 }  // namespace
 }  // namespace rt::test
