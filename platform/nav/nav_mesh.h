@@ -27,7 +27,8 @@ struct NavBuildSettings {
     float agentHeight = 2.0f;    // m, headroom needed to walk under something
     float maxClimb = 0.4f;       // m, the highest step walked up
     float maxSlope = 45.0f;      // degrees, the steepest walkable slope
-    int maxAgents = 1024;        // crowd capacity, fixed at build
+    int maxAgents = 128;         // crowd capacity, fixed at build: a mission fields a few dozen agents;
+                                 // crowd stress benches raise it (Detour keeps ~1.7 KB per slot)
     float maxAgentRadius = 2.0f; // m, larger agent radii are clamped to this
     Vec3 placementExtents{2, 4, 2};     // m, half-extents searched when an agent is placed or warped
     Vec3 destinationExtents{3, 10, 3};  // m, half-extents searched around a destination

@@ -251,6 +251,7 @@ int main() {
                     figures(cold).p50, figures(cold).max, figures(warm).p50, NavSystem::get().lastBuild().polygons);
     }
     NavSystem::get().settings = {};
+    NavSystem::get().settings.maxAgents = 1024;  // room for the 500-agent runs, as the raw crowd has
     NavSystem::get().build(level);
 
     NavMeshData data;

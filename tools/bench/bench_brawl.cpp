@@ -294,7 +294,7 @@ Result measureRaw(const Mirror& m, const Trace& trace) {
     dtNavMeshQuery* query = dtAllocNavMeshQuery();
     query->init(mesh, 4096);
     dtCrowd* crowd = dtAllocCrowd();
-    crowd->init(1024, 2.0f, mesh);
+    crowd->init(NavSystem::get().settings.maxAgents, 2.0f, mesh);  // as many slots as ours: Detour walks them all
     // The avoidance settings the navigation service gives its crowd; the brawlers use "Medium".
     for (int i = 0; i < 4; ++i) {
         dtObstacleAvoidanceParams p = *crowd->getObstacleAvoidanceParams(0);
@@ -521,6 +521,7 @@ int main(int argc, char** argv) {
     std::printf("\nprison yard, %d brawlers chasing the hero round the court, %d frames after %d warm\n", crowd, kFrames, kWarm);
     Engine::reset();
     NavSystem::get().clear();
+    NavSystem::get().settings.maxAgents = std::max(1024, crowd + 64);  // the game's crowd holds a mission's few dozen
     if (!SceneManager::loadFileNow(crowdScene(crowd))) return 1;
     GameObject* runner = GameObject::FindAny("Player");
     Trace trace;
