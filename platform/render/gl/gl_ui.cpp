@@ -75,16 +75,8 @@ bool noLineEnd(uint32_t c) { return c == 0xff08 || c == 0x300a || c == 0x300c ||
 
 GLuint texId(ImTextureID t) { return GLuint(reinterpret_cast<intptr_t>(t)); }
 
-// Flat colour shapes go in draw commands of their own under this id (no GL name is this large):
-// they are drawn without a texture fetch, which on a software rasterizer is most of a UI pixel's cost.
+// Flat colour shapes go in draw commands of their own under this id (no GL name is this large).
 const ImTextureID kFlat = reinterpret_cast<ImTextureID>(intptr_t(1) << 40);
-
-const char* kFlatFs = R"(#version 330 core
-in vec2 vUv;
-in vec4 vCol;
-out vec4 oColor;
-void main() { oColor = vCol; }
-)";
 
 }  // namespace
 
@@ -101,9 +93,6 @@ bool UiPainter::init(SDL_Window* window, void* glContext, std::string& err) {
     if (!program_) return false;
     uProj_ = gl::GetUniformLocation(program_, "uProj");
     uTex_ = gl::GetUniformLocation(program_, "uTex");
-    flatProgram_ = glu::program(kVs, kFlatFs, err);
-    if (!flatProgram_) return false;
-    uFlatProj_ = gl::GetUniformLocation(flatProgram_, "uProj");
     gl::GenVertexArrays(1, &vao_);
     gl::GenBuffers(1, &vbo_);
     gl::GenBuffers(1, &ibo_);
@@ -588,12 +577,9 @@ void UiPainter::renderDrawData(ImDrawData* d, int fbW, int fbH, const std::vecto
     float l = d->DisplayPos.x, r = d->DisplayPos.x + d->DisplaySize.x;
     float t = d->DisplayPos.y, b = d->DisplayPos.y + d->DisplaySize.y;
     const float proj[16] = {2 / (r - l), 0, 0, 0, 0, 2 / (t - b), 0, 0, 0, 0, -1, 0, (r + l) / (l - r), (t + b) / (b - t), 0, 1};
-    gl::UseProgram(flatProgram_);
-    gl::UniformMatrix4fv(uFlatProj_, 1, GL_FALSE, proj);
     gl::UseProgram(program_);
     gl::UniformMatrix4fv(uProj_, 1, GL_FALSE, proj);
     gl::Uniform1i(uTex_, 0);
-    bool flat = false;
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindVertexArray(vao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -616,13 +602,11 @@ void UiPainter::renderDrawData(ImDrawData* d, int fbW, int fbH, const std::vecto
                 float cx1 = std::min((cmd.ClipRect.z - l) * scale.x, g.x + g.w), cy1 = std::min((cmd.ClipRect.w - t) * scale.y, g.y + g.h);
                 if (cx1 <= cx0 || cy1 <= cy0) continue;
                 gl::Scissor(GLint(cx0), GLint(float(fbH) - cy1), GLsizei(cx1 - cx0), GLsizei(cy1 - cy0));
-                bool wantFlat = cmd.TextureId == kFlat;
-                if (wantFlat != flat) {
-                    flat = wantFlat;
-                    gl::UseProgram(flat ? flatProgram_ : program_);
-                }
-                GLuint tex = texId(cmd.TextureId);
-                if (!flat && tex != bound) {
+                // Flat shapes sample the atlas's white texel: one program and one texture kind
+                // fewer for the software rasterizer to compile and keep (about 1 MB), at a texel
+                // fetch per pixel — few now that the layer is painted again only where it changed.
+                GLuint tex = cmd.TextureId == kFlat ? fontTexture_ : texId(cmd.TextureId);
+                if (tex != bound) {
                     gl::BindTexture(GL_TEXTURE_2D, tex);
                     bound = tex;
                 }

@@ -71,10 +71,8 @@ private:
     int atlasW_ = 0, atlasH_ = 0;
     GLuint fontTexture_ = 0, program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
     GLint uProj_ = -1, uTex_ = -1;
-    GLuint flatProgram_ = 0;
     GLuint outlineTexture_ = 0;
     int outlineTexW_ = 0, outlineTexH_ = 0;
-    GLint uFlatProj_ = -1;
     struct Line {
         const char* begin;
         const char* end;
