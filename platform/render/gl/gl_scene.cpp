@@ -725,19 +725,8 @@ void SceneDrawer::drawBlobs(RenderStats& stats) {
     // base (a yard laid over the ground) must not flicker with it.
     gl::Enable(GL_POLYGON_OFFSET_FILL);
     gl::PolygonOffset(-2.0f, -8.0f);
-    gl::BindVertexArray(g.vao);
-    if (!g.instanceAttribs) {
-        for (GLuint a = 3; a <= 10; ++a) {
-            gl::EnableVertexAttribArray(a);
-            gl::VertexAttribDivisor(a, 1);
-        }
-        g.instanceAttribs = true;
-    }
-    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    const GLsizei stride = kDrawFloats * sizeof(float);
-    for (GLuint a = 0; a < 4; ++a) gl::VertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(size_t(a) * 16));
-    for (GLuint a = 0; a < 3; ++a) gl::VertexAttribPointer(7 + a, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(64 + size_t(a) * 12));
-    gl::VertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(kInstanceFloats * sizeof(float)));
+    bindInstanced(g);
+    pointInstances(0);  // the shadows lead the frame's instance data
     gl::DrawElementsInstanced(GL_TRIANGLES, GLsizei(quad->indices.size()), GL_UNSIGNED_INT, nullptr, GLsizei(n));
     stats.drawCalls++;
     stats.shadows = int(n);
@@ -759,6 +748,16 @@ uint16_t SceneDrawer::lookOf(const Material& m) {
     }
     looks_.push_back(&m);
     return uint16_t(looks_.size() - 1);
+}
+
+void SceneDrawer::bindInstanced(glu::GpuMesh& g) {
+    gl::BindVertexArray(g.vao);
+    if (g.instanceAttribs) return;
+    for (GLuint a = 3; a <= 10; ++a) {
+        gl::EnableVertexAttribArray(a);
+        gl::VertexAttribDivisor(a, 1);
+    }
+    g.instanceAttribs = true;
 }
 
 void SceneDrawer::pointInstances(uint32_t instance) {
@@ -802,14 +801,7 @@ void SceneDrawer::drawBatch(const Item& it, uint32_t count, RenderStats& stats) 
     const bool baseInstance = gl::DrawElementsInstancedBaseInstance != nullptr;
     if (it.mesh != state_.mesh) {
         state_.mesh = it.mesh;
-        gl::BindVertexArray(g.vao);
-        if (!g.instanceAttribs) {
-            for (GLuint a = 3; a <= 10; ++a) {
-                gl::EnableVertexAttribArray(a);
-                gl::VertexAttribDivisor(a, 1);
-            }
-            g.instanceAttribs = true;
-        }
+        bindInstanced(g);
         if (baseInstance) pointInstances(0);  // the batch picks its first instance in the draw
     }
     // Without a base instance (GL 3.3) the per-instance attributes are pointed at this batch's

@@ -61,6 +61,7 @@ private:
     void addBlob(Vec3 boxMin, Vec3 boxMax, float scale, float strength);
     void drawBlobs(RenderStats& stats);
     void drawBatch(const Item& first, uint32_t count, RenderStats& stats);
+    void bindInstanced(glu::GpuMesh& g);      // a mesh's arrays, with the per-instance attributes on
     void pointInstances(uint32_t instance);  // the per-instance attributes of the bound mesh from this one on
 
     ParticleDrawer particles_;

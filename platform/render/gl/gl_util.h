@@ -19,7 +19,7 @@ GLuint texture(const Texture& t);
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     uint64_t version = 0;
-    bool instanceAttribs = false;  // per-instance attributes 3..9 enabled on the vertex array
+    bool instanceAttribs = false;  // per-instance attributes 3..10 enabled on the vertex array
     Vec3 edge;                     // longest extent of any triangle edge along x, y, z (object metres)
 };
 // The vertex array of a mesh (interleaved position, normal, uv at attributes 0, 1, 2), uploaded
