@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include "fixtures.h"
 #include "platform/core/assets.h"
@@ -509,6 +510,45 @@ TEST_F(ScreenTest, SteadyFramesAllocateNothing) {
         window.present();
     }
     EXPECT_EQ(g_allocs.load() - before, 0);
+}
+
+// On a software GL frames are finished on the CPU into the window's pixels: they show what
+// the GL's own stretch and UI pass show, within a step or two of rounding.
+TEST_F(ScreenTest, FramesFinishedOnTheCpuMatchTheGlOnes) {
+    if (window.glDescription().find("llvmpipe") == std::string::npos) GTEST_SKIP() << "not a software GL: " << window.glDescription();
+    EXPECT_TRUE(window.softwarePresent());
+    buildScene();
+    buildUi();
+    std::map<float, std::vector<uint8_t>> cpu;
+    for (float scale : {0.7f, 1.0f}) {
+        renderer->setRenderScale(scale);
+        frameAndRead("cpu.png");
+        cpu[scale] = shot.rgba;
+    }
+    renderer.reset();
+    window.close();
+    WindowOptions o;
+    o.hidden = true;
+    o.softwarePresent = false;
+    std::string err;
+    ASSERT_TRUE(window.open(o, err)) << err;
+    EXPECT_FALSE(window.softwarePresent());
+    renderer = std::make_unique<GlRenderer>(window);
+    ASSERT_TRUE(renderer->init(err)) << err;
+    renderer->setUiSource([this](UiDrawList& l, int, int) { l = ui; });
+    for (float scale : {0.7f, 1.0f}) {
+        renderer->setRenderScale(scale);
+        frameAndRead("gl.png");
+        ASSERT_EQ(shot.rgba.size(), cpu[scale].size());
+        int worst = 0, off = 0;
+        for (size_t i = 0; i < shot.rgba.size(); ++i) {
+            const int d = std::abs(int(shot.rgba[i]) - int(cpu[scale][i]));
+            worst = std::max(worst, d);
+            off += d > 2;
+        }
+        EXPECT_LE(worst, 8) << "scale " << scale;
+        EXPECT_LT(off, int(shot.rgba.size() / 1000)) << "scale " << scale << ": values more than 2 apart";
+    }
 }
 
 TEST_F(ScreenTest, ResizesAndShowsTheInspector) {

@@ -15,6 +15,7 @@
 #include "platform/render/glyphs.h"
 #include "platform/render/gl/gl_scene.h"
 #include "platform/render/gl/gl_ui.h"
+#include "platform/render/gl/frame_compose.h"
 #include "platform/render/gl/gl_util.h"
 #include "platform/render/gl/inspector.h"
 #include "platform/render/gl/window.h"
@@ -136,29 +137,35 @@ struct SceneTarget {
     int width = 0, height = 0;
     bool failed = false;  // no such framebuffer here: the scene is drawn at full size
 
+    // The stretch's programs, compiled when the GL first stretches (frames finished on the CPU
+    // need none; each program costs a software rasterizer about a megabyte). The whole-screen
+    // stretch (no UI over it) waits until it is needed itself.
+    bool programs() {
+        if (plainTiles) return true;
+        std::string err;
+        plainTiles = glu::program(kTileVs, kUpscaleFs, err);
+        if (!plainTiles) {
+            Log::warning("scene upscale program: " + err + "; the scene is drawn at full size");
+            failed = true;
+            return false;
+        }
+        compose = glu::program(kTileVs, kComposeFs, err);
+        if (compose) {
+            gl::UseProgram(plainTiles);
+            gl::Uniform1i(gl::GetUniformLocation(plainTiles, "uTex"), 0);
+            gl::UseProgram(compose);
+            gl::Uniform1i(gl::GetUniformLocation(compose, "uTex"), 0);
+            gl::Uniform1i(gl::GetUniformLocation(compose, "uUi"), 1);
+        } else {
+            Log::warning("UI layer program: " + err + "; the UI is painted over the scene every frame");
+        }
+        return true;
+    }
+
     bool resize(int w, int h) {
         if (failed) return false;
         if (fbo && w == width && h == height) return true;
         if (!fbo) {
-            std::string err;
-            plainTiles = glu::program(kTileVs, kUpscaleFs, err);
-            if (!plainTiles) {
-                Log::warning("scene upscale program: " + err + "; the scene is drawn at full size");
-                failed = true;
-                return false;
-            }
-            // The whole-screen stretch (no UI over it) is compiled when first needed: each
-            // program costs the software rasterizer about a megabyte.
-            compose = glu::program(kTileVs, kComposeFs, err);
-            if (compose) {
-                gl::UseProgram(plainTiles);
-                gl::Uniform1i(gl::GetUniformLocation(plainTiles, "uTex"), 0);
-                gl::UseProgram(compose);
-                gl::Uniform1i(gl::GetUniformLocation(compose, "uTex"), 0);
-                gl::Uniform1i(gl::GetUniformLocation(compose, "uUi"), 1);
-            } else {
-                Log::warning("UI layer program: " + err + "; the UI is painted over the scene every frame");
-            }
             gl::GenVertexArrays(1, &vao);
             gl::GenFramebuffers(1, &fbo);
             gl::GenTextures(1, &color);
@@ -209,6 +216,39 @@ struct UiLayer {
     std::vector<UiRect> boxes;
     int atlasBuilds = -1;
     std::vector<UiRect> dirty;  // what to paint again this frame, window pixels from the top left
+
+    // Frames finished on the CPU: the layer as read back, rows from the bottom, in the window's
+    // channel order; what was painted since (window pixels from the top left), or all of it.
+    std::vector<uint8_t> pixels;
+    std::vector<UiRect> fresh;
+    bool pixelsStale = true;
+    void painted(bool whole) {
+        if (whole || fresh.size() + dirty.size() > 16) {
+            pixelsStale = true;
+            fresh.clear();
+        } else if (!pixelsStale) {
+            fresh.insert(fresh.end(), dirty.begin(), dirty.end());
+        }
+    }
+    // Reads what was painted since the last time into `pixels` (the GL waits for the painting).
+    void readBack(bool bgr) {
+        const size_t n = size_t(width) * size_t(height) * 4;
+        if (pixels.size() != n || bgr != pixelsBgr) pixels.assign(n, 0), pixelsStale = true;
+        pixelsBgr = bgr;
+        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+        gl::PixelStorei(GL_PACK_ALIGNMENT, 4);
+        gl::PixelStorei(GL_PACK_ROW_LENGTH, width);
+        auto read = [&](int x, int y, int w, int h) {  // GL window coordinates, rows from the bottom
+            gl::ReadPixels(x, y, w, h, bgr ? GL_BGRA : GL_RGBA, GL_UNSIGNED_BYTE, pixels.data() + (size_t(y) * size_t(width) + size_t(x)) * 4);
+        };
+        if (pixelsStale) read(0, 0, width, height);
+        else
+            for (const UiRect& r : fresh) read(int(r.x), height - int(r.y) - int(r.h), int(r.w), int(r.h));
+        gl::PixelStorei(GL_PACK_ROW_LENGTH, 0);
+        fresh.clear();
+        pixelsStale = false;
+    }
+    bool pixelsBgr = true;
 
     // Compares the list with the one the layer holds: false when it must be painted whole
     // (another number of commands, a new atlas, a new size), else fills `dirty` with the
@@ -312,6 +352,8 @@ struct UiLayer {
         keys.reserve(512);
         boxes.reserve(512);
         dirty.reserve(kMaxRegions + 1);
+        fresh.reserve(16 + kMaxRegions + 1);
+        pixelsStale = true;
         gl::BindTexture(GL_TEXTURE_2D, color);
         gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -371,6 +413,7 @@ struct UiLayer {
 };
 
 void SceneTarget::upscale(int w, int h, UiLayer* layer) {
+    if (!programs()) return;
     gl::Viewport(0, 0, w, h);
     gl::Disable(GL_DEPTH_TEST);
     gl::Disable(GL_CULL_FACE);
@@ -422,6 +465,9 @@ struct GlRenderer::Impl {
     std::function<void(UiDrawList&, int, int)> uiSource;
     UiDrawList list;
     RenderStats stats;
+    std::vector<uint8_t> scenePixels;  // frames finished on the CPU: the scene as read back
+    FrameCompose compose;
+    ComposeThreads composeThreads;
     bool ready = false;
     bool inspectorOn = false;
     bool phaseTiming = false;
@@ -483,7 +529,9 @@ void GlRenderer::render() {
         else gl::EndQuery(GL_SAMPLES_PASSED);
     };
     const int sw = std::max(1, int(float(w) * m.renderScale + 0.5f)), sh = std::max(1, int(float(h) * m.renderScale + 0.5f));
-    const bool scaled = (sw < w || sh < h) && m.target.resize(sw, sh);
+    // Frames finished on the CPU always draw the scene into a framebuffer of its own, read back.
+    const bool cpu = m.window.softwarePresent();
+    const bool scaled = (cpu || sw < w || sh < h) && m.target.resize(sw, sh);
     m.window.setDepth(!scaled);
     gl::BindFramebuffer(GL_FRAMEBUFFER, scaled ? m.target.fbo : m.window.framebuffer());
     count(0, true);
@@ -531,10 +579,32 @@ void GlRenderer::render() {
             gl::Disable(GL_SCISSOR_TEST);
         }
         paintUi(whole ? nullptr : &m.layer.dirty);
+        if (cpu) m.layer.painted(whole);
         m.layer.valid = !m.inspectorOn;  // the inspector follows the pointer: painted every frame
         m.layer.cover(m.inspectorOn);
         m.stats.uiPainted = true;
         lap(m.stats.uiMs);
+        return true;
+    };
+    // The scene read back and stretched into the window's pixels with the layer over it; false
+    // when the window has no pixels for this frame (it then goes through the GL).
+    auto finishOnCpu = [&](UiLayer* layer) {
+        Window::Pixels px;
+        if (!m.window.lockPixels(px)) return false;
+        m.scenePixels.resize(size_t(sw) * size_t(sh) * 4);
+        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, m.target.fbo);
+        gl::PixelStorei(GL_PACK_ALIGNMENT, 4);
+        gl::ReadPixels(0, 0, sw, sh, GL_RGBA, GL_UNSIGNED_BYTE, m.scenePixels.data());
+        if (layer) layer->readBack(px.bgr);
+        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        FrameCompose& c = m.compose;
+        c.scene = m.scenePixels.data(), c.sceneW = sw, c.sceneH = sh;
+        c.layer = layer ? layer->pixels.data() : nullptr;
+        c.covered = layer ? layer->covered.data() : nullptr;
+        c.tile = UiLayer::kTile;
+        c.dest = px.data, c.w = w, c.h = h, c.pitch = px.pitch, c.bgr = px.bgr;
+        m.composeThreads.run(c);
+        m.window.unlockPixels();
         return true;
     };
     const bool noUi = m.list.cmds.empty() && !m.inspectorOn;
@@ -548,11 +618,15 @@ void GlRenderer::render() {
             }
         }
     } else if (noUi) {
-        gl::BindFramebuffer(GL_FRAMEBUFFER, m.window.framebuffer());
-        m.target.upscale(w, h, nullptr);
+        if (!cpu || !finishOnCpu(nullptr)) {
+            gl::BindFramebuffer(GL_FRAMEBUFFER, m.window.framebuffer());
+            m.target.upscale(w, h, nullptr);
+        }
     } else if (layerReady()) {
-        gl::BindFramebuffer(GL_FRAMEBUFFER, m.window.framebuffer());
-        m.target.upscale(w, h, &m.layer);
+        if (!cpu || !finishOnCpu(&m.layer)) {
+            gl::BindFramebuffer(GL_FRAMEBUFFER, m.window.framebuffer());
+            m.target.upscale(w, h, &m.layer);
+        }
     } else {
         gl::BindFramebuffer(GL_FRAMEBUFFER, m.window.framebuffer());
         m.target.upscale(w, h, nullptr);

@@ -62,14 +62,31 @@ bool Window::open(const WindowOptions& o, std::string& err) {
     };
     glInfo_ = str(GL_VERSION) + ", " + str(GL_RENDERER);
     const char* driver = SDL_GetCurrentVideoDriver();
-    ownTarget_ = driver && std::strcmp(driver, "offscreen") == 0;
+    offscreen_ = driver && std::strcmp(driver, "offscreen") == 0;
+    softPresent_ = pixelsFrame_ = false;
+    const std::string rasterizer = str(GL_RENDERER);
+    if (o.softwarePresent && (offscreen_ || (driver && std::strcmp(driver, "x11") == 0)) &&
+        (rasterizer.find("llvmpipe") != std::string::npos || rasterizer.find("softpipe") != std::string::npos)) {
+        // The window's own pixels, not a texture SDL would draw with a renderer of its own.
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+        SDL_Surface* s = SDL_GetWindowSurface(window_);
+        const Uint32 f = s ? s->format->format : 0;
+        softPresent_ = f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_BGR888 ||
+                       f == SDL_PIXELFORMAT_ABGR8888;
+        SDL_GL_MakeCurrent(window_, context_);
+        if (!softPresent_)
+            Log::info(std::string("frames go through the GL: no window pixels to write (") +
+                      (s ? SDL_GetPixelFormatName(f) : SDL_GetError()) + ")");
+    }
+    ownTarget_ = offscreen_ && !softPresent_;
     refreshSize();
     if (ownTarget_ && !fbo_) {
         err = "cannot make a framebuffer for the offscreen driver";
         close();
         return false;
     }
-    Log::info("window " + std::to_string(width_) + "x" + std::to_string(height_) + ", OpenGL " + glInfo_);
+    Log::info("window " + std::to_string(width_) + "x" + std::to_string(height_) + ", OpenGL " + glInfo_ +
+              (softPresent_ ? ", frames finished on the CPU" : ""));
     return true;
 }
 
@@ -202,8 +219,60 @@ void Window::setSize(int w, int h) {
     refreshSize();
 }
 
+bool Window::lockPixels(Pixels& out) {
+    pixelsFrame_ = false;
+    if (!softPresent_ || !window_) return false;
+    SDL_Surface* s = SDL_GetWindowSurface(window_);
+    if (!s) {
+        stopSoftwarePresent(SDL_GetError());
+        return false;
+    }
+    // Mid-resize the window's pixels may not have the new size yet: this frame goes through the GL.
+    if (s->w != width_ || s->h != height_) return false;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) {
+        stopSoftwarePresent(SDL_GetError());
+        return false;
+    }
+    const Uint32 f = s->format->format;
+    out = {static_cast<uint8_t*>(s->pixels), s->w, s->h, s->pitch, f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888};
+    return true;
+}
+
+void Window::unlockPixels() {
+    SDL_Surface* s = window_ ? SDL_GetWindowSurface(window_) : nullptr;
+    if (s && SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    pixelsFrame_ = s != nullptr;
+}
+
+void Window::stopSoftwarePresent(const std::string& why) {
+    Log::warning("window pixels: " + why + "; frames go through the GL from now on");
+    softPresent_ = false;
+    pixelsFrame_ = false;
+    ownTarget_ = offscreen_;
+    refreshSize();
+}
+
 bool Window::readPixels(Texture& out) {
     if (!window_ || width_ <= 0 || height_ <= 0) return false;
+    if (pixelsFrame_) {
+        SDL_Surface* s = SDL_GetWindowSurface(window_);
+        if (!s || s->w != width_ || s->h != height_ || (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0)) return false;
+        const bool bgr = s->format->format == SDL_PIXELFORMAT_RGB888 || s->format->format == SDL_PIXELFORMAT_ARGB8888;
+        out.width = s->w;
+        out.height = s->h;
+        out.rgba.resize(size_t(s->w) * size_t(s->h) * 4);
+        for (int y = 0; y < s->h; ++y) {
+            const uint8_t* in = static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
+            uint8_t* o = &out.rgba[size_t(y) * size_t(s->w) * 4];
+            for (int x = 0; x < s->w; ++x, in += 4, o += 4) {
+                o[0] = bgr ? in[2] : in[0], o[1] = in[1], o[2] = bgr ? in[0] : in[2];
+                o[3] = 255;
+            }
+        }
+        if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+        out.version++;
+        return true;
+    }
     const int w = width_, h = height_;
     readBuffer_.rgba.resize(size_t(w) * size_t(h) * 4);
     for (int i = 0; i < 16 && gl::GetError() != GL_NO_ERROR; ++i) {
@@ -252,6 +321,11 @@ void Window::present() {
         if (p.done) p.done(ok, err);
     }
     pending_.clear();
+    if (pixelsFrame_) {  // each frame writes the pixels anew, or goes through the GL
+        pixelsFrame_ = false;
+        if (SDL_UpdateWindowSurface(window_) != 0) stopSoftwarePresent(SDL_GetError());
+        return;
+    }
     // Swapping a surface nothing was drawn to neither flushes nor waits: frames drawn into our
     // own framebuffer would queue up without end in a software rasterizer (gigabytes in
     // seconds). At most two frames are in flight: wait for the one before last.

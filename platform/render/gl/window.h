@@ -1,5 +1,6 @@
 // The game window: SDL2 with an OpenGL 3.3 core context, fullscreen toggling (F11, Alt+Enter),
-// event polling, presenting, and screenshots of the back buffer. Used by the windowed app and
+// event polling, presenting (from the GL's back buffer, or on a software GL from the window's
+// own pixels the renderer writes), and screenshots of what is presented. Used by the windowed app and
 // windowed tests; game code never sees it.
 //
 //   rt::Window w;
@@ -12,6 +13,7 @@
 //   }
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,6 +33,9 @@ struct WindowOptions {
     bool vsync = false;       // off keeps frame timing honest on llvmpipe; on caps to the display
     bool hidden = false;      // tests and benches: no window shown (offscreen driver has none anyway)
     int msaaSamples = 0;      // 0, 2 or 4: multisampled back buffer
+    // On a software GL (llvmpipe) under X11 or the offscreen driver, frames are finished on the
+    // CPU into the window's own pixels (see pixels()); false keeps every frame in the GL.
+    bool softwarePresent = true;
     std::string title = "Riot Titan";
 };
 
@@ -80,6 +85,20 @@ public:
     // Writes the next presented frame to a PNG file; done(ok, err) is called from present().
     void requestScreenshot(const std::string& path, std::function<void(bool, const std::string&)> done = {});
 
+    // Frames finished on the CPU: the window's pixels, 4 bytes each, rows top to bottom.
+    struct Pixels {
+        uint8_t* data = nullptr;
+        int width = 0, height = 0, pitch = 0;  // pitch in bytes
+        bool bgr = true;  // bytes blue, green, red, unused (else red, green, blue, unused)
+    };
+    // Whether frames are finished on the CPU and shown from the window's pixels (a software GL
+    // rasterizer, where a full-screen draw costs far more than writing the pixels).
+    bool softwarePresent() const { return softPresent_; }
+    // The pixels to write this frame into, the window's size; done with unlockPixels(). False
+    // when they cannot be had: frames then go through the GL from now on (one log line).
+    bool lockPixels(Pixels& out);
+    void unlockPixels();
+
     // The framebuffer frames are drawn into: 0 (the back buffer) on a real display; under SDL's
     // offscreen driver, whose surface keeps its first size, our own one that follows setSize.
     unsigned framebuffer() const { return fbo_; }
@@ -94,6 +113,7 @@ public:
 
 private:
     void refreshSize();
+    void stopSoftwarePresent(const std::string& why);
     bool resizeTarget();
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
@@ -103,6 +123,9 @@ private:
     bool fullscreen_ = false;
     int width_ = 0, height_ = 0;
     bool ownTarget_ = false;
+    bool offscreen_ = false;
+    bool softPresent_ = false;
+    bool pixelsFrame_ = false;  // the last frame was written into the window's pixels
     bool depth_ = true;
     unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
     int targetW_ = 0, targetH_ = 0;

@@ -1,0 +1,78 @@
+// The last step of a frame done on the CPU, for a software GL: the scene picture stretched over
+// the window (bilinear, sampled as a texture with clamp to edge is) with the UI layer laid over
+// it where it covers, written straight into the window's own pixels. On llvmpipe the same
+// stretch as a full-screen draw shades every window pixel through its general texture path,
+// about 10 ms of raster-thread time a frame at 1280x720; this takes about 1.
+//
+//   FrameCompose c;
+//   c.scene = rgba; c.sceneW = 896; c.sceneH = 504;             // as glReadPixels gives it
+//   c.layer = ui; c.covered = tiles; c.tile = 32;               // optional
+//   c.dest = pixels; c.w = 1280; c.h = 720; c.pitch = 5120; c.bgr = true;
+//   c.prepare();
+//   c.run(0, 360, scratchA);  c.run(360, 720, scratchB);        // on two threads
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace rt {
+
+struct FrameCompose {
+    // The scene: sceneW x sceneH RGBA8 pixels, rows bottom to top (as GL reads them back).
+    const uint8_t* scene = nullptr;
+    int sceneW = 0, sceneH = 0;
+    // The UI layer: w x h premultiplied pixels (colour times cover, alpha fourth) in the
+    // destination's channel order, rows bottom to top; null for none. Only the squares marked
+    // in `covered` (tile x tile pixels, row by row from the top left) are read.
+    const uint8_t* layer = nullptr;
+    const uint8_t* covered = nullptr;
+    int tile = 32;
+    // The window: w x h pixels of 4 bytes, rows top to bottom, `pitch` bytes apart. bgr: bytes
+    // blue, green, red, then 255 (else red, green, blue, 255).
+    uint8_t* dest = nullptr;
+    int w = 0, h = 0, pitch = 0;
+    bool bgr = true;
+
+    // Works out each window column's and row's source pixels and weights (allocates only
+    // when a size changed).
+    void prepare();
+    // Writes window rows [y0, y1) from the top, using `scratch` (scratchSize() values of its own:
+    // rows may be split between threads).
+    void run(int y0, int y1, int16_t* scratch) const;
+    size_t scratchSize() const { return size_t(sceneW + 2) * 4 + 8; }
+
+private:
+    struct Tap {
+        int32_t first;   // source pixel (column) or row
+        int16_t weight;  // of the next one, 0..128 (the first has 128 - weight)
+    };
+    std::vector<Tap> cols_, rows_;
+    int preparedFor_[4] = {};
+};
+
+// Runs a compose over the rows of the window split between the calling thread and one of its
+// own (started at first use, kept until destroyed).
+class ComposeThreads {
+public:
+    ComposeThreads() = default;
+    ~ComposeThreads();
+    ComposeThreads(const ComposeThreads&) = delete;
+    ComposeThreads& operator=(const ComposeThreads&) = delete;
+
+    void run(FrameCompose& c);
+
+private:
+    void loop();
+    std::thread worker_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    const FrameCompose* job_ = nullptr;
+    int split_ = 0;
+    bool busy_ = false, quit_ = false;
+    std::vector<int16_t> scratch_[2];
+};
+
+}  // namespace rt
