@@ -15,6 +15,7 @@
 #include "platform/media/image_codec.h"
 #include "platform/render/blob_shadow.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl/frame_compose.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/gl/window.h"
 #include "platform/render/light.h"
@@ -510,6 +511,62 @@ TEST_F(ScreenTest, SteadyFramesAllocateNothing) {
         window.present();
     }
     EXPECT_EQ(g_allocs.load() - before, 0);
+}
+
+// The CPU's stretch and UI pass: the fast path writes exactly the plain path's pixels, for
+// windows of every shape (odd widths, the scene at full size, a one-pixel scene), both channel
+// orders, and a layer that is clear, partly covering and opaque in places.
+TEST(FrameComposeTest, FastPathWritesThePlainPathsPixels) {
+    if (!FrameCompose::fast()) GTEST_SKIP() << "no fast path on this CPU";
+    struct Case {
+        int sw, sh, w, h;
+        bool bgr;
+    };
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u, uint8_t(seed >> 24); };
+    for (const Case& k : {Case{896, 504, 1280, 720, true}, Case{7, 5, 13, 9, false}, Case{64, 36, 64, 36, true}, Case{1, 1, 3, 2, true},
+                          Case{45, 30, 67, 41, false}}) {
+        std::vector<uint8_t> scene(size_t(k.sw) * size_t(k.sh) * 4), layer(size_t(k.w) * size_t(k.h) * 4);
+        for (uint8_t& v : scene) v = next();
+        for (size_t i = 0; i < layer.size(); i += 4) {
+            const uint8_t kind = next() % 3, a = kind == 0 ? 0 : kind == 1 ? 255 : next();
+            for (int c = 0; c < 3; ++c) layer[i + size_t(c)] = uint8_t(a ? next() % (a + 1) : 0);  // premultiplied: colour <= cover
+            layer[i + 3] = a;
+        }
+        const int tile = 4, tiles = ((k.w + tile - 1) / tile) * ((k.h + tile - 1) / tile);
+        std::vector<uint8_t> covered(static_cast<size_t>(tiles));
+        for (uint8_t& m : covered) m = next() % 2;
+        std::vector<uint8_t> pixels[2];
+        for (int simd = 0; simd < 2; ++simd) {
+            FrameCompose c;
+            c.scene = scene.data(), c.sceneW = k.sw, c.sceneH = k.sh;
+            c.layer = layer.data(), c.covered = covered.data(), c.tile = tile;
+            pixels[simd].assign(size_t(k.w + 3) * size_t(k.h) * 4, 7);  // a pitch wider than the row
+            c.dest = pixels[simd].data(), c.w = k.w, c.h = k.h, c.pitch = (k.w + 3) * 4, c.bgr = k.bgr;
+            c.simd = simd == 1;
+            c.prepare();
+            std::vector<uint8_t> scratch(c.scratchSize());
+            c.run(0, k.h / 3, scratch.data());  // in two parts, as two threads do
+            c.run(k.h / 3, k.h, scratch.data());
+        }
+        EXPECT_TRUE(pixels[0] == pixels[1]) << k.sw << "x" << k.sh << " -> " << k.w << "x" << k.h;
+        EXPECT_EQ(pixels[0][size_t(k.w) * 4], 7) << "nothing written past a row";
+    }
+    // A plain-coloured scene stays that colour; an opaque UI pixel shows exactly.
+    std::vector<uint8_t> scene(16 * 9 * 4), layer(32 * 18 * 4, 0), out(32 * 18 * 4);
+    for (size_t i = 0; i < scene.size(); i += 4) scene[i] = 200, scene[i + 1] = 100, scene[i + 2] = 50, scene[i + 3] = 255;
+    const size_t at = (size_t(18 - 1 - 5) * 32 + 9) * 4;  // window pixel (9, 5): GL row 12
+    layer[at] = 10, layer[at + 1] = 20, layer[at + 2] = 30, layer[at + 3] = 255;
+    std::vector<uint8_t> covered(4 * 3, 1);  // 8-pixel squares
+    FrameCompose c;
+    c.scene = scene.data(), c.sceneW = 16, c.sceneH = 9, c.layer = layer.data(), c.covered = covered.data(), c.tile = 8;
+    c.dest = out.data(), c.w = 32, c.h = 18, c.pitch = 32 * 4, c.bgr = true;
+    ComposeThreads threads;
+    threads.run(c);
+    EXPECT_EQ(std::vector<int>(out.begin(), out.begin() + 4), (std::vector<int>{50, 100, 200, 255})) << "blue, green, red";
+    EXPECT_EQ(std::vector<int>(out.end() - 4, out.end()), (std::vector<int>{50, 100, 200, 255}));
+    const size_t ui = (size_t(5) * 32 + 9) * 4;
+    EXPECT_EQ(std::vector<int>(out.begin() + long(ui), out.begin() + long(ui) + 4), (std::vector<int>{10, 20, 30, 255}));
 }
 
 // On a software GL frames are finished on the CPU into the window's pixels: they show what

@@ -9,7 +9,7 @@
 //   c.layer = ui; c.covered = tiles; c.tile = 32;               // optional
 //   c.dest = pixels; c.w = 1280; c.h = 720; c.pitch = 5120; c.bgr = true;
 //   c.prepare();
-//   c.run(0, 360, scratchA);  c.run(360, 720, scratchB);        // on two threads
+//   c.run(0, 360, scratchA);  c.run(360, 720, scratchB);        // on two threads (or ComposeThreads)
 #pragma once
 
 #include <condition_variable>
@@ -37,20 +37,34 @@ struct FrameCompose {
     bool bgr = true;
 
     // Works out each window column's and row's source pixels and weights (allocates only
-    // when a size changed).
+    // when a size or the channel order changed).
     void prepare();
-    // Writes window rows [y0, y1) from the top, using `scratch` (scratchSize() values of its own:
+    // Writes window rows [y0, y1) from the top, using `scratch` (scratchSize() bytes of its own:
     // rows may be split between threads).
-    void run(int y0, int y1, int16_t* scratch) const;
-    size_t scratchSize() const { return size_t(sceneW + 2) * 4 + 8; }
+    void run(int y0, int y1, uint8_t* scratch) const;
+    size_t scratchSize() const { return size_t(sceneW + 4) * 4; }
+
+    // Whether this CPU has the instructions the fast path needs (SSSE3, any x86-64 since about
+    // 2011): without them frames are better left to the GL. simd = false takes the plain path
+    // (the same pixels, slower: for tests).
+    static bool fast();
+    bool simd = true;
 
 private:
     struct Tap {
-        int32_t first;   // source pixel (column) or row
-        int16_t weight;  // of the next one, 0..128 (the first has 128 - weight)
+        int32_t first;  // source pixel (column) or row
+        int8_t weight;  // of the next one, 0..64 (the first has 64 - weight)
     };
     std::vector<Tap> cols_, rows_;
-    int preparedFor_[4] = {};
+    // Per pair of window columns, for the fast path: the first source pixel of the four the
+    // pair reads, which bytes of those go where, and their weights.
+    struct Pair {
+        alignas(16) uint8_t shuffle[16];
+        alignas(16) int8_t weights[16];
+        int32_t first;
+    };
+    std::vector<Pair> pairs_;
+    int preparedFor_[5] = {};
 };
 
 // Runs a compose over the rows of the window split between the calling thread and one of its
@@ -72,7 +86,7 @@ private:
     const FrameCompose* job_ = nullptr;
     int split_ = 0;
     bool busy_ = false, quit_ = false;
-    std::vector<int16_t> scratch_[2];
+    std::vector<uint8_t> scratch_[2];
 };
 
 }  // namespace rt

@@ -7,6 +7,7 @@
 
 #include "platform/core/log.h"
 #include "platform/media/image_codec.h"
+#include "platform/render/gl/frame_compose.h"
 #include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/gl_util.h"
 
@@ -65,7 +66,7 @@ bool Window::open(const WindowOptions& o, std::string& err) {
     offscreen_ = driver && std::strcmp(driver, "offscreen") == 0;
     softPresent_ = pixelsFrame_ = false;
     const std::string rasterizer = str(GL_RENDERER);
-    if (o.softwarePresent && (offscreen_ || (driver && std::strcmp(driver, "x11") == 0)) &&
+    if (o.softwarePresent && FrameCompose::fast() && (offscreen_ || (driver && std::strcmp(driver, "x11") == 0)) &&
         (rasterizer.find("llvmpipe") != std::string::npos || rasterizer.find("softpipe") != std::string::npos)) {
         // The window's own pixels, not a texture SDL would draw with a renderer of its own.
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
