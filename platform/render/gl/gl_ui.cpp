@@ -562,12 +562,18 @@ void UiPainter::paintText(ImDrawList& dl, const UiDrawCmd& c) {
 
 void UiPainter::render(int width, int height, const std::vector<UiRect>* regions) {
     ImGui::Render();
-    renderDrawData(ImGui::GetDrawData(), width, height, regions);
+    renderDrawData(ImGui::GetDrawData(), width, height, regions, 0, height);
 }
 
-void UiPainter::renderDrawData(ImDrawData* d, int fbW, int fbH, const std::vector<UiRect>* regions) {
-    if (!d || d->CmdListsCount == 0 || fbW <= 0 || fbH <= 0) return;
-    gl::Viewport(0, 0, fbW, fbH);
+void UiPainter::renderRows(int width, int height, int top, int rows, const std::vector<UiRect>& regions) {
+    renderDrawData(ImGui::GetDrawData(), width, height, &regions, top, rows);
+}
+
+void UiPainter::renderDrawData(ImDrawData* d, int fbW, int fbH, const std::vector<UiRect>* regions, int top, int rows) {
+    if (!d || d->CmdListsCount == 0 || fbW <= 0 || fbH <= 0 || rows <= 0) return;
+    // The framebuffer's rows are window rows top..top+rows; GL counts rows from the bottom.
+    const int base = top + rows - fbH;
+    gl::Viewport(0, base, fbW, fbH);
     gl::Enable(GL_BLEND);
     gl::BlendEquation(GL_FUNC_ADD);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -598,10 +604,11 @@ void UiPainter::renderDrawData(ImDrawData* d, int fbW, int fbH, const std::vecto
             const UiRect& g = regions ? (*regions)[pass] : whole;
             for (const ImDrawCmd& cmd : cl->CmdBuffer) {
                 if (cmd.UserCallback) continue;
-                float cx0 = std::max((cmd.ClipRect.x - l) * scale.x, g.x), cy0 = std::max((cmd.ClipRect.y - t) * scale.y, g.y);
-                float cx1 = std::min((cmd.ClipRect.z - l) * scale.x, g.x + g.w), cy1 = std::min((cmd.ClipRect.w - t) * scale.y, g.y + g.h);
+                float cx0 = std::max((cmd.ClipRect.x - l) * scale.x, g.x), cy0 = std::max({(cmd.ClipRect.y - t) * scale.y, g.y, float(top)});
+                float cx1 = std::min((cmd.ClipRect.z - l) * scale.x, g.x + g.w);
+                float cy1 = std::min({(cmd.ClipRect.w - t) * scale.y, g.y + g.h, float(top + rows)});
                 if (cx1 <= cx0 || cy1 <= cy0) continue;
-                gl::Scissor(GLint(cx0), GLint(float(fbH) - cy1), GLsizei(cx1 - cx0), GLsizei(cy1 - cy0));
+                gl::Scissor(GLint(cx0), GLint(float(fbH) - cy1) + base, GLsizei(cx1 - cx0), GLsizei(cy1 - cy0));
                 // Flat shapes sample the atlas's white texel: one program and one texture kind
                 // fewer for the software rasterizer to compile and keep (about 1 MB), at a texel
                 // fetch per pixel — few now that the layer is painted again only where it changed.

@@ -35,6 +35,9 @@ public:
     // Ends the ImGui frame and draws it into the bound framebuffer; with regions (window pixels,
     // from the top left), only inside them: the rest of the framebuffer is left as it was.
     void render(int width, int height, const std::vector<UiRect>* regions = nullptr);
+    // Draws the frame render() ended once more, into a framebuffer that holds only the window
+    // rows [top, top + rows) (a band of the screen painted at a time).
+    void renderRows(int width, int height, int top, int rows, const std::vector<UiRect>& regions);
 
     // Follows the pointer always; while the inspector shows, gives it keys and text and says
     // whether the event was over its windows (the game should then not see it).
@@ -55,7 +58,7 @@ private:
     static int outlineRadius(const ImFont* f);
     void bakeOutlines(const unsigned char* alpha, int w, int h);
     void addOutline(ImDrawList& dl, ImFont* font, float size, ImVec2 pos, unsigned int col, const char* begin, const char* end);
-    void renderDrawData(ImDrawData* d, int width, int height, const std::vector<UiRect>* regions);
+    void renderDrawData(ImDrawData* d, int width, int height, const std::vector<UiRect>* regions, int top, int rows);
 
     bool overWindow(float x, float y) const;
     bool ready_ = false;
