@@ -526,21 +526,26 @@ TEST(FrameComposeTest, FastPathWritesThePlainPathsPixels) {
     auto next = [&] { return seed = seed * 1664525u + 1013904223u, uint8_t(seed >> 24); };
     for (const Case& k : {Case{896, 504, 1280, 720, true}, Case{7, 5, 13, 9, false}, Case{64, 36, 64, 36, true}, Case{1, 1, 3, 2, true},
                           Case{45, 30, 67, 41, false}}) {
-        std::vector<uint8_t> scene(size_t(k.sw) * size_t(k.sh) * 4), layer(size_t(k.w) * size_t(k.h) * 4);
+        std::vector<uint8_t> scene(size_t(k.sw) * size_t(k.sh) * 4);
         for (uint8_t& v : scene) v = next();
-        for (size_t i = 0; i < layer.size(); i += 4) {
-            const uint8_t kind = next() % 3, a = kind == 0 ? 0 : kind == 1 ? 255 : next();
-            for (int c = 0; c < 3; ++c) layer[i + size_t(c)] = uint8_t(a ? next() % (a + 1) : 0);  // premultiplied: colour <= cover
-            layer[i + 3] = a;
-        }
+        // Squares of 4x4 pixels, about half of them covered, each pixel clear, opaque or between.
         const int tile = 4, tiles = ((k.w + tile - 1) / tile) * ((k.h + tile - 1) / tile);
-        std::vector<uint8_t> covered(static_cast<size_t>(tiles));
-        for (uint8_t& m : covered) m = next() % 2;
+        std::vector<int32_t> slots(static_cast<size_t>(tiles), -1);
+        std::vector<uint8_t> squares;
+        for (int32_t& at : slots) {
+            if (next() % 2) continue;
+            at = int32_t(squares.size() / (tile * tile * 4));
+            for (int i = 0; i < tile * tile; ++i) {
+                const uint8_t kind = next() % 3, a = kind == 0 ? 0 : kind == 1 ? 255 : next();
+                for (int c = 0; c < 3; ++c) squares.push_back(uint8_t(a ? next() % (a + 1) : 0));  // premultiplied: colour <= cover
+                squares.push_back(a);
+            }
+        }
         std::vector<uint8_t> pixels[2];
         for (int simd = 0; simd < 2; ++simd) {
             FrameCompose c;
             c.scene = scene.data(), c.sceneW = k.sw, c.sceneH = k.sh;
-            c.layer = layer.data(), c.covered = covered.data(), c.tile = tile;
+            c.squares = squares.data(), c.slots = slots.data(), c.tile = tile;
             pixels[simd].assign(size_t(k.w + 3) * size_t(k.h) * 4, 7);  // a pitch wider than the row
             c.dest = pixels[simd].data(), c.w = k.w, c.h = k.h, c.pitch = (k.w + 3) * 4, c.bgr = k.bgr;
             c.simd = simd == 1;
@@ -553,13 +558,14 @@ TEST(FrameComposeTest, FastPathWritesThePlainPathsPixels) {
         EXPECT_EQ(pixels[0][size_t(k.w) * 4], 7) << "nothing written past a row";
     }
     // A plain-coloured scene stays that colour; an opaque UI pixel shows exactly.
-    std::vector<uint8_t> scene(16 * 9 * 4), layer(32 * 18 * 4, 0), out(32 * 18 * 4);
+    std::vector<uint8_t> scene(16 * 9 * 4), squares(8 * 8 * 4, 0), out(32 * 18 * 4);
     for (size_t i = 0; i < scene.size(); i += 4) scene[i] = 200, scene[i + 1] = 100, scene[i + 2] = 50, scene[i + 3] = 255;
-    const size_t at = (size_t(18 - 1 - 5) * 32 + 9) * 4;  // window pixel (9, 5): GL row 12
-    layer[at] = 10, layer[at + 1] = 20, layer[at + 2] = 30, layer[at + 3] = 255;
-    std::vector<uint8_t> covered(4 * 3, 1);  // 8-pixel squares
+    std::vector<int32_t> slots(4 * 3, -1);  // 8-pixel squares; the second holds window pixel (9, 5)
+    slots[1] = 0;
+    const size_t at = (size_t(5) * 8 + 1) * 4;
+    squares[at] = 10, squares[at + 1] = 20, squares[at + 2] = 30, squares[at + 3] = 255;
     FrameCompose c;
-    c.scene = scene.data(), c.sceneW = 16, c.sceneH = 9, c.layer = layer.data(), c.covered = covered.data(), c.tile = 8;
+    c.scene = scene.data(), c.sceneW = 16, c.sceneH = 9, c.squares = squares.data(), c.slots = slots.data(), c.tile = 8;
     c.dest = out.data(), c.w = 32, c.h = 18, c.pitch = 32 * 4, c.bgr = true;
     ComposeThreads threads;
     threads.run(c);

@@ -44,9 +44,9 @@ inline uint32_t pixel(const uint8_t* p, int f, bool bgr) {
     return (bgr ? (b | g << 8 | r << 16) : (r | g << 8 | b << 16)) | 0xff000000u;
 }
 
-// out = out * (1 - cover) + layer over [x0, x1), premultiplied, in the window's channel order.
-void overPlain(const uint32_t* ui, uint32_t* out, int x0, int x1) {
-    for (int px = x0; px < x1; ++px) {
+// out = out * (1 - cover) + layer over n pixels, premultiplied, in the window's channel order.
+void overPlain(const uint32_t* ui, uint32_t* out, int n) {
+    for (int px = 0; px < n; ++px) {
         const uint32_t u = ui[px];
         if (!u) continue;
         const uint32_t inv = 255 - (u >> 24), d = out[px];
@@ -114,10 +114,10 @@ RT_SSSE3 inline __m128i overOf(__m128i u, __m128i d) {
     return _mm_add_epi16(m, u);
 }
 
-RT_SSSE3 void overFast(const uint32_t* ui, uint32_t* out, int x0, int x1) {
+RT_SSSE3 void overFast(const uint32_t* ui, uint32_t* out, int n) {
     const __m128i zero = _mm_setzero_si128(), opaque = _mm_set1_epi32(int(0xff000000u));
-    int px = x0;
-    for (; px + 4 <= x1; px += 4) {
+    int px = 0;
+    for (; px + 4 <= n; px += 4) {
         const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ui + px));
         if (_mm_movemask_epi8(_mm_cmpeq_epi8(u, zero)) == 0xffff) continue;  // nothing over these four
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + px));
@@ -125,7 +125,7 @@ RT_SSSE3 void overFast(const uint32_t* ui, uint32_t* out, int x0, int x1) {
         const __m128i hi = overOf(_mm_unpackhi_epi8(u, zero), _mm_unpackhi_epi8(d, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + px), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
     }
-    overPlain(ui, out, px, x1);
+    overPlain(ui + px, out + px, n - px);
 }
 #endif
 
@@ -199,22 +199,20 @@ void FrameCompose::run(int y0, int y1, uint8_t* row) const {
         }
 #endif
         for (; x < w; ++x) out[x] = pixel(row + size_t(cols_[size_t(x)].first) * 4, cols_[size_t(x)].weight, bgr);
-        if (!layer) continue;
+        if (!squares) continue;
 
         // The layer over it, square by square where it covers.
-        const uint8_t* marks = covered + size_t(y / tile) * size_t(tiles);
-        const uint32_t* ui = reinterpret_cast<const uint32_t*>(layer + size_t(h - 1 - y) * size_t(w) * 4);
-        for (int t = 0; t < tiles;) {
-            if (!marks[t]) { ++t; continue; }
-            int e = t;
-            while (e < tiles && marks[e]) ++e;
-            const int x0 = t * tile, x1 = std::min(w, e * tile);
-            t = e;
+        const int32_t* rowSlots = slots + size_t(y / tile) * size_t(tiles);
+        const size_t inSquare = size_t(y % tile) * size_t(tile) * 4;
+        for (int t = 0; t < tiles; ++t) {
+            if (rowSlots[t] < 0) continue;
+            const uint32_t* ui = reinterpret_cast<const uint32_t*>(squares + size_t(rowSlots[t]) * size_t(tile) * size_t(tile) * 4 + inSquare);
+            const int x0 = t * tile, n = std::min(tile, w - x0);
 #if RT_COMPOSE_SSSE3
-            if (quick) overFast(ui, out, x0, x1);
+            if (quick) overFast(ui, out + x0, n);
             else
 #endif
-                overPlain(ui, out, x0, x1);
+                overPlain(ui, out + x0, n);
         }
     }
 }

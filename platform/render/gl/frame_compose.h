@@ -6,7 +6,7 @@
 //
 //   FrameCompose c;
 //   c.scene = rgba; c.sceneW = 896; c.sceneH = 504;             // as glReadPixels gives it
-//   c.layer = ui; c.covered = tiles; c.tile = 32;               // optional
+//   c.squares = ui; c.slots = places; c.tile = 32;              // optional
 //   c.dest = pixels; c.w = 1280; c.h = 720; c.pitch = 5120; c.bgr = true;
 //   c.prepare();
 //   c.run(0, 360, scratchA);  c.run(360, 720, scratchB);        // on two threads (or ComposeThreads)
@@ -24,11 +24,12 @@ struct FrameCompose {
     // The scene: sceneW x sceneH RGBA8 pixels, rows bottom to top (as GL reads them back).
     const uint8_t* scene = nullptr;
     int sceneW = 0, sceneH = 0;
-    // The UI layer: w x h premultiplied pixels (colour times cover, alpha fourth) in the
-    // destination's channel order, rows bottom to top; null for none. Only the squares marked
-    // in `covered` (tile x tile pixels, row by row from the top left) are read.
-    const uint8_t* layer = nullptr;
-    const uint8_t* covered = nullptr;
+    // The UI layer in squares of tile x tile premultiplied pixels (colour times cover, alpha
+    // fourth; rows from the top) in the destination's channel order: slots gives each square of
+    // the window (row by row from the top left) its place in `squares`, -1 where no UI covers.
+    // Null squares: no layer.
+    const uint8_t* squares = nullptr;
+    const int32_t* slots = nullptr;
     int tile = 32;
     // The window: w x h pixels of 4 bytes, rows top to bottom, `pitch` bytes apart. bgr: bytes
     // blue, green, red, then 255 (else red, green, blue, 255).

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -217,38 +218,87 @@ struct UiLayer {
     int atlasBuilds = -1;
     std::vector<UiRect> dirty;  // what to paint again this frame, window pixels from the top left
 
-    // Frames finished on the CPU: the layer as read back, rows from the bottom, in the window's
-    // channel order; what was painted since (window pixels from the top left), or all of it.
-    std::vector<uint8_t> pixels;
-    std::vector<UiRect> fresh;
-    bool pixelsStale = true;
-    void painted(bool whole) {
-        if (whole || fresh.size() + dirty.size() > 16) {
-            pixelsStale = true;
-            fresh.clear();
-        } else if (!pixelsStale) {
-            fresh.insert(fresh.end(), dirty.begin(), dirty.end());
+    // Frames finished on the CPU: the layer is painted a band of rows at a time into a small
+    // framebuffer and read back into the squares it covers; the rest of the screen keeps nothing
+    // (a full-size layer in the GL and a copy of it would be 7 MB at 1280x720).
+    static constexpr int kBand = 64;  // rows: a whole number of squares
+    bool banded = false;
+    std::vector<int32_t> slots;       // per square: its place in `squares`, -1 where nothing covers
+    std::vector<uint8_t> squares;     // kTile x kTile pixels a square, rows from the top, premultiplied
+    std::vector<int32_t> freeSlots;
+    std::vector<UiRect> bandRegions;
+    std::vector<uint8_t> bandPixels;  // a part of a band as read back
+    static constexpr size_t kSquareBytes = size_t(kTile) * kTile * 4;
+
+    // Gives each covered square a place (cleared) and takes it from squares no longer covered.
+    void placeSquares() {
+        if (slots.size() != covered.size()) {
+            slots.assign(covered.size(), -1);
+            squares.clear();
+            freeSlots.clear();
+            freeSlots.reserve(covered.size());
+        }
+        for (size_t i = 0; i < covered.size(); ++i) {
+            if (covered[i] && slots[i] < 0) {
+                int32_t at = 0;
+                if (!freeSlots.empty()) {
+                    at = freeSlots.back();
+                    freeSlots.pop_back();
+                } else {
+                    at = int32_t(squares.size() / kSquareBytes);
+                    squares.resize(squares.size() + kSquareBytes);
+                }
+                std::memset(&squares[size_t(at) * kSquareBytes], 0, kSquareBytes);
+                slots[i] = at;
+            } else if (!covered[i] && slots[i] >= 0) {
+                freeSlots.push_back(slots[i]);
+                slots[i] = -1;
+            }
         }
     }
-    // Reads what was painted since the last time into `pixels` (the GL waits for the painting).
-    void readBack(bool bgr) {
-        const size_t n = size_t(width) * size_t(height) * 4;
-        if (pixels.size() != n || bgr != pixelsBgr) pixels.assign(n, 0), pixelsStale = true;
-        pixelsBgr = bgr;
-        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+
+    // Paints `dirty` (the frame's UI ended with render()) band by band and reads it back into
+    // the squares, in the window's channel order.
+    void paintBands(UiPainter& ui, bool bgr) {
+        gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
+        gl::ClearColor(0, 0, 0, 0);
         gl::PixelStorei(GL_PACK_ALIGNMENT, 4);
-        gl::PixelStorei(GL_PACK_ROW_LENGTH, width);
-        auto read = [&](int x, int y, int w, int h) {  // GL window coordinates, rows from the bottom
-            gl::ReadPixels(x, y, w, h, bgr ? GL_BGRA : GL_RGBA, GL_UNSIGNED_BYTE, pixels.data() + (size_t(y) * size_t(width) + size_t(x)) * 4);
-        };
-        if (pixelsStale) read(0, 0, width, height);
-        else
-            for (const UiRect& r : fresh) read(int(r.x), height - int(r.y) - int(r.h), int(r.w), int(r.h));
-        gl::PixelStorei(GL_PACK_ROW_LENGTH, 0);
-        fresh.clear();
-        pixelsStale = false;
+        const int cols = (width + kTile - 1) / kTile;
+        for (int top = 0; top < height; top += kBand) {
+            bandRegions.clear();
+            for (const UiRect& r : dirty) {
+                const float y0 = std::max(r.y, float(top)), y1 = std::min({r.y + r.h, float(top + kBand), float(height)});
+                if (y1 > y0) bandRegions.push_back({r.x, y0, r.w, y1 - y0});
+            }
+            if (bandRegions.empty()) continue;
+            gl::Enable(GL_SCISSOR_TEST);  // band pixels: window row y is GL row top + kBand - 1 - y
+            for (const UiRect& r : bandRegions) {
+                gl::Scissor(GLint(r.x), GLint(float(top + kBand) - r.y - r.h), GLsizei(r.w), GLsizei(r.h));
+                gl::Clear(GL_COLOR_BUFFER_BIT);
+            }
+            gl::Disable(GL_SCISSOR_TEST);
+            ui.renderRows(width, height, top, kBand, bandRegions);
+            for (const UiRect& r : bandRegions) {
+                const int x0 = int(r.x), x1 = int(r.x + r.w), y0 = int(r.y), y1 = int(r.y + r.h), n = x1 - x0;
+                bandPixels.resize(size_t(n) * size_t(y1 - y0) * 4);
+                // As the texture holds it (another order costs the GL a conversion pass): swapped below.
+                gl::ReadPixels(x0, top + kBand - y1, n, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, bandPixels.data());
+                for (int y = y0; y < y1; ++y) {
+                    const uint8_t* from = &bandPixels[size_t(y1 - 1 - y) * size_t(n) * 4];
+                    const int32_t* rowSlots = &slots[size_t(y / kTile) * size_t(cols)];
+                    for (int tx = x0 / kTile; tx * kTile < x1; ++tx) {
+                        if (rowSlots[tx] < 0) continue;
+                        const int a = std::max(x0, tx * kTile), b = std::min(x1, (tx + 1) * kTile);
+                        uint8_t* to = &squares[size_t(rowSlots[tx]) * kSquareBytes + (size_t(y % kTile) * kTile + size_t(a - tx * kTile)) * 4];
+                        const uint8_t* in = from + size_t(a - x0) * 4;
+                        if (!bgr) std::memcpy(to, in, size_t(b - a) * 4);
+                        else
+                            for (int i = 0; i < b - a; ++i, in += 4, to += 4) to[0] = in[2], to[1] = in[1], to[2] = in[0], to[3] = in[3];
+                    }
+                }
+            }
+        }
     }
-    bool pixelsBgr = true;
 
     // Compares the list with the one the layer holds: false when it must be painted whole
     // (another number of commands, a new atlas, a new size), else fills `dirty` with the
@@ -328,13 +378,17 @@ struct UiLayer {
         upload = true;
     }
 
-    bool resize(int w, int h) {
+    // The layer for a window of w x h pixels; banded: only a band of rows in the GL (frames
+    // finished on the CPU), else all of it.
+    bool resize(int w, int h, bool band) {
         if (failed) return false;
-        if (fbo && w == width && h == height) return true;
+        if (fbo && w == width && h == height && band == banded) return true;
         if (!fbo) {
             gl::GenFramebuffers(1, &fbo);
             gl::GenTextures(1, &color);
         }
+        banded = band;
+        slots.clear();
         valid = false;
         if (!vao) {
             gl::GenVertexArrays(1, &vao);
@@ -352,10 +406,10 @@ struct UiLayer {
         keys.reserve(512);
         boxes.reserve(512);
         dirty.reserve(kMaxRegions + 1);
-        fresh.reserve(16 + kMaxRegions + 1);
-        pixelsStale = true;
+        bandRegions.reserve(kMaxRegions + 1);
+        bandPixels.reserve(size_t(w) * kBand * 4);
         gl::BindTexture(GL_TEXTURE_2D, color);
-        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, band ? kBand : h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -561,9 +615,30 @@ void GlRenderer::render() {
     // full-screen pass for both; over a full-size scene the layer is blended in where it covers.
     // Returns false when there is no layer here (the UI is then painted over the scene).
     auto layerReady = [&] {
-        if (!m.layer.resize(w, h)) return false;
+        if (!m.layer.resize(w, h, cpu)) return false;
         const bool whole = m.inspectorOn || !m.layer.changes(m.list, m.ui, m.stats.atlasBuilds);
         if (!whole && m.layer.dirty.empty()) return true;
+        if (cpu) {
+            if (whole) {
+                m.layer.hold(m.list, m.ui, m.stats.atlasBuilds);
+                m.layer.dirty.assign(1, UiRect{0, 0, float(w), float(h)});
+            }
+            m.layer.cover(m.inspectorOn);
+            m.layer.placeSquares();
+            m.ui.newFrame(w, h, frameMs / 1000.0f);
+            m.ui.paint(m.list, whole ? nullptr : &m.layer.boxes, whole ? nullptr : &m.layer.dirty);
+            if (m.inspectorOn) m.inspector.draw(m.stats, frameMs);
+            static const std::vector<UiRect> none;
+            m.ui.render(w, h, &none);  // ends the frame; painted band by band
+            count(1, true);
+            m.layer.paintBands(m.ui, m.window.pixelsBgr());
+            count(1, false);
+            m.inspector.afterFrame();
+            m.layer.valid = !m.inspectorOn;
+            m.stats.uiPainted = true;
+            lap(m.stats.uiMs);
+            return true;
+        }
         gl::BindFramebuffer(GL_FRAMEBUFFER, m.layer.fbo);
         gl::ClearColor(0, 0, 0, 0);
         if (whole) {
@@ -579,7 +654,6 @@ void GlRenderer::render() {
             gl::Disable(GL_SCISSOR_TEST);
         }
         paintUi(whole ? nullptr : &m.layer.dirty);
-        if (cpu) m.layer.painted(whole);
         m.layer.valid = !m.inspectorOn;  // the inspector follows the pointer: painted every frame
         m.layer.cover(m.inspectorOn);
         m.stats.uiPainted = true;
@@ -595,12 +669,11 @@ void GlRenderer::render() {
         gl::BindFramebuffer(GL_READ_FRAMEBUFFER, m.target.fbo);
         gl::PixelStorei(GL_PACK_ALIGNMENT, 4);
         gl::ReadPixels(0, 0, sw, sh, GL_RGBA, GL_UNSIGNED_BYTE, m.scenePixels.data());
-        if (layer) layer->readBack(px.bgr);
         gl::BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         FrameCompose& c = m.compose;
         c.scene = m.scenePixels.data(), c.sceneW = sw, c.sceneH = sh;
-        c.layer = layer ? layer->pixels.data() : nullptr;
-        c.covered = layer ? layer->covered.data() : nullptr;
+        c.squares = layer && !layer->squares.empty() ? layer->squares.data() : nullptr;
+        c.slots = layer ? layer->slots.data() : nullptr;
         c.tile = UiLayer::kTile;
         c.dest = px.data, c.w = w, c.h = h, c.pitch = px.pitch, c.bgr = px.bgr;
         m.composeThreads.run(c);
@@ -623,9 +696,9 @@ void GlRenderer::render() {
             m.target.upscale(w, h, nullptr);
         }
     } else if (layerReady()) {
-        if (!cpu || !finishOnCpu(&m.layer)) {
+        if (!cpu || !finishOnCpu(&m.layer)) {  // (mid-resize a banded layer cannot be laid over: the scene alone)
             gl::BindFramebuffer(GL_FRAMEBUFFER, m.window.framebuffer());
-            m.target.upscale(w, h, &m.layer);
+            m.target.upscale(w, h, m.layer.banded ? nullptr : &m.layer);
         }
     } else {
         gl::BindFramebuffer(GL_FRAMEBUFFER, m.window.framebuffer());

@@ -72,8 +72,8 @@ bool Window::open(const WindowOptions& o, std::string& err) {
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
         SDL_Surface* s = SDL_GetWindowSurface(window_);
         const Uint32 f = s ? s->format->format : 0;
-        softPresent_ = f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_BGR888 ||
-                       f == SDL_PIXELFORMAT_ABGR8888;
+        pixelsBgr_ = f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888;
+        softPresent_ = pixelsBgr_ || f == SDL_PIXELFORMAT_BGR888 || f == SDL_PIXELFORMAT_ABGR8888;
         SDL_GL_MakeCurrent(window_, context_);
         if (!softPresent_)
             Log::info(std::string("frames go through the GL: no window pixels to write (") +
@@ -236,6 +236,11 @@ bool Window::lockPixels(Pixels& out) {
     }
     const Uint32 f = s->format->format;
     out = {static_cast<uint8_t*>(s->pixels), s->w, s->h, s->pitch, f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888};
+    if (out.bgr != pixelsBgr_) {  // what was made for this window's pixels would show wrong
+        if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+        stopSoftwarePresent(std::string("their channel order changed to ") + SDL_GetPixelFormatName(f));
+        return false;
+    }
     return true;
 }
 

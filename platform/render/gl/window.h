@@ -94,6 +94,7 @@ public:
     // Whether frames are finished on the CPU and shown from the window's pixels (a software GL
     // rasterizer, where a full-screen draw costs far more than writing the pixels).
     bool softwarePresent() const { return softPresent_; }
+    bool pixelsBgr() const { return pixelsBgr_; }  // the channel order of the window's pixels
     // The pixels to write this frame into, the window's size; done with unlockPixels(). False
     // when they cannot be had: frames then go through the GL from now on (one log line).
     bool lockPixels(Pixels& out);
@@ -125,7 +126,8 @@ private:
     bool ownTarget_ = false;
     bool offscreen_ = false;
     bool softPresent_ = false;
-    bool pixelsFrame_ = false;  // the last frame was written into the window's pixels
+    bool pixelsFrame_ = false;
+    bool pixelsBgr_ = true;  // the last frame was written into the window's pixels
     bool depth_ = true;
     unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
     int targetW_ = 0, targetH_ = 0;
