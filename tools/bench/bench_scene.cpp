@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
         Engine::reset();
         if (level) level->set(mission, nullptr);
         if (!SceneManager::loadNow("Scene 6")) return 1;
-        if (GameObject* play = GameObject::Find("UiCanvas/PlayButton"))
+        if (GameObject::Find("UiCanvas/PlayButton"))
             if (const TypeInfo* gm = Registry::find("GameManager"))
                 if (GameObject* m = GameObject::Find("GameManager"))
                     if (Component* c = m->GetComponent(*gm)) callHandler(*c, "StartGame", nullptr, nullptr);
