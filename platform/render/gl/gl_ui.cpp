@@ -191,9 +191,14 @@ bool UiPainter::buildAtlas(std::string& err) {
         ranges_.push_back((unsigned short)b);
     }
     ranges_.push_back(0);
-    // Room around each glyph for its baked outline (up to kOutlineMax texels each way, two
+    // Room around each glyph for its baked outline (the largest size's radius each way, two
     // neighbours' outlines never meeting) plus one texel for bilinear sampling.
-    atlas->TexGlyphPadding = 2 * kOutlineMax + 1;
+    int widest = 1;
+    for (float size : kFontSizes) widest = std::max(widest, outlineRadius(size));
+    atlas->TexGlyphPadding = 2 * widest + 1;
+    // Only as tall as the glyphs packed: rounded up to a power of two, the atlas and its
+    // outlines were each twice the pixels they hold.
+    atlas->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
     if (font.data) {
         // The mapped file itself, read in place for every size: ImGui would copy the 5 MB font
         // for each size it does not own, so it is told it owns it, and then that it does not
@@ -236,14 +241,14 @@ bool UiPainter::buildAtlas(std::string& err) {
     return true;
 }
 
-int UiPainter::outlineRadius(const ImFont* f) { return std::clamp(int(f->FontSize / 20.0f + 0.5f), 1, kOutlineMax); }
+int UiPainter::outlineRadius(float fontSize) { return std::clamp(int(fontSize / 20.0f + 0.5f), 1, kOutlineMax); }
 
 void UiPainter::bakeOutlines(const unsigned char* src, int w, int h) {
     // The outline of each glyph as the eight offset copies would draw it, baked once: an outlined
     // text then costs two layers of pixels instead of nine.
     std::vector<unsigned char> out(src, src + size_t(w) * size_t(h));
     for (ImFont* f : fonts_) {
-        const int r = outlineRadius(f), d = std::max(1, int(float(r) * 0.71f + 0.5f));
+        const int r = outlineRadius(f->FontSize), d = std::max(1, int(float(r) * 0.71f + 0.5f));
         const int ox[8] = {-r, r, 0, 0, -d, d, -d, d}, oy[8] = {0, 0, -r, r, -d, -d, d, d};
         for (const ImFontGlyph& g : f->Glyphs) {
             if (!g.Visible) continue;
@@ -269,7 +274,7 @@ void UiPainter::bakeOutlines(const unsigned char* src, int w, int h) {
 void UiPainter::addOutline(ImDrawList& dl, ImFont* font, float size, ImVec2 pos, ImU32 col, const char* b, const char* e) {
     // Glyph quads grown by the baked radius, laid out as ImGui lays out the text itself.
     const float scale = size / font->FontSize;
-    const float r = float(outlineRadius(font));
+    const float r = float(outlineRadius(font->FontSize));
     const float du = r / float(outlineTexW_), dv = r / float(outlineTexH_), grow = r * scale;
     float x = std::floor(pos.x), y = std::floor(pos.y);
     dl.PushTextureID(reinterpret_cast<ImTextureID>(intptr_t(outlineTexture_)));
@@ -546,7 +551,7 @@ void UiPainter::paintText(ImDrawList& dl, const UiDrawCmd& c) {
         if (c.outline && ow > 0 && c.outlineColor.a > 0) {
             // An outline that reads over any 3D background: the baked one (the text's eight offset
             // copies, made once) and, when a wider one is asked for, it again at eight offsets.
-            float baked = float(outlineRadius(font)) * size / font->FontSize;
+            float baked = float(outlineRadius(font->FontSize)) * size / font->FontSize;
             if (ow <= baked * 1.3f || !outlineTexture_) {
                 if (outlineTexture_) addOutline(dl, font, size, ImVec2(x, y), outline, ln.begin, ln.end);
             } else {

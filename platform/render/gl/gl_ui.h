@@ -55,7 +55,7 @@ private:
     void paintText(ImDrawList& dl, const UiDrawCmd& c);
     void layout(ImFont* font, float size, std::string_view text, float wrapWidth);
     static constexpr int kOutlineMax = 3;  // texels of baked outline around each glyph
-    static int outlineRadius(const ImFont* f);
+    static int outlineRadius(float fontSize);  // texels, for an atlas font of that pixel size
     void bakeOutlines(const unsigned char* alpha, int w, int h);
     void addOutline(ImDrawList& dl, ImFont* font, float size, ImVec2 pos, unsigned int col, const char* begin, const char* end);
     void renderDrawData(ImDrawData* d, int width, int height, const std::vector<UiRect>* regions, int top, int rows);
