@@ -452,6 +452,38 @@ TEST_F(ScreenTest, TexturedMaterialsUseOffsetAndScale) {
     EXPECT_GT(atWorld(cam, {-0.25f, 0.25f, 0}).g, 200);
 }
 
+TEST_F(ScreenTest, UnlitSurfacesShowTheirOwnColourBetweenLitOnes) {
+    // Lit and unlit surfaces share a program, lighting switched per draw: drawn nearest first,
+    // a lit card, an unlit one, then a lit box, each must come out as its own kind.
+    auto look = GameObject::Create("Look")->AddComponent<RenderSettings>();
+    look->fog = false;
+    look->ambientColor = look->groundColor = {0.2f, 0.2f, 0.2f, 1};
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform().setEulerAngles({48, -35, 0});
+    sun->AddComponent<Light>()->intensity = 0.3f;
+    auto flat = std::make_shared<Material>();
+    flat->shader = ShaderKind::Unlit;
+    flat->color = Color::fromHex(0x808080);
+    Assets::put<Material>("flat grey", flat);
+    GameObject* co = GameObject::Create("cam");
+    co->transform().setPosition({0, 0, -1.2f});
+    auto* cam = co->AddComponent<Camera>();
+    cam->fieldOfView = 60;
+    prop("Lit card", "quad", {-0.45f, 0, 0}, {"#808080"}, {0.4f, 0.4f, 0.4f});
+    prop("Unlit card", "quad", {0, 0, 0.3f}, {"flat grey"}, {0.4f, 0.4f, 0.4f});
+    prop("Lit box", "box", {0.55f, 0, 0.6f}, {"#808080"}, {0.4f, 0.4f, 0.4f});
+    ui.cmds.clear();
+    for (int frame = 0; frame < 2; ++frame) {  // the second frame starts from the first one's uniforms
+        frameAndRead("unlit_between_lit.png");
+        EXPECT_TRUE(near(atWorld(cam, {0, 0, 0.3f}), flat->color, 2)) << "the unlit card: its colour, whatever the sun";
+        for (Vec3 lit : {Vec3{-0.45f, 0, 0}, Vec3{0.55f, 0, 0.4f}}) {
+            Px p = atWorld(cam, lit);
+            EXPECT_LT(p.g, 110) << "a lit surface in dim light, at x " << lit.x;
+            EXPECT_GT(p.g, 5) << "...yet lit, at x " << lit.x;
+        }
+    }
+}
+
 TEST_F(ScreenTest, KeysToggleFullscreenAndTheInspectorTakesItsClicks) {
     auto key = [](SDL_Keycode k, Uint16 mod = KMOD_NONE) {
         SDL_Event e{};

@@ -9,6 +9,7 @@
 #include "platform/render/frustum.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/render_settings.h"
 
 namespace rt {
@@ -33,7 +34,7 @@ constexpr float kHiddenBelow = 0.4f;  // pixels of radius under which a thing co
 // Lighting is worked out per vertex (sun, ambient, highlight, fog): on a software rasterizer
 // every instruction per pixel counts, and the faces here are flat or finely cut. Point lights
 // are per pixel (POINTS) on objects a point light reaches, the strongest there (the others per
-// vertex), and all per vertex (VERTEX_POINTS) on surfaces much larger than the light and on
+// vertex), and all per vertex (kVertexPoints) on surfaces much larger than the light and on
 // finely cut ones, floors above all, where per pixel would shade the screen.
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
@@ -56,12 +57,11 @@ uniform vec3 uAmbSky;
 uniform vec3 uAmbGround;
 uniform vec2 uFog;
 uniform float uSmooth;
-#if defined(VERTEX_POINTS) || defined(POINTS)
+uniform bool uUnlit;  // a surface that takes no light: its colour as it is, then fog
 uniform int uPointCount;
 uniform int uPixelCount;    // the first uPixelCount lights are added per pixel (POINTS)
 uniform vec4 uPointPos[8];  // xyz position, w 1 / range
 uniform vec4 uPointColor[8];
-#endif
 #ifdef TEXTURED
 out vec2 vUv;
 #endif
@@ -100,27 +100,25 @@ void main() {
 #endif
     vec3 toCam = uCamPos - w.xyz;
     float dist = length(toCam);
-#ifdef LIT
-    float d = dot(n, uSunDir);
-    // Partly wrapped diffuse keeps the shaded side readable instead of flat.
-    float diffuse = mix(max(d, 0.0), max((d + 0.35) / 1.35, 0.0), 0.35);
-    vLight = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5) + uSunColor * diffuse;
-    vec3 h = normalize(uSunDir + toCam / max(dist, 1e-4));
-    vec3 shine = uSunColor * (pow(max(dot(n, h), 0.0), mix(6.0, 90.0, uSmooth)) * uSmooth * 0.5 * step(0.0, d));
-#if defined(VERTEX_POINTS) || defined(POINTS)
-    for (int i = uPixelCount; i < uPointCount; ++i) {
-        vec3 L = uPointPos[i].xyz - w.xyz;
-        float d2 = max(dot(L, L), 1e-6), inv = inversesqrt(d2);
-        float att = clamp(1.0 - d2 * inv * uPointPos[i].w, 0.0, 1.0);
-        vLight += uPointColor[i].rgb * (max(dot(n, L), 0.0) * inv * att * att);
-    }
-#endif
-    // Soft shoulder: strong light saturates gently instead of clipping colours to white.
-    vLight = vLight / (1.0 + max(vec3(0.0), vLight - 1.0) * 0.5);
-#else
-    vLight = vec3(1.0);
     vec3 shine = vec3(0.0);
-#endif
+    if (uUnlit) {
+        vLight = vec3(1.0);
+    } else {
+        float d = dot(n, uSunDir);
+        // Partly wrapped diffuse keeps the shaded side readable instead of flat.
+        float diffuse = mix(max(d, 0.0), max((d + 0.35) / 1.35, 0.0), 0.35);
+        vLight = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5) + uSunColor * diffuse;
+        vec3 h = normalize(uSunDir + toCam / max(dist, 1e-4));
+        shine = uSunColor * (pow(max(dot(n, h), 0.0), mix(6.0, 90.0, uSmooth)) * uSmooth * 0.5 * step(0.0, d));
+        for (int i = uPixelCount; i < uPointCount; ++i) {
+            vec3 L = uPointPos[i].xyz - w.xyz;
+            float d2 = max(dot(L, L), 1e-6), inv = inversesqrt(d2);
+            float att = clamp(1.0 - d2 * inv * uPointPos[i].w, 0.0, 1.0);
+            vLight += uPointColor[i].rgb * (max(dot(n, L), 0.0) * inv * att * att);
+        }
+        // Soft shoulder: strong light saturates gently instead of clipping colours to white.
+        vLight = vLight / (1.0 + max(vec3(0.0), vLight - 1.0) * 0.5);
+    }
     float fog = clamp((dist - uFog.x) * uFog.y, 0.0, 1.0);
     vLight *= 1.0 - fog;
     vAdd = (shine + uEmission) * (1.0 - fog) + uFogColor * fog;
@@ -137,8 +135,11 @@ void main() {
 }
 )";
 
-// Compiled in variants (LIT, TEXTURED, CUTOUT, POINTS defined or not): a uniform branch still
-// costs both sides on a software rasterizer, and discard alone turns off its early depth test.
+// Compiled in variants (TEXTURED, CUTOUT, POINTS defined or not): a uniform branch still costs
+// both sides on a software rasterizer, and discard alone turns off its early depth test. What
+// differs only per vertex (lit or not, point lights per vertex or none) is one program with a
+// branch or a loop there, where they cost little: each program the software rasterizer compiles
+// keeps about a megabyte.
 const char* kMeshFs = R"(
 #ifdef TEXTURED
 in vec2 vUv;
@@ -265,11 +266,9 @@ inline float luminance(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
 
 bool SceneDrawer::compile(int v, std::string& err) {
     std::string defs = "#version 330 core\n";
-    if (v & kLit) defs += "#define LIT 1\n";
     if (v & kTextured) defs += "#define TEXTURED 1\n";
     if (v & kCutout) defs += "#define CUTOUT 1\n";
     if (v & kPoints) defs += "#define POINTS 1\n#define PIXEL_LIGHTS " + std::to_string(kPixelLights) + "\n";
-    if (v & kVertexPoints) defs += "#define VERTEX_POINTS 1\n";
     std::string vs = defs + kMeshVs, fs = defs + kMeshFs;
     Program& p = programs_[v];
     p.id = glu::program(vs.c_str(), fs.c_str(), err);
@@ -291,12 +290,14 @@ bool SceneDrawer::compile(int v, std::string& err) {
     p.pixelCount = loc("uPixelCount");
     p.fogColor = loc("uFogColor");
     p.fog = loc("uFog");
+    p.unlit = loc("uUnlit");
+    p.unlitSet = -1;
     return true;
 }
 
 bool SceneDrawer::init(std::string& err) {
-    // The plain lit and unlit variants now, so a broken driver shows at start; the rest on first use.
-    if (!compile(kLit, err) || !compile(0, err)) return false;
+    // The plain program now, so a broken driver shows at start; the rest on first use.
+    if (!compile(kLit, err)) return false;
     skyProgram_ = glu::program(kSkyVs, kSkyFs, err);
     if (!skyProgram_) return false;
     auto loc = [&](const char* n) { return gl::GetUniformLocation(skyProgram_, n); };
@@ -305,7 +306,6 @@ bool SceneDrawer::init(std::string& err) {
     if (!blobProgram_) return false;
     b_ = {gl::GetUniformLocation(blobProgram_, "uViewProj"), gl::GetUniformLocation(blobProgram_, "uCamPos"),
           gl::GetUniformLocation(blobProgram_, "uFog"), gl::GetUniformLocation(blobProgram_, "uStrength")};
-    if (!particles_.init(err)) return false;
     blobs_.reserve(kDrawFloats * 1024);
     groups_.reserve(128);
     MeshBuilder dome("sky dome");
@@ -385,7 +385,11 @@ void SceneDrawer::prepareFrame(Camera& cam, const Mat4& vp, RenderStats& stats) 
     for (bool& b : programReady_) b = false;
 }
 
-SceneDrawer::Program& SceneDrawer::useProgram(int v) {
+SceneDrawer::Program& SceneDrawer::useProgram(int variant) {
+    // Unlit variants draw with the lit program, its light switched off; lit ones with per-vertex
+    // lamps or none with one program, given no lamps.
+    const bool unlit = !(variant & kLit);
+    int v = (variant | kLit) & ~kVertexPoints;
     if (!programs_[v].id && !programs_[v].failed) {
         std::string err;
         if (!compile(v, err)) {
@@ -393,12 +397,21 @@ SceneDrawer::Program& SceneDrawer::useProgram(int v) {
             Log::error("shader variant " + std::to_string(v) + ": " + err);
         }
     }
-    if (!programs_[v].id) v &= kLit;  // a variant the driver refused: the plain one, compiled at start
+    if (!programs_[v].id) v = kLit;  // a variant the driver refused: the plain one, compiled at start
     Program& p = programs_[v];
     gl::UseProgram(p.id);
-    if (programReady_[v]) return p;
-    // Frame-wide uniforms, set the first time a variant is used this frame.
+    if (p.unlitSet != int(unlit)) {
+        p.unlitSet = int(unlit);
+        gl::Uniform1i(p.unlit, unlit ? 1 : 0);
+    }
+    if (!programReady_[v]) setFrameUniforms(p);
     programReady_[v] = true;
+    if (!(variant & (kPoints | kVertexPoints))) setLamps(p, 0);
+    return p;
+}
+
+void SceneDrawer::setFrameUniforms(Program& p) {
+    // Frame-wide uniforms, set the first time a program is used this frame.
     gl::UniformMatrix4fv(p.viewProj, 1, GL_FALSE, viewProj_.m);
     gl::Uniform3f(p.camPos, camPos_.x, camPos_.y, camPos_.z);
     gl::Uniform3f(p.sunDir, sunDir_.x, sunDir_.y, sunDir_.z);
@@ -411,7 +424,6 @@ SceneDrawer::Program& SceneDrawer::useProgram(int v) {
     gl::Uniform2f(p.fog, look_.fog ? look_.fogStart : 1e30f, look_.fog ? 1.0f / fogSpan : 0.0f);
     gl::Uniform1i(p.tex, 0);
     p.lamps = -1;
-    return p;
 }
 
 void SceneDrawer::setLamps(Program& p, uint16_t lamps) {
@@ -685,7 +697,18 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
         gl::DepthMask(GL_TRUE);
         gl::Disable(GL_BLEND);
     }
-    particles_.draw(viewProj_, cam->transform().right(), cam->transform().up(), stats.drawCalls);
+    // The particle program is made when the first particle shows: most scenes never have one,
+    // and a program kept by the software rasterizer costs about a megabyte.
+    if (particlesReady_ == 0) {
+        bool any = false;
+        for (const ParticleSystem* ps : ParticleSystem::enabledSystems()) any = any || ps->particleCount() > 0;
+        if (any) {
+            std::string err;
+            particlesReady_ = particles_.init(err) ? 1 : -1;
+            if (particlesReady_ < 0) Log::error("particles are not drawn: " + err);
+        }
+    }
+    if (particlesReady_ > 0) particles_.draw(viewProj_, cam->transform().right(), cam->transform().up(), stats.drawCalls);
     gl::Enable(GL_CULL_FACE);
     gl::BindVertexArray(0);
 }

@@ -44,8 +44,9 @@ private:
     struct Program {
         GLuint id = 0;
         GLint viewProj, camPos, uvXform, emission, smooth, tex, sunDir, sunColor, ambSky, ambGround, pointCount,
-            pointPos, pointColor, pixelCount, fogColor, fog;
-        int lamps = -1;  // the light set uploaded this frame
+            pointPos, pointColor, pixelCount, fogColor, fog, unlit;
+        int lamps = -1;     // the light set uploaded this frame
+        int unlitSet = -1;  // uUnlit as last set (lit and unlit variants share a program)
         bool failed = false;
     };
     static int variantOf(const Material& m, bool textured, bool lamps, bool large);
@@ -56,6 +57,7 @@ private:
     bool compile(int variant, std::string& err);
     void prepareFrame(Camera& cam, const Mat4& viewProjection, RenderStats& stats);
     Program& useProgram(int variant);
+    void setFrameUniforms(Program& p);
     void setLamps(Program& p, uint16_t lamps);
     void drawSky(Camera& cam);
     void addBlob(Vec3 boxMin, Vec3 boxMax, float scale, float strength);
@@ -65,6 +67,7 @@ private:
     void pointInstances(uint32_t instance);  // the per-instance attributes of the bound mesh from this one on
 
     ParticleDrawer particles_;
+    int particlesReady_ = 0;  // its program: 0 not made yet, 1 made, -1 refused by the driver
     Program programs_[kVariants];
     bool programReady_[kVariants] = {};
     GLuint skyProgram_ = 0, blobProgram_ = 0;
