@@ -1,9 +1,13 @@
-// SDL2_mixer backend: clips become mixer chunks in the device format on first use.
+// SDL audio backend: our own mixer in the device's callback. Clips at the device rate play from
+// their own samples (mono or stereo); others are converted once to stereo at the device rate.
+// The mixer is ours rather than SDL2_mixer's: that library brings a score of decoders and their
+// dependencies (soundfonts, tracker modules, MP3, FLAC, Opus, glib ...), about 3 MB resident in
+// the game, none of which a synthesised clip needs.
 #include "platform/audio/sdl_audio_backend.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -16,89 +20,158 @@
 namespace rt {
 namespace {
 
-constexpr int kChannels = 32;  // mixer channels: 0 for music, 1..31 for effects
+constexpr int kChannels = 32;  // voices: 0 for music, 1..31 for effects
 constexpr int kMusicChannel = 0;
-constexpr int kEffectGroup = 1;
 constexpr int kChannelBits = 5;  // a voice id is (serial << 5) | channel
+constexpr int kRate = 44100;     // frames per second of the device, as the synthesiser makes clips
 constexpr int kBufferFrames = 1024;  // about 23 ms of latency at 44.1 kHz
-
-bool tryOpen() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-    return true;
-}
-
-void applyLevel(int ch, float volume, float pan) {
-    Mix_Volume(ch, int(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
-    pan = std::clamp(pan, -1.0f, 1.0f);
-    // Balance: the far side fades, the near side stays full; 255/255 removes the effect.
-    Uint8 left = Uint8(pan > 0 ? 255 * (1 - pan) : 255);
-    Uint8 right = Uint8(pan < 0 ? 255 * (1 + pan) : 255);
-    Mix_SetPanning(ch, left, right);
-}
 
 }  // namespace
 
 struct SdlAudioBackend::Impl {
     struct Chunk {
         std::shared_ptr<AudioClip> clip;  // held so the key address cannot be reused
-        std::vector<Uint8> data;          // the converted copy (empty when the clip is in the device format); the chunk only points at it
-        Mix_Chunk* chunk = nullptr;
+        std::vector<int16_t> data;        // the converted copy (empty when the clip plays from its own samples)
+        const int16_t* pcm = nullptr;
+        size_t frames = 0;
+        int channels = 1;  // 1 or 2
+    };
+    struct Voice {
+        const Chunk* chunk = nullptr;  // null: the channel is free
+        size_t pos = 0;                // next frame
+        float left = 0, right = 0;     // gains
+        bool loop = false, paused = false;
+        VoiceId id = 0;
+        uint64_t started = 0;  // order of starts: the oldest effect gives way
     };
     bool open = false, fallback = false;
-    int freq = 0, channels = 0;
-    Uint16 format = 0;
+    SDL_AudioDeviceID device = 0;
     std::unordered_map<const AudioClip*, Chunk> chunks;
-    std::array<VoiceId, kChannels> voiceOn{};
+    std::array<Voice, kChannels> voices{};
     uint32_t serial = 0;
+    uint64_t starts = 0;
+    std::vector<float> mix;  // one callback's frames, both channels
+    PostMix tap = nullptr;
+    void* tapUser = nullptr;
 
-    Mix_Chunk* chunkFor(const std::shared_ptr<AudioClip>& clip) {
-        auto it = chunks.find(clip.get());
-        if (it != chunks.end()) return it->second.chunk;
-        if (clip->samples.empty() || clip->channels < 1) return nullptr;
-        SDL_AudioCVT cvt;
-        int r = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(clip->channels), clip->frequency, format, Uint8(channels), freq);
-        if (r < 0) {
-            Log::error("audio: cannot convert clip '" + clip->name + "': " + SDL_GetError());
-            return nullptr;
+    // The device's thread; SDL holds the device lock while it runs.
+    static void callback(void* user, Uint8* stream, int len) {
+        auto& m = *static_cast<Impl*>(user);
+        auto* out = reinterpret_cast<int16_t*>(stream);
+        const size_t samples = size_t(len) / sizeof(int16_t), frames = samples / 2;
+        if (m.mix.size() < samples) {  // only if the device asks for more than it said it would
+            std::memset(stream, 0, size_t(len));
+            return;
         }
+        std::fill(m.mix.begin(), m.mix.begin() + long(samples), 0.0f);
+        for (Voice& v : m.voices) {
+            if (!v.chunk || v.paused) continue;
+            const Chunk& c = *v.chunk;
+            for (size_t f = 0; f < frames;) {
+                if (v.pos >= c.frames) {
+                    if (!v.loop || !c.frames) {
+                        v.chunk = nullptr;  // ended: the channel is free again
+                        break;
+                    }
+                    v.pos = 0;
+                }
+                const size_t n = std::min(frames - f, c.frames - v.pos);
+                float* o = &m.mix[f * 2];
+                if (c.channels == 2) {
+                    const int16_t* s = c.pcm + v.pos * 2;
+                    for (size_t i = 0; i < n; ++i) {
+                        o[i * 2] += float(s[i * 2]) * v.left;
+                        o[i * 2 + 1] += float(s[i * 2 + 1]) * v.right;
+                    }
+                } else {
+                    const int16_t* s = c.pcm + v.pos;
+                    for (size_t i = 0; i < n; ++i) {
+                        o[i * 2] += float(s[i]) * v.left;
+                        o[i * 2 + 1] += float(s[i]) * v.right;
+                    }
+                }
+                f += n;
+                v.pos += n;
+            }
+        }
+        for (size_t i = 0; i < samples; ++i) out[i] = int16_t(std::clamp(m.mix[i], -32768.0f, 32767.0f));
+        if (m.tap) m.tap(m.tapUser, out, int(samples));
+    }
+
+    const Chunk* chunkFor(const std::shared_ptr<AudioClip>& clip) {
+        auto it = chunks.find(clip.get());
+        if (it != chunks.end()) return &it->second;
+        if (clip->samples.empty() || clip->channels < 1) return nullptr;
         Chunk c;
         c.clip = clip;
-        size_t bytes = clip->samples.size() * sizeof(int16_t);
-        // A clip already in the device format plays from its own samples (the chunk holds the
-        // clip, which never changes once loaded): no second copy of a 5 MB music loop.
-        Uint8* pcm = reinterpret_cast<Uint8*>(clip->samples.data());
-        if (r) {
-            c.data.resize(bytes * size_t(cvt.len_mult));
+        if (clip->frequency == kRate && clip->channels <= 2) {
+            // At the device rate a clip plays from its own samples (the chunk holds the clip, which
+            // never changes once loaded): no second copy of a 5 MB music loop, nor of a mono effect.
+            c.pcm = clip->samples.data();
+            c.channels = clip->channels;
+            c.frames = clip->frames();
+        } else {
+            SDL_AudioCVT cvt;
+            if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(clip->channels), clip->frequency, AUDIO_S16SYS, 2, kRate) < 0) {
+                Log::error("audio: cannot convert clip '" + clip->name + "': " + SDL_GetError());
+                return nullptr;
+            }
+            const size_t bytes = clip->samples.size() * sizeof(int16_t);
+            c.data.resize((bytes * size_t(cvt.len_mult) + 1) / 2);
             std::memcpy(c.data.data(), clip->samples.data(), bytes);
-            cvt.buf = c.data.data();
+            cvt.buf = reinterpret_cast<Uint8*>(c.data.data());
             cvt.len = int(bytes);
             if (SDL_ConvertAudio(&cvt) != 0) {
                 Log::error("audio: cannot convert clip '" + clip->name + "': " + SDL_GetError());
                 return nullptr;
             }
-            c.data.resize(size_t(cvt.len_cvt));
+            c.data.resize(size_t(cvt.len_cvt) / sizeof(int16_t));
             c.data.shrink_to_fit();  // the conversion needed len_mult times the room; it keeps len_cvt
-            pcm = c.data.data();
-            bytes = c.data.size();
+            c.pcm = c.data.data();
+            c.channels = 2;
+            c.frames = c.data.size() / 2;
         }
-        c.chunk = Mix_QuickLoad_RAW(pcm, Uint32(bytes));
-        if (!c.chunk) {
-            Log::error("audio: cannot make a mixer chunk for '" + clip->name + "': " + Mix_GetError());
-            return nullptr;
-        }
-        return chunks.emplace(clip.get(), std::move(c)).first->second.chunk;
+        return &chunks.emplace(clip.get(), std::move(c)).first->second;
     }
 
     int channelOf(VoiceId v) const {
         if (!open || !v) return -1;
         int ch = int(v & ((1u << kChannelBits) - 1));
-        return voiceOn[size_t(ch)] == v ? ch : -1;
+        return voices[size_t(ch)].chunk && voices[size_t(ch)].id == v ? ch : -1;
+    }
+
+    bool tryOpen() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        SDL_AudioSpec want{}, have{};
+        want.freq = kRate;
+        want.format = AUDIO_S16SYS;
+        want.channels = 2;
+        want.samples = kBufferFrames;
+        want.callback = &Impl::callback;
+        want.userdata = this;
+        // No changes allowed: SDL converts to what the hardware takes, the callback always sees this.
+        device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (!device) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
+        mix.assign(size_t(std::max<int>(have.samples, kBufferFrames)) * 2, 0.0f);
+        return true;
     }
 };
+
+namespace {
+
+// Balance: the far side fades, the near side stays full.
+void setLevel(SdlAudioBackend::Impl& m, int ch, float volume, float pan) {
+    volume = std::clamp(volume, 0.0f, 1.0f);
+    pan = std::clamp(pan, -1.0f, 1.0f);
+    auto& v = m.voices[size_t(ch)];
+    v.left = volume * (pan > 0 ? 1 - pan : 1);
+    v.right = volume * (pan < 0 ? 1 + pan : 1);
+}
+
+}  // namespace
 
 SdlAudioBackend::SdlAudioBackend() : impl_(std::make_unique<Impl>()) {}
 SdlAudioBackend::~SdlAudioBackend() { close(); }
@@ -106,11 +179,11 @@ SdlAudioBackend::~SdlAudioBackend() { close(); }
 bool SdlAudioBackend::open() {
     Impl& m = *impl_;
     if (m.open) return true;
-    if (!tryOpen()) {
+    if (!m.tryOpen()) {
         std::string why = SDL_GetError();
         // The hint must override: an SDL_AUDIODRIVER variable would win over a normal one.
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        if (!tryOpen()) {
+        if (!m.tryOpen()) {
             Log::error(std::string("audio: cannot open even the silent driver: ") + SDL_GetError());
             SDL_ResetHint(SDL_HINT_AUDIODRIVER);
             return false;
@@ -118,12 +191,9 @@ bool SdlAudioBackend::open() {
         m.fallback = true;
         Log::info("audio: no sound device (" + why + "), running silent");
     }
-    Mix_QuerySpec(&m.freq, &m.format, &m.channels);
-    Mix_AllocateChannels(kChannels);
-    Mix_ReserveChannels(1);  // Mix_PlayChannel(-1) never takes the music channel
-    Mix_GroupChannels(1, kChannels - 1, kEffectGroup);
-    m.voiceOn.fill(0);
+    m.voices.fill({});
     m.open = true;
+    SDL_PauseAudioDevice(m.device, 0);
     return true;
 }
 
@@ -131,70 +201,93 @@ void SdlAudioBackend::close() {
     Impl& m = *impl_;
     if (!m.open) return;
     if (&Audio::backend() == this) Audio::setBackend(nullptr);
-    Mix_HaltChannel(-1);
-    for (auto& [clip, c] : m.chunks) Mix_FreeChunk(c.chunk);  // the data is ours, freed with the map
+    SDL_CloseAudioDevice(m.device);  // the callback has run for the last time when this returns
+    m.device = 0;
+    m.voices.fill({});
     m.chunks.clear();
-    Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (m.fallback) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     m.open = m.fallback = false;
-    m.voiceOn.fill(0);
 }
 
 bool SdlAudioBackend::isOpen() const { return impl_->open; }
 
 size_t SdlAudioBackend::copiedBytes() const {
     size_t n = 0;
-    for (const auto& [clip, c] : impl_->chunks) n += c.data.size();
+    for (const auto& [clip, c] : impl_->chunks) n += c.data.size() * sizeof(int16_t);
     return n;
 }
 bool SdlAudioBackend::silentFallback() const { return impl_->fallback; }
 
+void SdlAudioBackend::setPostMix(PostMix fn, void* user) {
+    Impl& m = *impl_;
+    if (m.device) SDL_LockAudioDevice(m.device);
+    m.tap = fn;
+    m.tapUser = user;
+    if (m.device) SDL_UnlockAudioDevice(m.device);
+}
+
 bool SdlAudioBackend::voicePlaying(VoiceId v) const {
-    int ch = impl_->channelOf(v);
-    return ch >= 0 && Mix_Playing(ch);
+    const Impl& m = *impl_;
+    if (!m.open) return false;
+    SDL_LockAudioDevice(m.device);
+    const bool on = m.channelOf(v) >= 0;
+    SDL_UnlockAudioDevice(m.device);
+    return on;
 }
 
 VoiceId SdlAudioBackend::play(const std::shared_ptr<AudioClip>& clip, float volume, float pan, bool loop) {
     Impl& m = *impl_;
     if (!m.open || !clip) return 0;
-    Mix_Chunk* chunk = m.chunkFor(clip);
+    const Impl::Chunk* chunk = m.chunkFor(clip);
     if (!chunk) return 0;
-    int ch = kMusicChannel;
+    SDL_LockAudioDevice(m.device);
+    int ch = kMusicChannel;  // one music at a time: a new one takes the channel
     if (!clip->music) {
-        ch = Mix_GroupAvailable(kEffectGroup);
-        if (ch < 0) ch = Mix_GroupOldest(kEffectGroup);  // all busy: the oldest sound gives way
-        if (ch < 0) return 0;
-    }
-    Mix_HaltChannel(ch);
-    applyLevel(ch, volume, pan);  // before it starts, so no buffer plays at the old level
-    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
-        Log::warning(std::string("audio: cannot play '") + clip->name + "': " + Mix_GetError());
-        return 0;
+        ch = -1;
+        for (int i = 1; i < kChannels && ch < 0; ++i)
+            if (!m.voices[size_t(i)].chunk) ch = i;
+        if (ch < 0) {  // all busy: the oldest sound gives way
+            ch = 1;
+            for (int i = 2; i < kChannels; ++i)
+                if (m.voices[size_t(i)].started < m.voices[size_t(ch)].started) ch = i;
+        }
     }
     if (++m.serial >= (1u << (32 - kChannelBits))) m.serial = 1;
-    VoiceId v = (VoiceId(m.serial) << kChannelBits) | VoiceId(ch);
-    m.voiceOn[size_t(ch)] = v;
-    return v;
+    const VoiceId id = (VoiceId(m.serial) << kChannelBits) | VoiceId(ch);
+    Impl::Voice& v = m.voices[size_t(ch)];
+    v = {};
+    v.chunk = chunk;
+    v.loop = loop;
+    v.id = id;
+    v.started = ++m.starts;
+    setLevel(m, ch, volume, pan);  // before it starts, so no buffer plays at another level
+    SDL_UnlockAudioDevice(m.device);
+    return id;
 }
 
-void SdlAudioBackend::stop(VoiceId v) {
-    int ch = impl_->channelOf(v);
-    if (ch < 0) return;
-    Mix_HaltChannel(ch);
-    impl_->voiceOn[size_t(ch)] = 0;
+void SdlAudioBackend::stop(VoiceId id) {
+    Impl& m = *impl_;
+    if (!m.open) return;
+    SDL_LockAudioDevice(m.device);
+    if (int ch = m.channelOf(id); ch >= 0) m.voices[size_t(ch)] = {};
+    SDL_UnlockAudioDevice(m.device);
 }
 
-void SdlAudioBackend::setPaused(VoiceId v, bool paused) {
-    int ch = impl_->channelOf(v);
-    if (ch < 0) return;
-    if (paused) Mix_Pause(ch);
-    else Mix_Resume(ch);
+void SdlAudioBackend::setPaused(VoiceId id, bool paused) {
+    Impl& m = *impl_;
+    if (!m.open) return;
+    SDL_LockAudioDevice(m.device);
+    if (int ch = m.channelOf(id); ch >= 0) m.voices[size_t(ch)].paused = paused;
+    SDL_UnlockAudioDevice(m.device);
 }
 
-void SdlAudioBackend::setVolume(VoiceId v, float volume, float pan) {
-    int ch = impl_->channelOf(v);
-    if (ch >= 0) applyLevel(ch, volume, pan);
+void SdlAudioBackend::setVolume(VoiceId id, float volume, float pan) {
+    Impl& m = *impl_;
+    if (!m.open) return;
+    SDL_LockAudioDevice(m.device);
+    if (int ch = m.channelOf(id); ch >= 0) setLevel(m, ch, volume, pan);
+    SDL_UnlockAudioDevice(m.device);
 }
 
 }  // namespace rt

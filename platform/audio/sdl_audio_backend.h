@@ -1,10 +1,11 @@
-// Plays voices through SDL2_mixer: channel 0 is kept for music (one loop at a time),
-// the other 31 serve sources and one-shots, the oldest cut when all are busy.
+// Plays voices through SDL's audio device, mixed by us: channel 0 is kept for music (one loop
+// at a time), the other 31 serve sources and one-shots, the oldest cut when all are busy.
 // Without a sound device it falls back to SDL's silent "dummy" driver, so the mixer
 // still runs and voices still end on time. No SDL header leaks out of this file.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "platform/audio/audio_backend.h"
@@ -26,6 +27,10 @@ public:
     // Bytes of the converted copies kept for the mixer; a clip already in the device format
     // (44.1 kHz, 16-bit, stereo, as the synthesiser makes music) is played from its own samples.
     size_t copiedBytes() const;
+    // What the device is given after each mix, interleaved stereo 16-bit (tests listen here);
+    // called on the device's thread. Null stops it.
+    using PostMix = void (*)(void* user, const int16_t* samples, int count);
+    void setPostMix(PostMix fn, void* user);
 
     VoiceId play(const std::shared_ptr<AudioClip>& clip, float volume, float pan, bool loop) override;
     void stop(VoiceId v) override;

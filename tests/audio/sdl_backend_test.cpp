@@ -1,9 +1,8 @@
-// The SDL2_mixer backend on SDL's dummy driver (no sound card needed): opening, the
+// The SDL audio backend and its mixer on SDL's dummy driver (no sound card needed): opening, the
 // fallback when there is no device, voices ending on the mixer's clock, the music channel.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <chrono>
@@ -139,17 +138,15 @@ TEST_F(SdlAudio, AClipInTheDeviceFormatPlaysFromItsOwnSamples) {
         std::mutex m;
         std::vector<int16_t> heard;
     } tap;
-    Mix_SetPostMix([](void* u, Uint8* stream, int len) {
+    sdl.setPostMix([](void* u, const int16_t* s16, int count) {
         auto* t = static_cast<Tap*>(u);
         std::lock_guard lock(t->m);
-        const auto* s16 = reinterpret_cast<const int16_t*>(stream);
-        if (t->heard.size() < 44100) t->heard.insert(t->heard.end(), s16, s16 + len / 2);
+        if (t->heard.size() < 44100) t->heard.insert(t->heard.end(), s16, s16 + count);
     }, &tap);
     VoiceId v = sdl.play(stereo, 1, 0, false);
     ASSERT_NE(v, 0u);
     EXPECT_EQ(sdl.copiedBytes(), 0u);
     EXPECT_TRUE(waitUntil([&] { std::lock_guard lock(tap.m); return tap.heard.size() >= 44100; }, 3000));
-    Mix_SetPostMix(nullptr, nullptr);
     {
         std::lock_guard lock(tap.m);
         auto first = std::find_if(tap.heard.begin(), tap.heard.end(), [](int16_t x) { return x != 0; });
@@ -157,6 +154,29 @@ TEST_F(SdlAudio, AClipInTheDeviceFormatPlaysFromItsOwnSamples) {
         ASSERT_GT(n, 1000u) << "the clip was heard";
         EXPECT_TRUE(std::equal(tap.heard.begin() + long(at), tap.heard.begin() + long(at + n), stereo->samples.begin()));
     }
+    // A mono clip at the device rate plays from its own samples too, levelled and panned on
+    // the way out: half volume, panned half left, the right side fades to a quarter.
+    auto mono44 = std::make_shared<AudioClip>();
+    mono44->name = "mono";
+    mono44->samples.assign(44100, 4000);
+    sdl.stop(v);  // from here on the device hears only the mono clip
+    {
+        std::lock_guard lock(tap.m);
+        tap.heard.clear();
+    }
+    ASSERT_NE(sdl.play(mono44, 0.5f, -0.5f, false), 0u);
+    EXPECT_EQ(sdl.copiedBytes(), 0u);
+    auto firstSound = [&] { return std::find_if(tap.heard.begin(), tap.heard.end(), [](int16_t x) { return x != 0; }); };
+    EXPECT_TRUE(waitUntil([&] { std::lock_guard lock(tap.m); return firstSound() + 1 < tap.heard.end(); }, 3000));
+    {
+        std::lock_guard lock(tap.m);
+        auto at = firstSound();
+        ASSERT_TRUE(at + 1 < tap.heard.end()) << "the mono clip was heard";
+        EXPECT_EQ((at - tap.heard.begin()) % 2, 0) << "the near side, left, first";
+        EXPECT_EQ(at[0], 2000) << "the near side at half volume";
+        EXPECT_EQ(at[1], 1000) << "the far side at half of that";
+    }
+    sdl.setPostMix(nullptr, nullptr);
     // A clip in another format is converted once and the copy kept at its converted size.
     auto mono = tone("converted", 1);  // 22.05 kHz mono: twice the rate and twice the channels
     ASSERT_NE(sdl.play(mono, 1, 0, false), 0u);
