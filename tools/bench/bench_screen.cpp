@@ -125,8 +125,9 @@ int main(int argc, char** argv) {
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     const RenderStats& st = renderer.stats();
-    std::printf("bench_screen: Scene 6, mission %d, %dx%d, %d frames, %d raster threads\n", mission, window.width(), window.height(), frames,
-                std::atoi(getenv("LP_NUM_THREADS") ? getenv("LP_NUM_THREADS") : "0"));
+    std::printf("bench_screen: Scene 6, mission %d, %dx%d, %d frames, %d raster threads, frames finished %s\n", mission, window.width(),
+                window.height(), frames, std::atoi(getenv("LP_NUM_THREADS") ? getenv("LP_NUM_THREADS") : "0"),
+                window.softwarePresent() ? "on the CPU" : "by the GL");
     std::printf("  drawn %d, culled %d, draw calls %d, triangles %d, ui commands %d (painted in %d of %d frames)\n", st.visible,
                 st.culled, st.drawCalls, st.triangles, st.uiCommands, uiPainted, frames);
     auto cpu = [](const rusage& r) {
