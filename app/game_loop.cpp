@@ -209,7 +209,9 @@ void GameLoop::releasePressedKeys() {
 int GameLoop::run() {
 #ifdef RT_HAVE_RENDER_GL
     if (win_) {
-        // Real frame times, capped so a stall does not become one huge step.
+        // Real frame times, capped so a stall does not become one huge step; no more frames than
+        // the display shows (the rest of a frame's time is slept: a software GL finishing frames
+        // itself has no swap to wait on, and a GPU without vsync would run as fast as it can).
         using clock = std::chrono::steady_clock;
         while (!Engine::quitRequested()) {
             auto now = clock::now();
@@ -217,6 +219,7 @@ int GameLoop::run() {
             win_->last = now;
             frame(dt);
             if (win_->paused) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            else std::this_thread::sleep_until(now + std::chrono::microseconds(1000000 / std::max(30, win_->window.refreshRate())));
         }
         return 0;
     }

@@ -213,6 +213,13 @@ void Window::setFullscreen(bool on) {
     refreshSize();
 }
 
+int Window::refreshRate() const {
+    SDL_DisplayMode mode{};
+    const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : -1;
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 60;
+    return mode.refresh_rate;
+}
+
 void Window::setSize(int w, int h) {
     if (!window_ || w <= 0 || h <= 0) return;
     if (fullscreen_) setFullscreen(false);

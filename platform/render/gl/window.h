@@ -69,6 +69,8 @@ public:
     void toggleFullscreen() { setFullscreen(!fullscreen_); }
     // Resizes the window (and the drawable) to width x height pixels.
     void setSize(int width, int height);
+    // The refresh rate of the display the window is on, frames per second; 60 when unknown.
+    int refreshRate() const;
     int width() const { return width_; }    // drawable pixels
     int height() const { return height_; }
 
