@@ -103,9 +103,20 @@
 #include "platform/core/assets.h"
 #include "platform/core/log.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace rt::app {
 
 void installSystems() {
+#ifdef __GLIBC__
+    // Blocks of 128 KB and more are mapped on their own and handed back when freed. glibc
+    // raises that bound after each large free (the glyph atlas build, the music synthesis, a
+    // window's first targets), after which such blocks stay in the heap for good: about 2 MB
+    // more resident through play for nothing (frames allocate nothing).
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     // Frame order among services: input first (edges of this frame), then physics,
     // navigation, animation and sound, as the engine calls their steps.
 #ifdef RT_HAVE_INPUT

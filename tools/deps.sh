@@ -2,7 +2,7 @@
 # Installs the Debian packages the game and its tests need, when any is missing.
 # Usage: tools/deps.sh game|test. As root it runs apt-get; otherwise it prints the line to run.
 set -euo pipefail
-game_pkgs=(cmake g++ pkg-config libsdl2-dev libsdl2-mixer-dev libglew-dev libbullet-dev librecast-dev
+game_pkgs=(cmake g++ pkg-config libsdl2-dev libglew-dev libbullet-dev librecast-dev
   libimgui-dev libsqlite3-dev libcurl4-openssl-dev libgif-dev libpng-dev libstb-dev libssl-dev
   nlohmann-json3-dev fonts-wqy-microhei libgl1-mesa-dri libegl1 libegl-mesa0)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev libmcrypt-dev xvfb xauth mesa-utils python3)
