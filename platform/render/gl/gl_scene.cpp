@@ -328,6 +328,10 @@ bool SceneDrawer::init(std::string& err) {
         else b.cylinder(0.5f, 2.0f, 12), t.cylinder(0.5f, 2.0f, 8);
         if (const Mesh* full = MeshLibrary::get(name)) coarse_.push_back({full, b.finish(), t.finish(), name[1] == 'p'});
     }
+    plane_ = MeshLibrary::get("plane");
+    MeshBuilder fp("plane (fine)");
+    fp.plane(10, 10, kFinePlaneCells);
+    finePlane_ = fp.finish();
     gl::GenBuffers(1, &instanceVbo_);
     gl::GenVertexArrays(1, &emptyVao_);
     instances_.reserve(kInstanceFloats * 2048);
@@ -590,6 +594,14 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
                 large |= span > 6 * p[3];
                 fine &= edge * kVertexLightEdge <= p[3];
             }
+        }
+        if (lamps && !fine && floor && mesh == plane_ && plane_) {
+            // The finer plane spans the same square: its edges are the usual ones' fraction.
+            const float fineEdge = edge * glu::mesh(finePlane_).edge.x / std::max(1e-6f, e.x);
+            bool allFine = true;
+            for (int i = 0; i < pointCount_; ++i)
+                if (lamps & (1u << i)) allFine &= fineEdge * kVertexLightEdge <= pointPos_[i * 4 + 3];
+            if (allFine) mesh = &finePlane_, fine = true;
         }
         large |= fine && lamps;
         if (lamps && !large)

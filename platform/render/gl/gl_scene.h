@@ -90,6 +90,11 @@ private:
         bool sphere;  // else round about y only (capsule, cylinder)
     };
     std::vector<Coarse> coarse_;
+    // The plane cut finer, for large floors whose point lights are too near for its usual cells
+    // to carry their light per vertex: per pixel such a floor would shade much of the screen.
+    const Mesh* plane_ = nullptr;
+    Mesh finePlane_;
+    static constexpr int kFinePlaneCells = 24;
     GLuint instanceVbo_ = 0, emptyVao_ = 0;
     size_t instanceCapacity_ = 0;   // bytes allocated in instanceVbo_
     std::vector<float> instances_;  // 25 floats each: model matrix, normal matrix
