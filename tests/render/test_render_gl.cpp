@@ -356,6 +356,46 @@ TEST_F(ScreenTest, RoundThingsFarAwayTakeFewerTriangles) {
     EXPECT_EQ(renderer->stats().culled, 1);
 }
 
+// A large floor whose lamp is too near for the plane's cells is lit per vertex on a plane cut
+// finer: its pool of light is the one a floor lit per pixel shows (a thin box floor here).
+TEST_F(ScreenTest, LargeFloorsNearALampShowItsLightAsPerPixel) {
+    // Light kept under full white: past it the light worked out per vertex is eased off, per pixel not.
+    GameObject::Create("Sun")->AddComponent<Light>()->intensity = 0.2f;
+    GameObject* lamp = GameObject::Create("Lamp");
+    lamp->transform().setPosition({0, 2, 8});
+    auto* pl = lamp->AddComponent<Light>();
+    pl->type = LightType::Point;
+    pl->color = Color::fromHex(0xffc080);
+    pl->intensity = 0.5f;
+    pl->range = 12;  // the plane's 3.3 m cells are too coarse for it, the finer plane's are not
+    GameObject* co = GameObject::Create("Main Camera");
+    co->tag = "MainCamera";
+    co->transform().setPosition({0, 7, -4});
+    co->transform().setRotation(Quat::lookRotation(Vec3{0, -7, 12}));
+    Camera* cam = co->AddComponent<Camera>();
+    ui.cmds.clear();
+    const Vec3 probes[] = {{0, 0, 8}, {-3, 0, 8}, {4, 0, 6}, {2, 0, 11}, {-5, 0, 12}, {6, 0, 4}, {0, 0, 19}};
+    auto sample = [&](std::vector<Px>& out) {
+        for (Vec3 w : probes) out.push_back(atWorld(cam, w));
+    };
+    MeshRenderer* plane = prop("Floor", "plane", {0, 0, 8}, {"#808080"}, {4, 1, 4});
+    frameAndRead("floor_plane.png");
+    EXPECT_GT(renderer->stats().triangles, 288) << "the finer plane";
+    std::vector<Px> vertexLit, pixelLit;
+    sample(vertexLit);
+    plane->gameObject().SetActive(false);
+    prop("Floor box", "box", {0, -0.005f, 8}, {"#808080"}, {40, 0.01f, 40});
+    frameAndRead("floor_box.png");
+    sample(pixelLit);
+    EXPECT_GT(pixelLit[0].r, pixelLit[6].r + 30) << "the lamp's pool shows";
+    for (size_t i = 0; i < vertexLit.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(vertexLit[i].r, pixelLit[i].r, 4);
+        EXPECT_NEAR(vertexLit[i].g, pixelLit[i].g, 4);
+        EXPECT_NEAR(vertexLit[i].b, pixelLit[i].b, 4);
+    }
+}
+
 TEST_F(ScreenTest, CullsWhatIsBehindAndSwitchesCameras) {
     Camera* cam = buildScene();
     ui.cmds.clear();
