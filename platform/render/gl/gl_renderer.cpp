@@ -257,7 +257,7 @@ struct UiLayer {
         }
     }
 
-    // Paints `dirty` (the frame's UI ended with render()) band by band and reads it back into
+    // Paints `dirty` (the frame's UI ended with UiPainter::end()) band by band and reads it back into
     // the squares, in the window's channel order.
     void paintBands(UiPainter& ui, bool bgr) {
         gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -600,12 +600,19 @@ void GlRenderer::render() {
     m.stats.uiCommands = int(m.list.cmds.size());
     m.ui.prepare(m.list);
     m.stats.atlasBuilds = m.ui.atlasBuilds();
-    auto paintUi = [&](const std::vector<UiRect>* regions) {
+    // Lays out the UI (with regions, only the commands meeting them) and draws it into the bound
+    // framebuffer, or with bands into the banded layer's squares, a band of rows at a time.
+    auto paintUi = [&](const std::vector<UiRect>* regions, bool bands) {
         m.ui.newFrame(w, h, frameMs / 1000.0f);
         m.ui.paint(m.list, regions ? &m.layer.boxes : nullptr, regions);
         if (m.inspectorOn) m.inspector.draw(m.stats, frameMs);
         count(1, true);
-        m.ui.render(w, h, regions);
+        if (bands) {
+            m.ui.end();
+            m.layer.paintBands(m.ui, m.window.pixelsBgr());
+        } else {
+            m.ui.render(w, h, regions);
+        }
         count(1, false);
         m.inspector.afterFrame();
     };
@@ -618,44 +625,28 @@ void GlRenderer::render() {
         if (!m.layer.resize(w, h, cpu)) return false;
         const bool whole = m.inspectorOn || !m.layer.changes(m.list, m.ui, m.stats.atlasBuilds);
         if (!whole && m.layer.dirty.empty()) return true;
-        if (cpu) {
-            if (whole) {
-                m.layer.hold(m.list, m.ui, m.stats.atlasBuilds);
-                m.layer.dirty.assign(1, UiRect{0, 0, float(w), float(h)});
-            }
-            m.layer.cover(m.inspectorOn);
-            m.layer.placeSquares();
-            m.ui.newFrame(w, h, frameMs / 1000.0f);
-            m.ui.paint(m.list, whole ? nullptr : &m.layer.boxes, whole ? nullptr : &m.layer.dirty);
-            if (m.inspectorOn) m.inspector.draw(m.stats, frameMs);
-            static const std::vector<UiRect> none;
-            m.ui.render(w, h, &none);  // ends the frame; painted band by band
-            count(1, true);
-            m.layer.paintBands(m.ui, m.window.pixelsBgr());
-            count(1, false);
-            m.inspector.afterFrame();
-            m.layer.valid = !m.inspectorOn;
-            m.stats.uiPainted = true;
-            lap(m.stats.uiMs);
-            return true;
-        }
-        gl::BindFramebuffer(GL_FRAMEBUFFER, m.layer.fbo);
-        gl::ClearColor(0, 0, 0, 0);
-        if (whole) {
-            gl::Disable(GL_SCISSOR_TEST);
-            gl::Clear(GL_COLOR_BUFFER_BIT);
-            m.layer.hold(m.list, m.ui, m.stats.atlasBuilds);
-        } else {
-            gl::Enable(GL_SCISSOR_TEST);
-            for (const UiRect& r : m.layer.dirty) {
-                gl::Scissor(GLint(r.x), GLint(float(h) - r.y - r.h), GLsizei(r.w), GLsizei(r.h));
-                gl::Clear(GL_COLOR_BUFFER_BIT);
-            }
-            gl::Disable(GL_SCISSOR_TEST);
-        }
-        paintUi(whole ? nullptr : &m.layer.dirty);
-        m.layer.valid = !m.inspectorOn;  // the inspector follows the pointer: painted every frame
+        if (whole) m.layer.hold(m.list, m.ui, m.stats.atlasBuilds);
         m.layer.cover(m.inspectorOn);
+        if (cpu) {  // the bands cleared and painted where they changed: all of them when whole
+            if (whole) m.layer.dirty.assign(1, UiRect{0, 0, float(w), float(h)});
+            m.layer.placeSquares();
+        } else {
+            gl::BindFramebuffer(GL_FRAMEBUFFER, m.layer.fbo);
+            gl::ClearColor(0, 0, 0, 0);
+            if (whole) {
+                gl::Disable(GL_SCISSOR_TEST);
+                gl::Clear(GL_COLOR_BUFFER_BIT);
+            } else {
+                gl::Enable(GL_SCISSOR_TEST);
+                for (const UiRect& r : m.layer.dirty) {
+                    gl::Scissor(GLint(r.x), GLint(float(h) - r.y - r.h), GLsizei(r.w), GLsizei(r.h));
+                    gl::Clear(GL_COLOR_BUFFER_BIT);
+                }
+                gl::Disable(GL_SCISSOR_TEST);
+            }
+        }
+        paintUi(whole ? nullptr : &m.layer.dirty, cpu);
+        m.layer.valid = !m.inspectorOn;  // the inspector follows the pointer: painted every frame
         m.stats.uiPainted = true;
         lap(m.stats.uiMs);
         return true;
@@ -686,7 +677,7 @@ void GlRenderer::render() {
             const bool layered = layerReady();
             gl::BindFramebuffer(GL_FRAMEBUFFER, m.window.framebuffer());
             if (!layered || !m.layer.blendOver()) {
-                paintUi(nullptr);
+                paintUi(nullptr, false);
                 m.stats.uiPainted = true;
             }
         }
@@ -703,7 +694,7 @@ void GlRenderer::render() {
     } else {
         gl::BindFramebuffer(GL_FRAMEBUFFER, m.window.framebuffer());
         m.target.upscale(w, h, nullptr);
-        paintUi(nullptr);
+        paintUi(nullptr, false);
         m.stats.uiPainted = true;
     }
     lap(m.stats.upscaleMs);

@@ -566,9 +566,11 @@ void UiPainter::paintText(ImDrawList& dl, const UiDrawCmd& c) {
 }
 
 void UiPainter::render(int width, int height, const std::vector<UiRect>* regions) {
-    ImGui::Render();
+    end();
     renderDrawData(ImGui::GetDrawData(), width, height, regions, 0, height);
 }
+
+void UiPainter::end() { ImGui::Render(); }
 
 void UiPainter::renderRows(int width, int height, int top, int rows, const std::vector<UiRect>& regions) {
     renderDrawData(ImGui::GetDrawData(), width, height, &regions, top, rows);

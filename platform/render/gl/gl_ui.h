@@ -35,7 +35,9 @@ public:
     // Ends the ImGui frame and draws it into the bound framebuffer; with regions (window pixels,
     // from the top left), only inside them: the rest of the framebuffer is left as it was.
     void render(int width, int height, const std::vector<UiRect>* regions = nullptr);
-    // Draws the frame render() ended once more, into a framebuffer that holds only the window
+    // Ends the ImGui frame without drawing it (render() ends it itself).
+    void end();
+    // Draws the frame end() or render() ended, into a framebuffer that holds only the window
     // rows [top, top + rows) (a band of the screen painted at a time).
     void renderRows(int width, int height, int top, int rows, const std::vector<UiRect>& regions);
 

@@ -13,6 +13,16 @@
 
 namespace rt {
 
+namespace {
+
+// The window pixel formats frames finished on the CPU write: 4 bytes, blue first (bgr) or red first.
+bool writable(Uint32 format, bool& bgr) {
+    bgr = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+    return bgr || format == SDL_PIXELFORMAT_BGR888 || format == SDL_PIXELFORMAT_ABGR8888;
+}
+
+}  // namespace
+
 Window::~Window() { close(); }
 
 bool Window::open(const WindowOptions& o, std::string& err) {
@@ -72,8 +82,7 @@ bool Window::open(const WindowOptions& o, std::string& err) {
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
         SDL_Surface* s = SDL_GetWindowSurface(window_);
         const Uint32 f = s ? s->format->format : 0;
-        pixelsBgr_ = f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888;
-        softPresent_ = pixelsBgr_ || f == SDL_PIXELFORMAT_BGR888 || f == SDL_PIXELFORMAT_ABGR8888;
+        softPresent_ = writable(f, pixelsBgr_);
         SDL_GL_MakeCurrent(window_, context_);
         if (!softPresent_)
             Log::info(std::string("frames go through the GL: no window pixels to write (") +
@@ -242,8 +251,8 @@ bool Window::lockPixels(Pixels& out) {
         return false;
     }
     const Uint32 f = s->format->format;
-    out = {static_cast<uint8_t*>(s->pixels), s->w, s->h, s->pitch, f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888};
-    if (out.bgr != pixelsBgr_) {  // what was made for this window's pixels would show wrong
+    out = {static_cast<uint8_t*>(s->pixels), s->w, s->h, s->pitch, true};
+    if (!writable(f, out.bgr) || out.bgr != pixelsBgr_) {  // what was made for this window's pixels would show wrong
         if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
         stopSoftwarePresent(std::string("their channel order changed to ") + SDL_GetPixelFormatName(f));
         return false;
@@ -270,7 +279,8 @@ bool Window::readPixels(Texture& out) {
     if (pixelsFrame_) {
         SDL_Surface* s = SDL_GetWindowSurface(window_);
         if (!s || s->w != width_ || s->h != height_ || (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0)) return false;
-        const bool bgr = s->format->format == SDL_PIXELFORMAT_RGB888 || s->format->format == SDL_PIXELFORMAT_ARGB8888;
+        bool bgr = true;
+        writable(s->format->format, bgr);
         out.width = s->w;
         out.height = s->h;
         out.rgba.resize(size_t(s->w) * size_t(s->h) * 4);
