@@ -49,8 +49,7 @@ static void schedule(Component* c, std::string_view method, float delay, float p
     call.target = c;
     call.handler = h;
     call.period = period;
-    call.pass = e.serving ? e.passNo : 0;
-    e.calls.push_back(call);
+    e.schedule(c, call);
 }
 
 void Component::Invoke(std::string_view method, float delay) { schedule(this, method, delay, -1); }
@@ -60,24 +59,28 @@ void Component::InvokeRepeating(std::string_view method, float firstDelay, float
 }
 
 void Component::CancelInvoke() {
-    std::erase_if(Engine::impl().calls, [this](const Engine::Impl::Call& c) { return c.target.get() == this; });
+    if (invokes_ == 0) return;
+    invokes_ = 0;
+    Engine::impl().eraseCalls([this](const Engine::Impl::Call& c) { return c.target.get() == this; });
 }
 
 void Component::CancelInvoke(std::string_view method) {
-    std::erase_if(Engine::impl().calls, [&](const Engine::Impl::Call& c) {
-        return c.target.get() == this && c.handler->name == method;
+    if (invokes_ == 0) return;
+    Engine::impl().eraseCalls([&](const Engine::Impl::Call& c) {
+        bool mine = c.target.get() == this && c.handler->name == method;
+        invokes_ -= mine;
+        return mine;
     });
 }
 
-bool Component::IsInvoking() const {
-    for (auto& c : Engine::impl().calls)
-        if (c.target.get() == this) return true;
-    return false;
-}
+bool Component::IsInvoking() const { return invokes_ > 0; }
 
 bool Component::IsInvoking(std::string_view method) const {
-    for (auto& c : Engine::impl().calls)
-        if (c.target.get() == this && c.handler->name == method) return true;
+    if (invokes_ == 0) return false;
+    Engine::Impl& e = Engine::impl();
+    for (auto* list : {&e.calls, &e.deferredCalls})
+        for (auto& c : *list)
+            if (c.target.get() == this && c.handler->name == method) return true;
     return false;
 }
 
@@ -105,18 +108,20 @@ SequenceId Component::StartSequence(std::string_view name) {
 }
 
 void Component::StopSequence(SequenceId id) {
-    for (auto& s : Engine::impl().seqs)
-        if (s.id == id && !s.dead) {
-            if (s.running) s.stop = true;
-            else { s.h.destroy(); s.dead = true; }
-        }
+    Engine::Impl& e = Engine::impl();
+    Engine::Impl::Seq* s = e.findSeq(id);
+    if (!s || s->dead) return;
+    if (s->running) s->stop = true;
+    else e.endSeq(*s);
 }
 
 void Component::StopSequence(std::string_view name) {
-    for (auto& s : Engine::impl().seqs)
+    if (sequences_ == 0) return;
+    Engine::Impl& e = Engine::impl();
+    for (auto& s : e.seqs)
         if (!s.dead && s.ownerRaw == this && s.h.promise().name == name) {
             if (s.running) s.stop = true;
-            else { s.h.destroy(); s.dead = true; }
+            else e.endSeq(s);
         }
 }
 

@@ -93,6 +93,8 @@ private:
     bool onEnableCalled_ = false;  // OnEnable ran without a matching OnDisable
     bool removed_ = false;         // Destroy(component) asked; hidden from lookups
     bool startQueued_ = false;
+    uint32_t invokes_ = 0;    // calls by name waiting for this component
+    uint32_t sequences_ = 0;  // its live sequences
 };
 
 }  // namespace rt

@@ -105,10 +105,11 @@ void Engine::Impl::deactivateTree(GameObject* o) {
 }
 
 void Engine::Impl::stopSequencesOf(Component* c) {
+    if (c->sequences_ == 0) return;
     for (auto& s : seqs) {
         if (s.dead || s.ownerRaw != c) continue;
         if (s.running) s.stop = true;  // finishes its current step, then ends
-        else { s.h.destroy(); s.dead = true; }
+        else endSeq(s);
     }
 }
 
@@ -120,7 +121,7 @@ void Engine::Impl::destroyComponentNow(Component* c) {
         c->OnDisable();
     }
     if (c->awoken_) c->OnDestroy();
-    std::erase_if(calls, [c](const Call& k) { return k.target.get() == c; });
+    deadCalls += c->invokes_;  // its calls die with it: dropped when they come due
     listsDirty = true;
     std::erase(fixedList, c);
     std::erase(updateList, c);
@@ -149,15 +150,13 @@ void Engine::Impl::destroyNow(GameObject* o) {
         std::erase_if(fixedList, mine);
         std::erase_if(updateList, mine);
         std::erase_if(lateList, mine);
-        std::erase_if(calls, [o](const Call& k) { Component* t = k.target.get(); return !t || t->owner_ == o; });
+        for (auto& c : o->components_) deadCalls += c->invokes_;
     }
     if (GameObject* p = o->transform_.parent_) std::erase(p->transform_.children_, o);
     else if (o->scene_) std::erase(o->scene_->roots_, o);
     o->transform_.parent_ = nullptr;
     o->transform_.touch();
-    // Sequences whose frames were just destroyed leave the list before the object's memory goes.
-    std::erase_if(seqs, [](const Seq& s) { return s.dead && !s.running; });
-    delete o;
+    delete o;  // its sequences are dead: they leave the list at the next compaction
 }
 
 void Engine::Impl::processDestruction() {
@@ -191,37 +190,85 @@ void Engine::Impl::processDestruction() {
             if (alive) destroyNow(o);
         }
     }
-    std::erase_if(seqs, [](const Seq& s) { return s.dead && !s.running; });
+    dropDeadSeqs();
+    // Calls of destroyed targets are dropped as they come due; when they make up half the
+    // waiting calls they are swept at once, so long delays do not pile up.
+    if (deadCalls > 0 && deadCalls * 2 >= calls.size() + deferredCalls.size()) {
+        eraseCalls([](const Call& k) { return !k.target.get(); });
+        deadCalls = 0;
+    }
 }
 
 // ---- scheduling ---------------------------------------------------------------
 
+static bool before(const Engine::Impl::Call& a, const Engine::Impl::Call& b) {
+    return a.due < b.due || (a.due == b.due && a.seq < b.seq);
+}
+
+void Engine::Impl::schedule(Component* target, const Call& c) {
+    ++target->invokes_;
+    if (serving) deferredCalls.push_back(c);  // never inside the pass that scheduled it
+    else pushCall(c);
+}
+
+void Engine::Impl::pushCall(const Call& c) {
+    size_t i = calls.size();
+    calls.push_back(c);
+    while (i > 0) {
+        size_t up = (i - 1) / 2;
+        if (!before(calls[i], calls[up])) break;
+        std::swap(calls[i], calls[up]);
+        i = up;
+    }
+}
+
+void Engine::Impl::siftDown(size_t i) {
+    size_t n = calls.size();
+    for (;;) {
+        size_t l = 2 * i + 1, best = i;
+        if (l < n && before(calls[l], calls[best])) best = l;
+        if (l + 1 < n && before(calls[l + 1], calls[best])) best = l + 1;
+        if (best == i) return;
+        std::swap(calls[i], calls[best]);
+        i = best;
+    }
+}
+
+void Engine::Impl::rebuildCalls() {
+    for (size_t i = calls.size() / 2; i-- > 0;) siftDown(i);
+}
+
 void Engine::Impl::serveCalls() {
-    ++passNo;
     serving = true;
     double now = Time::time();
-    for (;;) {
-        // Earliest due call that may run in this pass; ties go to the one scheduled first.
-        size_t best = SIZE_MAX;
-        for (size_t i = 0; i < calls.size(); ++i) {
-            const Call& c = calls[i];
-            if (c.due > now || c.pass == passNo) continue;
-            if (best == SIZE_MAX || c.due < calls[best].due || (c.due == calls[best].due && c.seq < calls[best].seq)) best = i;
+    while (!calls.empty() && calls.front().due <= now) {
+        Call& top = calls.front();
+        Component* target = top.target.get();
+        const HandlerInfo* handler = top.handler;
+        if (target && top.period > 0) {  // the next one is due a period later; may catch up in this pass
+            top.due += top.period;
+            top.seq = callSeq++;
+            siftDown(0);
+        } else {
+            Call next = top;
+            calls.front() = calls.back();
+            calls.pop_back();
+            siftDown(0);
+            if (!target) {  // its object was destroyed: the call dies with it
+                if (deadCalls > 0) --deadCalls;
+                continue;
+            }
+            if (next.period == 0) {  // a zero period runs once per pass
+                next.seq = callSeq++;
+                deferredCalls.push_back(next);
+            } else {
+                --target->invokes_;
+            }
         }
-        if (best == SIZE_MAX) break;
-        Call c = calls[best];
-        calls.erase(calls.begin() + long(best));
-        Component* target = c.target.get();
-        if (!target) continue;  // its object was destroyed: the call dies with it
-        if (c.period >= 0) {
-            Call next = c;
-            next.due = c.due + (c.period > 0 ? c.period : 0);
-            next.seq = callSeq++;
-            next.pass = c.period > 0 ? 0 : passNo;  // a zero period runs once per pass
-            calls.push_back(next);
-        }
-        c.handler->call(*target, HandlerArg{});
+        handler->call(*target, HandlerArg{});
     }
+    for (const Call& c : deferredCalls) pushCall(c);
+    deferredCalls.clear();
     serving = false;
 }
 
@@ -238,12 +285,31 @@ SequenceId Engine::Impl::startSequence(Component* owner, Sequence::Handle h, con
     s.owner = owner;
     s.ownerRaw = owner;
     seqs.push_back(s);
+    ++owner->sequences_;
     SequenceId id = s.id;  // the frame (and its promise) is gone if the sequence ends right away
-    resumeOne(seqs.size() - 1);
-    // Still alive after running to its first wait?
-    for (auto& x : seqs)
-        if (x.id == id) return x.dead ? 0 : x.id;
-    return 0;
+    return resumeOne(seqs.size() - 1) ? id : 0;  // still alive after running to its first wait?
+}
+
+Engine::Impl::Seq* Engine::Impl::findSeq(SequenceId id) {
+    auto it = std::lower_bound(seqs.begin(), seqs.end(), id, [](const Seq& s, SequenceId v) { return s.id < v; });
+    return it != seqs.end() && it->id == id ? &*it : nullptr;
+}
+
+void Engine::Impl::endSeq(Seq& s) {
+    s.h.destroy();
+    s.dead = true;
+    seqsDirty = true;
+    if (Component* o = s.owner.get()) --o->sequences_;
+}
+
+void Engine::Impl::dropDeadSeqs() {
+    if (!seqsDirty) return;
+    bool keptDead = false;  // a stopped sequence still running its step leaves later
+    std::erase_if(seqs, [&keptDead](const Seq& s) {
+        keptDead |= s.dead && s.running;
+        return s.dead && !s.running;
+    });
+    seqsDirty = keptDead;
 }
 
 bool Engine::Impl::resumeOne(size_t i) {
@@ -251,17 +317,13 @@ bool Engine::Impl::resumeOne(size_t i) {
     SequenceId id = seqs[i].id;
     seqs[i].running = true;
     h.resume();
-    // The list may have grown while it ran: find it again by id.
-    for (auto& s : seqs) {
-        if (s.id != id) continue;
-        s.running = false;
-        if (s.stop || h.promise().done) {
-            h.destroy();
-            s.dead = true;
-        }
-        return !s.dead;
-    }
-    return false;
+    // The list may have grown (or been compacted) while it ran: the entry is where it was
+    // unless then, else found again by id.
+    Seq* s = i < seqs.size() && seqs[i].id == id ? &seqs[i] : findSeq(id);
+    if (!s) return false;
+    s->running = false;
+    if (s->stop || h.promise().done) endSeq(*s);
+    return !s->dead;
 }
 
 void Engine::Impl::resumeSequences(bool endOfFrame) {
@@ -271,8 +333,7 @@ void Engine::Impl::resumeSequences(bool endOfFrame) {
         Seq& s = seqs[i];
         if (s.dead || s.running) continue;
         if (!s.owner) {  // owner gone without stopping us: free the frame
-            s.h.destroy();
-            s.dead = true;
+            endSeq(s);
             continue;
         }
         SequencePromise& p = s.h.promise();
@@ -284,10 +345,8 @@ void Engine::Impl::resumeSequences(bool endOfFrame) {
             case WaitKind::Realtime: ready = !endOfFrame && frame > p.afterFrame && Time::unscaledTime() >= p.until - 1e-9; break;
             case WaitKind::Until: ready = !endOfFrame && frame > p.afterFrame && (!p.cond || p.cond()); break;
             case WaitKind::Child: {
-                bool childAlive = false;
-                for (auto& c : seqs)
-                    if (c.id == p.child && !c.dead) childAlive = true;
-                ready = !endOfFrame && !childAlive;
+                const Seq* c = findSeq(p.child);
+                ready = !endOfFrame && !(c && !c->dead);
                 break;
             }
             case WaitKind::None: ready = !endOfFrame; break;
@@ -297,7 +356,7 @@ void Engine::Impl::resumeSequences(bool endOfFrame) {
         p.cond = nullptr;
         resumeOne(i);
     }
-    std::erase_if(seqs, [](const Seq& s) { return s.dead && !s.running; });
+    dropDeadSeqs();
 }
 
 // ---- the frame ----------------------------------------------------------------
@@ -381,7 +440,9 @@ void Engine::reset() {
     for (auto& s : e.seqs)
         if (!s.dead) s.h.destroy();
     e.seqs.clear();
+    e.seqsDirty = false;
     e.calls.clear();
+    e.deferredCalls.clear();
     e.startQueue.clear();
     e.delayedObjects.clear();
     e.delayedComponents.clear();
@@ -405,6 +466,7 @@ void Engine::reset() {
     e.fixedList.clear();
     e.updateList.clear();
     e.lateList.clear();
+    e.deadCalls = 0;
     e.quit = false;
     e.accumulator = 0;
     Time::timeScale_ = 1;
@@ -449,7 +511,8 @@ size_t Engine::objectCount() {
 
 size_t Engine::pendingInvokes() {
     size_t n = 0;
-    for (auto& c : impl().calls) n += c.target.get() != nullptr;
+    for (auto* list : {&impl().calls, &impl().deferredCalls})
+        for (auto& c : *list) n += c.target.get() != nullptr;
     return n;
 }
 

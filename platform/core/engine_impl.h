@@ -23,19 +23,34 @@ struct Engine::Impl {
     std::vector<Component*> fixedList, updateList, lateList;
     std::vector<ObjectRef<Component>> startQueue;
 
+    // Calls by name wait in a binary min-heap on (due, seq): the earliest first, ties in the
+    // order scheduled. Those scheduled while a pass serves wait in `deferredCalls` and join the
+    // heap when it ends, so none runs in the pass that scheduled it. A destroyed target's calls
+    // stay until popped or until dead ones make up half the heap (then the heap is rebuilt).
     struct Call {
         double due;
         uint64_t seq;
         ObjectRef<Component> target;
         const HandlerInfo* handler;
         float period;  // < 0: once
-        uint64_t pass; // scheduler pass during which it was scheduled (0: outside a pass)
     };
     std::vector<Call> calls;
+    std::vector<Call> deferredCalls;
+    size_t deadCalls = 0;  // calls whose target was destroyed, counted when it was
     uint64_t callSeq = 0;
-    uint64_t passNo = 0;
     bool serving = false;
+    void schedule(Component* target, const Call& c);  // counts it on the target
+    void pushCall(const Call& c);
+    void siftDown(size_t i);
+    void rebuildCalls();  // after removing from `calls` in place
+    template <class Pred> void eraseCalls(Pred&& pred) {
+        std::erase_if(calls, pred);
+        std::erase_if(deferredCalls, pred);
+        rebuildCalls();
+    }
 
+    // Live sequences in start order, which is also id order (ids only grow): found by id
+    // with a binary search.
     struct Seq {
         SequenceId id;
         Sequence::Handle h;
@@ -47,6 +62,9 @@ struct Engine::Impl {
     };
     std::vector<Seq> seqs;
     SequenceId nextSeqId = 1;
+    bool seqsDirty = false;  // some entry is dead: compact the list
+    Seq* findSeq(SequenceId id);
+    void endSeq(Seq& s);  // frees its frame, marks it dead
 
     std::vector<std::pair<double, ObjectRef<GameObject>>> delayedObjects;
     std::vector<std::pair<double, ObjectRef<Component>>> delayedComponents;
@@ -82,6 +100,7 @@ struct Engine::Impl {
     void serveCalls();
     void resumeSequences(bool endOfFrame);
     bool resumeOne(size_t i);
+    void dropDeadSeqs();
     SequenceId startSequence(Component* owner, Sequence::Handle h, const char* name);
     void unloadScene(Scene* s);
     Scene* buildScene(const BuildEntry& e, const nlohmann::json& doc, LoadMode mode);

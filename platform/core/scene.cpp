@@ -180,6 +180,7 @@ Scene* Engine::Impl::buildScene(const BuildEntry& be, const nlohmann::json& doc,
     scenes.push_back(std::move(scene));
     // Room for what a busy mission schedules at once, so steady frames never grow these.
     calls.reserve(std::max<size_t>(calls.capacity(), 1024));
+    deferredCalls.reserve(std::max<size_t>(deferredCalls.capacity(), 64));
     seqs.reserve(std::max<size_t>(seqs.capacity(), 256));
     startQueue.reserve(std::max<size_t>(startQueue.capacity(), 256));
     if (mode == LoadMode::Single || !active) active = raw;

@@ -2,6 +2,9 @@
 // periods, and what ends them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "fixtures.h"
 
 using namespace rt;
@@ -202,4 +205,52 @@ TEST(Schedule, SequenceStoppedOneByOne) {
     EXPECT_EQ(Engine::liveSequences(), 1u);
     r->StopAllSequences();
     EXPECT_EQ(Engine::liveSequences(), 0u);
+}
+
+TEST(Schedule, ManyCallsRunInDueThenSchedulingOrderAfterDestructionsAndCancels) {
+    EngineTest t;
+    // 60 calls over 13 due times, most shared; two thirds of their objects destroyed (so the
+    // dead calls are swept out of the waiting ones) and one cancelled.
+    std::vector<Recorder*> rs;
+    std::vector<std::pair<int, int>> expected;  // (due step, index) of the calls that must run
+    for (int i = 0; i < 60; ++i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "r%02d", i);
+        Recorder* r = makeRecorder(name);
+        int step = (i * 7) % 13 + 1;
+        r->Invoke("Ping", 0.05f * float(step));
+        rs.push_back(r);
+        if (i % 3 == 0 && i != 3) expected.emplace_back(step, i);
+    }
+    for (int i = 0; i < 60; ++i)
+        if (i % 3 != 0) GameObject::Destroy(&rs[size_t(i)]->gameObject());
+    rs[3]->CancelInvoke("Ping");
+    journal().clear();
+    Engine::runFrames(60);
+    std::sort(expected.begin(), expected.end());
+    Strings want, got;
+    for (auto& [step, i] : expected) want.push_back(rs[size_t(i)]->label() + ".Ping");
+    for (auto& e : journal())
+        if (e.ends_with(".Ping")) got.push_back(e);
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(Engine::pendingInvokes(), 0u);
+}
+
+TEST(Schedule, IsInvokingFollowsEachCall) {
+    EngineTest t;
+    Recorder* r = makeRecorder("a");
+    r->Invoke("Ping", 0.1f);
+    r->Invoke("Pong", 0.3f);
+    r->CancelInvoke("Ping");
+    EXPECT_FALSE(r->IsInvoking("Ping"));
+    EXPECT_TRUE(r->IsInvoking("Pong"));
+    EXPECT_TRUE(r->IsInvoking());
+    Engine::runFrames(30);
+    EXPECT_EQ(entries("a.P"), Strings{"a.Pong"});
+    EXPECT_FALSE(r->IsInvoking()) << "a call that ran is no longer waiting";
+    r->InvokeRepeating("Ping", 0, 0);  // every pass
+    Engine::runFrames(3);
+    EXPECT_TRUE(r->IsInvoking("Ping"));
+    r->CancelInvoke();
+    EXPECT_FALSE(r->IsInvoking());
 }

@@ -1,8 +1,11 @@
-// Cost of one headless frame: an empty scene, and 1,000 objects each with a per-frame
-// component (plus a scheduled call and a sequence per ten objects, as game scenes have).
+// Cost of one headless frame: an empty scene, then N objects each with a per-frame component
+// (plus a scheduled call and a sequence per ten objects, as game scenes have), for each N given
+// on the command line (default 100 1000 10000 100000). Per-object cost should stay flat.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/core/describe.h"
@@ -35,7 +38,7 @@ struct Figures { double p50, p99, mean; };
 Figures measure(int frames) {
     std::vector<double> us;
     us.reserve(size_t(frames));
-    for (int i = 0; i < 120; ++i) Engine::frame(1.0f / 60);  // warm up
+    for (int i = 0; i < 120; ++i) Engine::frame(1.0f / 60);  // warm up: two periods of every call
     for (int i = 0; i < frames; ++i) {
         auto t0 = std::chrono::steady_clock::now();
         Engine::frame(1.0f / 60);
@@ -48,21 +51,29 @@ Figures measure(int frames) {
 }
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     Log::setStderr(false);
     Registry::add<Spinner>("Spinner");
+    std::vector<int> counts;
+    for (int i = 1; i < argc; ++i) counts.push_back(std::max(1, std::atoi(argv[i])));
+    if (counts.empty()) counts = {100, 1000, 10000, 100000};
     Figures empty = measure(5000);
-    std::printf("headless frame, empty scene:        p50 %7.2f us  p99 %7.2f us  mean %7.2f us\n", empty.p50, empty.p99, empty.mean);
-    Engine::reset();
-    for (int i = 0; i < 1000; ++i) {
-        GameObject* o = GameObject::Create("Spinner " + std::to_string(i));
-        auto* s = o->AddComponent<Spinner>();
-        if (i % 10 == 0) {
-            s->InvokeRepeating("Tick", 0.1f, 0.5f);
-            s->StartSequence(s->pulse());
+    std::printf("headless frame, empty scene:      p50 %9.2f us  p99 %9.2f us  mean %9.2f us\n", empty.p50, empty.p99, empty.mean);
+    for (int n : counts) {
+        Engine::reset();
+        for (int i = 0; i < n; ++i) {
+            GameObject* o = GameObject::Create("Spinner " + std::to_string(i));
+            auto* s = o->AddComponent<Spinner>();
+            if (i % 10 == 0) {
+                s->InvokeRepeating("Tick", 0.1f, 0.5f);
+                s->StartSequence(s->pulse());
+            }
         }
+        // 1000-5000 frames: enough for a p99 of ten frames or more; 100,000 objects take 4 s.
+        int frames = std::clamp(20000000 / n, 1000, 5000);
+        Figures f = measure(frames);
+        std::printf("headless frame, %6d objects:   p50 %9.2f us  p99 %9.2f us  mean %9.2f us  p99/p50 %5.2f  per object p50 %6.1f ns\n",
+                    n, f.p50, f.p99, f.mean, f.p99 / f.p50, f.p50 * 1000.0 / n);
     }
-    Figures many = measure(2000);
-    std::printf("headless frame, 1000 updating objects: p50 %7.2f us  p99 %7.2f us  mean %7.2f us\n", many.p50, many.p99, many.mean);
     return 0;
 }
