@@ -38,4 +38,19 @@ void applyLevelOpenRule() {
     if (int64_t(Prefs::GetInt(keys::LevelOpen)) < int64_t(index) + 1) Prefs::SetInt(keys::LevelOpen, index);
 }
 
+bool heroOwned(int hero) {
+    if (hero == 0) return true;
+    if (hero < 0 || hero >= kMaxHeroes) return false;
+    return (uint32_t(Prefs::GetInt(keys::HeroesOwned)) >> hero) & 1u;
+}
+
+void ownHero(int hero) {
+    if (hero < 0 || hero >= kMaxHeroes) {
+        Log::warning("no hero " + std::to_string(hero) + " to own");
+        return;
+    }
+    const uint32_t bits = uint32_t(Prefs::GetInt(keys::HeroesOwned)) | (1u << hero) | 1u;
+    Prefs::SetInt(keys::HeroesOwned, int32_t(bits));
+}
+
 }  // namespace rt::progress

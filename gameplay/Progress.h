@@ -1,5 +1,5 @@
 // The progress a won mission earns: its coin reward, the missions it unlocks and the
-// level-list entry, applied to the progress store.
+// level-list entry, applied to the progress store; and the heroes the player owns.
 #pragma once
 
 #include <cstdint>
@@ -16,5 +16,11 @@ int32_t addCoins(int32_t amount);
 void unlockMissions(int64_t count);
 // "LevelOpen" becomes the active scene's build index when it is below that index + 1.
 void applyLevelOpenRule();
+
+inline constexpr int kMaxHeroes = 31;  // one bit of "HeroesOwned" each
+// Hero 0 is owned from the start; others once bought. False for an index outside 0..30.
+bool heroOwned(int hero);
+// Stores the purchase of hero (0..30) for good; other indices are logged and ignored.
+void ownHero(int hero);
 
 }  // namespace rt::progress

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "gameplay/Progress.h"
 #include "gameplay/ProgressKeys.h"
 #include "menus/menu_common.h"
 #include "platform/core/time.h"
@@ -59,7 +60,19 @@ void HorseSelection::show(int id) {
     for (auto& m : GOList) activate(m, false);
     _currentID = id;
     setActive(GOList[size_t(id)], true, "character model");
-    Prefs::SetInt(keys::SelectedHorse, id);
+    // The price and BUY belong to a direct pick; a browsed hero is only shown.
+    setActive(buybutton, false, "buybutton");
+    setActive(price, false, "price");
+    onStand(id);
+}
+
+void HorseSelection::onStand(int id) {
+    // Only an owned hero can be taken on: "SelectedHorse" keeps the last owned one shown, and
+    // the way on to mission selection is there only while an owned hero is on the stand.
+    stand_ = id;
+    const bool owned = progress::heroOwned(id);
+    if (owned) Prefs::SetInt(keys::SelectedHorse, id);
+    setActive(selectbutton, owned, "selectbutton");
 }
 
 void HorseSelection::ShowNext() {
@@ -73,8 +86,9 @@ void HorseSelection::ShowPrevious() {
 }
 
 void HorseSelection::Update() {
+    // The owned tick: on for the heroes bought (and hero 0), off for the rest.
     const size_t open = levelOpen < 0 ? 0 : std::min(size_t(levelOpen), playerunlock.size());
-    for (size_t i = 0; i < open; ++i) activate(playerunlock[i], true);
+    for (size_t i = 0; i < playerunlock.size(); ++i) activate(playerunlock[i], i < open && progress::heroOwned(int(i)));
 
     bool unlocked = false;
     if (_currentID >= 0 && size_t(_currentID) < playerunlock.size())
@@ -103,14 +117,15 @@ void HorseSelection::Playerselection(int id) {
     Log::info("player" + std::to_string(id));
     player_price = prices[size_t(id)];
     for (auto& m : GOList) activate(m, false);
-    setActive(buybutton, false, "buybutton");
-    setActive(price, false, "price");
-    setActive(selectbutton, true, "selectbutton");
+    // An owned hero is ready to go; one not owned yet shows its price and BUY instead.
+    const bool owned = progress::heroOwned(id);
+    setActive(buybutton, !owned, "buybutton");
+    setActive(price, !owned, "price");
     if (auto* t = PriceText.get()) t->setEnabled(false);
     setStatBars();
     setActive(GOList[size_t(id)], true, "character model");
     // _currentID stays: the next browse step goes on from the last browsed model.
-    Prefs::SetInt(keys::SelectedHorse, id);
+    onStand(id);
 }
 
 void HorseSelection::setStatBars() {
@@ -129,6 +144,10 @@ void HorseSelection::setStatBars() {
 void HorseSelection::Buy() {
     Log::info("buy");
     if (current_player < 1 || current_player > 3) return;
+    if (progress::heroOwned(current_player)) {
+        Log::info("HorseSelection: hero " + std::to_string(current_player) + " is already owned; no coins taken");
+        return;
+    }
     if (player_price > coins) {
         setActive(not_money, true, "not_money");
         Invoke("Moneyset", 2.0f);
@@ -136,17 +155,24 @@ void HorseSelection::Buy() {
     }
     setActive(buybutton, false, "buybutton");
     setActive(price, false, "price");
-    setActive(selectbutton, true, "selectbutton");
     // 64-bit, so a scene-set negative price cannot overflow the balance.
     int64_t left = int64_t(coins) - player_price;
     left = std::clamp<int64_t>(left, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
     Prefs::SetInt(keys::coins, int32_t(left));
+    progress::ownHero(current_player);
+    Log::info("HorseSelection: hero " + std::to_string(current_player) + " bought");
     readCoins();
+    // The hero bought is the one on the stand when its card was picked last.
+    if (stand_ == current_player) onStand(current_player);
 }
 
 void HorseSelection::Moneyset() { setActive(not_money, false, "not_money"); }
 
 void HorseSelection::ButtonNexLevel() {
+    if (!progress::heroOwned(stand_)) {
+        Log::info("HorseSelection: hero " + std::to_string(stand_) + " is not owned; buy it first");
+        return;
+    }
     Log::info("AD");
     Host::Call("ShowAD");
     setActive(SurePanel, true, "SurePanel");

@@ -1,6 +1,7 @@
 // Character selection: one character model shown at a time, browsed with arrows (buttons
 // or keys) or picked directly, three stat bars for the picked one, a purchase with the
-// stored coins, and the confirmation that leads on to mission selection.
+// stored coins that is kept for good, and the confirmation that leads on to mission
+// selection with an owned hero.
 #pragma once
 
 #include <vector>
@@ -79,8 +80,10 @@ public:
 
 private:
     void show(int id);
+    void onStand(int id);  // hero id is the one shown: stored when owned, next button when owned
     void setStatBars();
     void readCoins();  // the purchase balance and its label from the progress store
+    int stand_ = 0;    // the hero on the stand: the last one browsed or picked
 };
 
 }  // namespace rt

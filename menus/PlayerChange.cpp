@@ -1,5 +1,6 @@
 #include "menus/PlayerChange.h"
 
+#include "gameplay/Progress.h"
 #include "gameplay/ProgressKeys.h"
 #include "menus/menu_common.h"
 #include "platform/prefs/prefs.h"
@@ -25,12 +26,21 @@ void giveAvatar(GameObject& hero, const std::string& avatar) {
 
 void PlayerChange::Start() {
     instance_playerchange = this;
-    const int k = Prefs::GetInt(keys::SelectedHorse);
+    const int stored = Prefs::GetInt(keys::SelectedHorse);
+    int k = stored;
+    // Only an owned hero is played.
+    if (!progress::heroOwned(k)) {
+        Log::warning("PlayerChange: hero " + std::to_string(k) + " is not owned; playing hero 0");
+        k = 0;
+    }
     // A stored index the hero has no model for still gives a visible hero: the first one.
     if (!apply(k)) {
         Log::warning("PlayerChange: using character 0 instead");
         apply(0);
     }
+    // The store names the hero on the field, so the large form's way back (which reads
+    // "SelectedHorse") returns to it.
+    if (chosen_ >= 0 && chosen_ != stored) Prefs::SetInt(keys::SelectedHorse, chosen_);
 }
 
 bool PlayerChange::apply(int k) {

@@ -1,5 +1,6 @@
 // The gameplay hero's set-up: of the hero models under the hero, the stored character
-// ("SelectedHorse") is switched on and its skeleton avatar given to the hero's animator.
+// ("SelectedHorse", when owned; else hero 0) is switched on and its skeleton avatar given
+// to the hero's animator.
 #pragma once
 
 #include <string>

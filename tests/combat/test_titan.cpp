@@ -128,6 +128,7 @@ TEST_F(Titan, ThePressStartsTheLargeFormAndTheModelFollowsTwoSecondsLater) {
 TEST_F(Titan, NearEmptyTheHeroTurnsBackAtTheNextStep) {
     fresh();
     Prefs::SetInt("SelectedHorse", 1);
+    Prefs::SetInt("HeroesOwned", 0b11);  // hero 1 was bought
     SetUp();
     ASSERT_TRUE(on("Hero/Model1"));
     transform();

@@ -45,6 +45,7 @@ TEST_F(CharacterSelectionTest, EnteringStoresZeroAndKeepsPlayerselect1InRange) {
 }
 
 TEST_F(CharacterSelectionTest, BrowsingWrapsBothWaysWithButtonsAndArrowKeys) {
+    Prefs::SetInt("HeroesOwned", 0b1001);  // hero 3 bought
     enter();
     tap("UiCanvas/Previous");
     EXPECT_EQ(shown(), 3);
@@ -63,6 +64,7 @@ TEST_F(CharacterSelectionTest, BrowsingWrapsBothWaysWithButtonsAndArrowKeys) {
 }
 
 TEST_F(CharacterSelectionTest, DirectPickLeavesTheBrowsePositionWhereItWas) {
+    Prefs::SetInt("HeroesOwned", 0b111);
     enter();
     tap("UiCanvas/Pick2");
     EXPECT_EQ(Prefs::GetInt("SelectedHorse"), 2);
@@ -100,14 +102,18 @@ TEST_F(CharacterSelectionTest, PurchasesSpendTheStoredCoins) {
         sel().coins = 99999;  // a balance of the scene's own is never spent
         step();
         sel().prices[1] = c.price;
+        Prefs::DeleteKey("HeroesOwned");
         tap("UiCanvas/Pick1");
         EXPECT_TRUE(active("UiCanvas/Buy"));
+        EXPECT_TRUE(active("UiCanvas/PriceTag"));
+        EXPECT_FALSE(active("UiCanvas/Select")) << "an unowned hero is not taken on";
         tap("UiCanvas/Buy");
         EXPECT_EQ(active("UiCanvas/NotEnoughCoins"), c.notice);
         EXPECT_EQ(Prefs::GetInt("coins"), c.storedAfter);
         EXPECT_EQ(text("UiCanvas/CoinPill/Coins"), c.label);
         EXPECT_EQ(active("UiCanvas/Buy"), c.notice) << "a purchase hides the buy button";
-        EXPECT_TRUE(active("UiCanvas/Select"));
+        EXPECT_EQ(active("UiCanvas/Select"), !c.notice) << "a bought hero can be taken on";
+        EXPECT_EQ(Prefs::GetInt("SelectedHorse"), c.notice ? 0 : 1);
         step(int(1.9f / kFrame));
         EXPECT_EQ(active("UiCanvas/NotEnoughCoins"), c.notice);
         step(int(0.2f / kFrame));
@@ -115,16 +121,34 @@ TEST_F(CharacterSelectionTest, PurchasesSpendTheStoredCoins) {
     }
 }
 
-TEST_F(CharacterSelectionTest, SecondPurchaseSpendsWhatTheFirstLeft) {
-    Prefs::SetInt("coins", 500);
+TEST_F(CharacterSelectionTest, ABoughtHeroStaysBoughtAndIsNeverPaidForAgain) {
+    Prefs::SetInt("coins", 1000);
     enter();
+    for (int i = 1; i < 4; ++i) EXPECT_FALSE(active("UiCanvas/Pick" + std::to_string(i) + "/Unlocked")) << i;
+    EXPECT_TRUE(active("UiCanvas/Pick0/Unlocked")) << "hero 0 is owned from the start";
     tap("UiCanvas/Pick1");  // 400
     tap("UiCanvas/Buy");
-    EXPECT_EQ(Prefs::GetInt("coins"), 100);
+    EXPECT_EQ(Prefs::GetInt("coins"), 600);
+    sel().Buy();  // again, with the button hidden
+    EXPECT_EQ(Prefs::GetInt("coins"), 600);
+
+    enter();  // a later visit
+    step();
+    EXPECT_TRUE(active("UiCanvas/Pick1/Unlocked"));
+    EXPECT_FALSE(active("UiCanvas/Pick2/Unlocked"));
     tap("UiCanvas/Pick1");
+    EXPECT_FALSE(active("UiCanvas/Buy")) << "no BUY for an owned hero";
+    EXPECT_FALSE(active("UiCanvas/PriceTag"));
+    EXPECT_TRUE(active("UiCanvas/Select"));
+    sel().Buy();
+    EXPECT_EQ(Prefs::GetInt("coins"), 600);
+    tap("UiCanvas/Pick3");  // 900
     tap("UiCanvas/Buy");
-    EXPECT_EQ(Prefs::GetInt("coins"), 100);
+    EXPECT_EQ(Prefs::GetInt("coins"), 600);
     EXPECT_TRUE(active("UiCanvas/NotEnoughCoins"));
+    EXPECT_EQ(Prefs::GetInt("SelectedHorse"), 1) << "the unowned hero on the stand is not stored";
+    sel().ButtonNexLevel();
+    EXPECT_FALSE(active("UiCanvas/SurePanel")) << "and cannot be taken on";
 }
 
 TEST_F(CharacterSelectionTest, BuyingTheFreeCharacterOrWithoutAPickDoesNothing) {

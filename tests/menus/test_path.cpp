@@ -11,6 +11,7 @@
 namespace rt::test {
 
 TEST_F(MenusTest, FromStartUpToTheGameplaySceneWithTheChosenHero) {
+    Prefs::SetInt("coins", 500);
     load(0);
     EXPECT_NEAR(secondsUntilScene("MainMenu"), 3.0f, 0.05f);
 
@@ -23,7 +24,14 @@ TEST_F(MenusTest, FromStartUpToTheGameplaySceneWithTheChosenHero) {
     EXPECT_TRUE(active("Turntable/Hero0"));
     EXPECT_FALSE(active("Turntable/Hero1"));
 
-    tap("UiCanvas/Next");  // browse to character 1
+    tap("UiCanvas/Next");  // browse to character 1, not owned yet
+    EXPECT_EQ(Prefs::GetInt("SelectedHorse"), 0) << "an unowned hero is never stored";
+    EXPECT_FALSE(active("UiCanvas/Select")) << "and cannot be taken on";
+    step();
+    EXPECT_TRUE(active("UiCanvas/Locked"));
+    tap("UiCanvas/Pick1");
+    tap("UiCanvas/Buy");
+    EXPECT_EQ(Prefs::GetInt("coins"), 100);
     EXPECT_EQ(Prefs::GetInt("SelectedHorse"), 1);
     tap("UiCanvas/Select");
     EXPECT_TRUE(active("UiCanvas/SurePanel"));
@@ -45,7 +53,7 @@ TEST_F(MenusTest, FromStartUpToTheGameplaySceneWithTheChosenHero) {
     EXPECT_FALSE(active("Player/Hero0"));
     EXPECT_EQ(get<Animator>("Player").avatar, "rig1");
 
-    const std::vector<std::string> calls{"Qudao", "ChaPing", "ShowAD", "ShowAD"};
+    const std::vector<std::string> calls{"Qudao", "ChaPing", "ShowAD", "ShowAD", "ShowAD"};
     EXPECT_EQ(Host::calls(), calls);
 }
 
@@ -75,16 +83,19 @@ TEST_F(MenusTest, StartUpEnteredAgainOpensTheMainMenuAfterOneSecond) {
     }
 }
 
-TEST_F(MenusTest, HeroWithoutAModelForTheStoredIndexFallsBackToTheFirst) {
-    struct Case { int stored; const char* shown; const char* avatar; };
-    for (auto c : {Case{2, "Player/Hero2", "rig2"}, Case{9, "Player/Hero0", "rig0"}, Case{-1, "Player/Hero0", "rig0"}}) {
+TEST_F(MenusTest, OnlyAnOwnedHeroWithAModelIsPlayedElseTheFirst) {
+    struct Case { int stored; int owned; const char* shown; const char* avatar; int storedAfter; };
+    for (auto c : {Case{2, 0b101, "Player/Hero2", "rig2", 2}, Case{2, 0b011, "Player/Hero0", "rig0", 0},
+                   Case{9, -1, "Player/Hero0", "rig0", 0}, Case{-1, -1, "Player/Hero0", "rig0", 0}}) {
         SCOPED_TRACE(c.stored);
         Prefs::SetInt("SelectedHorse", c.stored);
+        Prefs::SetInt("HeroesOwned", c.owned);
         loadFixture("hero.json");
         step();
         EXPECT_TRUE(active(c.shown));
         EXPECT_EQ(get<Animator>("Player").avatar, c.avatar);
         EXPECT_EQ(PlayerChange::instance_playerchange.get(), &get<PlayerChange>("Player"));
+        EXPECT_EQ(Prefs::GetInt("SelectedHorse"), c.storedAfter) << "the large form's way back reads it";
     }
 }
 
