@@ -1,6 +1,6 @@
-// The main menu's reward panels: the daily-reward button opens its panel; the welcome panel
-// makes itself known to the other menu components. What the panels grant is the panels' own
-// buttons' business: neither component pays coins.
+// The main menu's reward panels: the daily-reward button opens its panel, whose gift of coins
+// can be claimed once per local calendar day (the day of the last claim is stored); the
+// welcome panel makes itself known to the other menu components.
 #pragma once
 
 #include "platform/core/describe.h"
@@ -13,8 +13,17 @@ public:
     static inline ObjectRef<DailyRewardScript> DailyReward_ins;  // set when it starts
 
     ObjectRef<GameObject> DailyReward;  // the daily-reward panel
+    int giftCoins = 200;                // coins, > 0: today's gift
+    ObjectRef<GameObject> claimButton;  // shown while today's gift is still to claim
+    ObjectRef<GameObject> claimedNote;  // shown once it is claimed: come back tomorrow
+    ObjectRef<Text> giftText;           // "+<giftCoins>"
+    ObjectRef<Text> coinsText;          // the menu's coin count, refreshed after a claim
 
     void OnDailyRewardButtonClicked();
+    void ClaimDailyGift();
+    // Days since 1970-01-01 in local time, now; -1 when the clock cannot be read.
+    static int today();
+    bool claimable() const;  // today's gift is not claimed yet
 
     void Start() override { DailyReward_ins = this; }
     void OnDestroy() override {
@@ -23,9 +32,18 @@ public:
 
     static void describe(Describe<DailyRewardScript>& d) {
         d.field<&DailyRewardScript::DailyReward>("DailyReward");
+        d.field<&DailyRewardScript::giftCoins>("giftCoins");
+        d.field<&DailyRewardScript::claimButton>("claimButton");
+        d.field<&DailyRewardScript::claimedNote>("claimedNote");
+        d.field<&DailyRewardScript::giftText>("giftText");
+        d.field<&DailyRewardScript::coinsText>("coinsText");
         d.handler<&DailyRewardScript::OnDailyRewardButtonClicked>("OnDailyRewardButtonClicked");
+        d.handler<&DailyRewardScript::ClaimDailyGift>("ClaimDailyGift");
         d.staticField<&DailyRewardScript::DailyReward_ins>("DailyReward_ins");
     }
+
+private:
+    void refresh();  // claim button or claimed note, by the stored day
 };
 
 class WelcomeReward final : public Component {

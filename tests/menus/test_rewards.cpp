@@ -12,7 +12,7 @@
 
 namespace rt::test {
 
-TEST_F(MenusTest, DailyRewardButtonOpensItsPanelAndPaysNothing) {
+TEST_F(MenusTest, DailyGiftIsPaidOncePerDay) {
     Prefs::SetInt("coins", 120);
     load(4);
     step();
@@ -22,14 +22,39 @@ TEST_F(MenusTest, DailyRewardButtonOpensItsPanelAndPaysNothing) {
     ASSERT_NE(WelcomeReward::Welcome_ins.get(), nullptr);
     EXPECT_EQ(WelcomeReward::Welcome_ins->Rate.get(), &at("UiCanvas/MenuColumn/FeedBack"));
 
-    EXPECT_FALSE(active("UiCanvas/Rewards/DailyRewardPanel"));
+    const std::string panel = "UiCanvas/Rewards/DailyRewardPanel";
+    EXPECT_FALSE(active(panel));
     tap("UiCanvas/Rewards/DailyRewardButton");
-    EXPECT_TRUE(active("UiCanvas/Rewards/DailyRewardPanel"));
-    tap("UiCanvas/Rewards/DailyRewardPanel/Panel/Close");
+    EXPECT_TRUE(active(panel));
+    EXPECT_EQ(text(panel + "/Panel/Gift/Amount"), "+200");
+    EXPECT_FALSE(active(panel + "/Panel/ClaimedNote"));
+    tap(panel + "/Panel/Claim");
+    EXPECT_EQ(Prefs::GetInt("coins"), 320);
+    EXPECT_EQ(text("UiCanvas/CoinPill/Coins"), "320");
+    EXPECT_EQ(Prefs::GetInt("DailyGiftDay"), DailyRewardScript::today());
+    EXPECT_FALSE(active(panel + "/Panel/Claim"));
+    EXPECT_TRUE(active(panel + "/Panel/ClaimedNote"));
+    daily->ClaimDailyGift();  // the same day again
+    EXPECT_EQ(Prefs::GetInt("coins"), 320);
+
+    // A later day (stored yesterday) pays again, once; so does a clock put back.
+    for (int stored : {DailyRewardScript::today() - 1, DailyRewardScript::today() + 3}) {
+        SCOPED_TRACE(stored);
+        const int before = Prefs::GetInt("coins");
+        Prefs::SetInt("DailyGiftDay", stored);
+        tap(panel + "/Panel/Close");
+        tap("UiCanvas/Rewards/DailyRewardButton");
+        EXPECT_TRUE(active(panel + "/Panel/Claim"));
+        tap(panel + "/Panel/Claim");
+        daily->ClaimDailyGift();
+        EXPECT_EQ(Prefs::GetInt("coins"), before + 200);
+    }
+    tap(panel + "/Panel/Close");
     EXPECT_FALSE(active("UiCanvas/Rewards/DailyRewardPanel"));
+    const int coins = Prefs::GetInt("coins");
     tap("UiCanvas/Rewards/WatchVideo");  // asks for a video; only the reward event counts
     step();
-    EXPECT_EQ(Prefs::GetInt("coins"), 120);
+    EXPECT_EQ(Prefs::GetInt("coins"), coins);
     EXPECT_FALSE(Prefs::HasKey("TotalEarning"));
 
     load(5);  // the menu's panels go with it
