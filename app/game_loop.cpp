@@ -14,47 +14,28 @@
 #include "platform/core/log.h"
 #include "platform/host/host.h"
 
-#ifdef RT_HAVE_INPUT
 #include "platform/input/input.h"
 #include "platform/input/input_system.h"
 #include "platform/input/key.h"
-#endif
-#ifdef RT_HAVE_INPUT_SDL
 #include "platform/input/sdl_input.h"
-#endif
-#ifdef RT_HAVE_UI
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#endif
-#ifdef RT_HAVE_AUDIO
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_clip.h"
-#endif
-#ifdef RT_HAVE_AUDIO_SDL
 #include "platform/audio/sdl_audio_backend.h"
-#endif
-#ifdef RT_HAVE_RENDER
 #include "platform/render/camera.h"
-#endif
-#ifdef RT_HAVE_UI
 #include "platform/ui/Text.h"
-#endif
-#ifdef RT_HAVE_RENDER_GL
 #include <SDL.h>
 
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/gl/window.h"
-#endif
 
 namespace rt::app {
 
-#ifdef RT_HAVE_RENDER_GL
 struct GameLoop::Windowed {
     Window window;
     std::unique_ptr<GlRenderer> renderer;
-#ifdef RT_HAVE_AUDIO_SDL
     SdlAudioBackend audio;
-#endif
     std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
     bool paused = false;  // by focus loss
 
@@ -66,19 +47,11 @@ struct GameLoop::Windowed {
         if (!window.open(wo, err)) return false;
         renderer = std::make_unique<GlRenderer>(window);
         if (!renderer->init(err)) return false;
-#ifdef RT_HAVE_UI
         renderer->setUiSource([](UiDrawList& l, int w, int h) { Canvas::buildDrawList(l, w, h); });
-#endif
         Engine::addSystem(renderer.get());
-#ifdef RT_HAVE_UI
         Text::measure = [this](std::string_view t, float px, float wrap) { return renderer->measureText(t, px, wrap); };
-#endif
-#ifdef RT_HAVE_AUDIO_SDL
         if (audio.open()) Audio::setBackend(&audio);
-#endif
-#ifdef RT_HAVE_INPUT_SDL
         initSdlInput();
-#endif
         Log::info("window: " + std::to_string(window.width()) + "x" + std::to_string(window.height()) + ", " + window.glDescription());
         return true;
     }
@@ -86,7 +59,6 @@ struct GameLoop::Windowed {
     // One SDL event: the inspector first, then the on-screen UI and the input service.
     void route(const SDL_Event& e) {
         if (renderer && renderer->handleEvent(e)) return;
-#ifdef RT_HAVE_UI
         switch (e.type) {
             case SDL_MOUSEMOTION: Canvas::pointerMove(0, float(e.motion.x), float(e.motion.y)); break;
             case SDL_MOUSEBUTTONDOWN: if (e.button.button == SDL_BUTTON_LEFT) Canvas::pointerDown(0, float(e.button.x), float(e.button.y)); break;
@@ -96,15 +68,9 @@ struct GameLoop::Windowed {
             case SDL_FINGERUP: Canvas::pointerUp(1 + int(e.tfinger.fingerId % 10), e.tfinger.x * float(window.width()), e.tfinger.y * float(window.height())); break;
             default: break;
         }
-#endif
-#ifdef RT_HAVE_INPUT_SDL
         handleSdlInputEvent(e);
-#endif
     }
 };
-#else
-struct GameLoop::Windowed {};
-#endif
 
 GameLoop::GameLoop(const Options& opt, bool windowed) : opt_(opt), windowed_(windowed) {}
 GameLoop::~GameLoop() = default;  // here, where Autopilot is complete
@@ -112,18 +78,13 @@ GameLoop::~GameLoop() = default;  // here, where Autopilot is complete
 bool GameLoop::start() {
     installSystems();
     if (opt_.autopilot) autopilot_ = std::make_unique<Autopilot>(opt_.driver ? nullptr : stdout);
-#ifdef RT_HAVE_AUDIO
     // The music loops take a moment to synthesise: do it beside the start-up screen.
     if (!opt_.driver) prewarmAudioClips({"music/menu", "music/level"});
-#endif
-#ifdef RT_HAVE_INPUT
     if (!opt_.driver) Input::loadUserSettings();  // the driver plays on the default bindings
-#endif
     connectServices();
     // The desktop stands in for the phone's host activity: it answers the channel query,
     // so the main menu shows its more-games button.
     Host::setAnswerQudao("MainMenu");
-#ifdef RT_HAVE_RENDER_GL
     if (windowed_) {
         win_ = std::make_unique<Windowed>();
         std::string err;
@@ -133,12 +94,6 @@ bool GameLoop::start() {
             windowed_ = false;
         }
     }
-#else
-    if (windowed_) {
-        Log::warning("this build has no window: running headless");
-        windowed_ = false;
-    }
-#endif
     if (!windowed_ && !opt_.driver)
         Log::info("running headless (no display); drive it with: riot-titan --driver (JSON lines on stdin, see README)");
     if (opt_.mission >= 0) {
@@ -158,15 +113,12 @@ bool GameLoop::start() {
 
 void GameLoop::frame(float dt) {
     if (autopilot_) autopilot_->beforeFrame();
-#ifdef RT_HAVE_UI
     // A press that began in the last scene must not land on a button of the next.
     static const void* lastScene = nullptr;
     if (SceneManager::GetActiveScene() != lastScene) {
         Canvas::cancelPointers();
         lastScene = SceneManager::GetActiveScene();
     }
-#endif
-#ifdef RT_HAVE_RENDER_GL
     if (win_) {
         win_->window.pollEvents([this](const SDL_Event& e) { win_->route(e); });
         if (win_->window.quitRequested()) Engine::requestQuit();
@@ -175,39 +127,27 @@ void GameLoop::frame(float dt) {
             // Losing focus pauses the game as a phone app does when it goes to the background.
             win_->paused = !focused;
             Engine::pause(!focused);
-#ifdef RT_HAVE_AUDIO
             Audio::setPaused(!focused);
-#endif
-#ifdef RT_HAVE_UI
             if (!focused) Canvas::cancelPointers();
-#endif
         }
-#ifdef RT_HAVE_UI
         Canvas::setScreenSize(win_->window.width(), win_->window.height());
-#endif
-#ifdef RT_HAVE_RENDER
         Camera::setScreenSize(win_->window.width(), win_->window.height());
-#endif
         Engine::frame(dt);
         win_->window.present();
         releasePressedKeys();
         return;
     }
-#endif
     Engine::frame(dt);
     releasePressedKeys();
 }
 
 // A driver "press" holds the key for exactly one frame.
 void GameLoop::releasePressedKeys() {
-#ifdef RT_HAVE_INPUT
     for (auto& k : pressed_) Input::injectKey(k, false);
-#endif
     pressed_.clear();
 }
 
 int GameLoop::run() {
-#ifdef RT_HAVE_RENDER_GL
     if (win_) {
         // Real frame times, capped so a stall does not become one huge step; no more frames than
         // the display shows (the rest of a frame's time is slept: a software GL finishing frames
@@ -223,7 +163,6 @@ int GameLoop::run() {
         }
         return 0;
     }
-#endif
     using clock = std::chrono::steady_clock;
     auto next = clock::now();
     while (!Engine::quitRequested()) {
@@ -250,7 +189,6 @@ DriverHooks GameLoop::driverHooks() {
     DriverHooks h;
     h.frame = [this](float dt) { frame(dt); };
     h.quit = [this] { shutdown(); };
-#ifdef RT_HAVE_INPUT
     h.key = [this](const std::string& key, const std::string& action) -> std::string {
         if (!keyFromName(key)) return "unknown key '" + key + "'";
         if (action == "press") pressed_.push_back(key);
@@ -261,8 +199,6 @@ DriverHooks GameLoop::driverHooks() {
         if (!Input::injectAxis(name, value)) return "unknown axis '" + name + "'";
         return {};
     };
-#endif
-#ifdef RT_HAVE_UI
     // Headless clicks go straight to the canvas; windowed ones travel as SDL events, as a
     // player's would, and land at the next frame's event poll.
     h.rect = [](const std::string& path, float out[4]) -> std::string {
@@ -282,8 +218,6 @@ DriverHooks GameLoop::driverHooks() {
         Canvas::pointerUp(0, x, y);
         return {};
     };
-#endif
-#ifdef RT_HAVE_RENDER_GL
     if (win_) {
         h.click = [this](float x, float y, int button) -> std::string {
             SDL_Event e{};
@@ -318,8 +252,6 @@ DriverHooks GameLoop::driverHooks() {
             return {};
         };
     }
-#endif
-#ifdef RT_HAVE_UI
     h.tap = [](const std::string& path) -> std::string {
         GameObject* o = GameObject::FindAny(path);
         Button* b = o ? o->GetComponent<Button>() : nullptr;
@@ -329,7 +261,6 @@ DriverHooks GameLoop::driverHooks() {
         b->tap();
         return {};
     };
-#endif
     return h;
 }
 
@@ -337,18 +268,12 @@ void GameLoop::shutdown() {
     if (quitDone_) return;
     quitDone_ = true;
     Engine::quit();
-#ifdef RT_HAVE_RENDER_GL
     if (win_) {
-#ifdef RT_HAVE_INPUT_SDL
         shutdownSdlInput();
-#endif
         Engine::removeSystem(win_->renderer.get());
-#ifdef RT_HAVE_AUDIO_SDL
         Audio::setBackend(nullptr);
         win_->audio.close();
-#endif
     }
-#endif
     Engine::reset();  // every object's destruction steps run before the devices go
 }
 

@@ -1,11 +1,11 @@
 #include "combat/HealthManager.h"
 
-#include "combat/AnimatorCalls.h"
 #include "combat/FightingPed.h"
 #include "combat/HulkTransformManager_AR.h"
 #include "combat/damageGiver.h"
 #include "gameplay/GameManager.h"
 #include "missions/ObjectiveHandler.h"
+#include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -29,6 +29,12 @@ GameObject* findDefeatPanel() {
             if (r->name == HealthManager::kDefeatRoot && r->activeInHierarchy())
                 if (GameObject* p = r->transform().find(HealthManager::kDefeatPath)) return p;
     return nullptr;
+}
+
+// Hits and deaths play on the character's own animator (the triggers "Bodyhit" and "Dead",
+// the integer "type" choosing the death); a character without one shows nothing.
+void setTrigger(GameObject& character, std::string_view trigger) {
+    if (Animator* a = character.GetComponent<Animator>()) a->SetTrigger(trigger);
 }
 
 }  // namespace
@@ -65,7 +71,7 @@ void HealthManager::damage(int amount) {
 }
 
 void HealthManager::reactToHit(bool bodyhit) {
-    if (bodyhit) AnimatorCalls::setTrigger(gameObject(), "Bodyhit");
+    if (bodyhit) setTrigger(gameObject(), "Bodyhit");
     if (!gameObject().CompareTag("Enemy")) return;
     if (Image* bar = HealthBar.get()) {
         if (GameObject* floating = bar->gameObject().transform().parent()) floating->SetActive(true);
@@ -121,7 +127,7 @@ void HealthManager::OnHit(int dmg) {
 void HealthManager::Die() {
     GameObject& me = gameObject();
     if (me.CompareTag("Player")) {
-        AnimatorCalls::setTrigger(me, "Dead");
+        setTrigger(me, "Dead");
         playRandomAtMainCamera(gunhitclips, me);
         if (reported_) return;
         reported_ = true;
@@ -134,8 +140,8 @@ void HealthManager::Die() {
         if (GameObject* panel = DefeatPanel.get()) panel->SetActive(true);
     }
     if (FightingPed* ped = me.GetComponent<FightingPed>()) ped->dead = true;
-    AnimatorCalls::setInteger(me, "type", HulkTransformManager_AR::isHulk ? 1 : 2);
-    AnimatorCalls::setTrigger(me, "Dead");
+    if (Animator* a = me.GetComponent<Animator>()) a->SetInteger("type", HulkTransformManager_AR::isHulk ? 1 : 2);
+    setTrigger(me, "Dead");
     playRandomAtMainCamera(gunhitclips, me);
     if (reported_) return;
     reported_ = true;

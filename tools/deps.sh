@@ -1,13 +1,32 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game and its tests need, when any is missing.
+# Installs the Debian 12 packages each command needs, when any is missing, build tools included.
 # Usage: tools/deps.sh game|test. As root it runs apt-get; otherwise it prints the line to run.
+# RT_SKIP_DEPS=1 skips the check (for systems set up by other means).
 set -euo pipefail
-game_pkgs=(cmake g++ pkg-config libsdl2-dev libglew-dev libbullet-dev librecast-dev
-  libimgui-dev libsqlite3-dev libcurl4-openssl-dev libgif-dev libpng-dev libstb-dev libssl-dev
-  nlohmann-json3-dev fonts-wqy-microhei libgl1-mesa-dri libegl1 libegl-mesa0)
-test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev libmcrypt-dev xvfb xauth mesa-utils python3)
-want=("${game_pkgs[@]}")
-[ "${1:-game}" = test ] && want+=("${test_pkgs[@]}")
+# The game: build tools, the libraries it links, the font, and Mesa for SDL's offscreen driver.
+game_pkgs=(make g++ cmake pkg-config
+  libsdl2-dev libbullet-dev librecast-dev libimgui-dev libstb-dev libsqlite3-dev libcurl4-openssl-dev
+  libgif-dev libpng-dev libjpeg62-turbo-dev libssl-dev nlohmann-json3-dev
+  fonts-wqy-microhei fontconfig libfontconfig-dev libgl1-mesa-dri libegl1 libegl-mesa0)
+# The tests on top: GoogleTest, Google Benchmark (bench_prefs), libmcrypt (the cipher's oracle),
+# python3 (local HTTP servers), and the validators of the installed desktop files.
+test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev libmcrypt-dev python3 desktop-file-utils appstream)
+mode=${1:-game}
+case "$mode" in
+  game) want=("${game_pkgs[@]}") ;;
+  test) want=("${game_pkgs[@]}" "${test_pkgs[@]}") ;;
+  *) echo "usage: tools/deps.sh game|test" >&2; exit 2 ;;
+esac
+if [ "${RT_SKIP_DEPS:-0}" = 1 ]; then
+  echo "RT_SKIP_DEPS=1: not checking packages"
+  exit 0
+fi
+if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
+  echo "No dpkg/apt-get here: install the equivalents of these Debian 12 packages by hand," >&2
+  echo "then run again with RT_SKIP_DEPS=1:" >&2
+  echo "  ${want[*]}" >&2
+  exit 1
+fi
 missing=()
 for p in "${want[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -20,6 +39,6 @@ if [ "$(id -u)" -eq 0 ]; then
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 else
   echo "Missing packages. Run as root:"
-  echo "  apt-get install -y ${missing[*]}"
+  echo "  apt-get install -y --no-install-recommends ${missing[*]}"
   exit 1
 fi

@@ -8,6 +8,7 @@
 
 #include "tests/support/game_process.h"
 #include "platform/media/image_codec.h"
+#include "platform/render/gl/font_file.h"
 #include "platform/render/texture.h"
 
 using namespace rt::test;
@@ -82,7 +83,7 @@ float correlation(const std::vector<float>& a, const std::vector<float>& b) {
 
 // The string as the font itself draws it, at the given pixel height: the reference.
 std::vector<float> referenceInk(const std::string& text, float px, int& w, int& h) {
-    std::ifstream f("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", std::ios::binary);
+    std::ifstream f(rt::findFontFile(), std::ios::binary);
     std::vector<unsigned char> font((std::istreambuf_iterator<char>(f)), {});
     stbtt_fontinfo info;
     stbtt_InitFont(&info, font.data(), stbtt_GetFontOffsetForIndex(font.data(), 0));

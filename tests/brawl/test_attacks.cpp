@@ -90,11 +90,10 @@ TEST_F(AttackTest, APunchLandingOnTheBrawlerInFrontTakesItsDamage) {
     auto& enemy = component<HealthManager>("Brawler");
     const int before = enemy.hp;
     hero->onpunchbtn();
-    run(0.3f);
+    EXPECT_TRUE(runSeeingState(0.3f, "Brawler", "Reaction")) << "the brawler reels";
     const int lost = before - enemy.hp;
     EXPECT_GT(lost, 0);
     EXPECT_EQ(lost % 25, 0) << "25 per hit box struck";
-    EXPECT_GE(animatorCount("Brawler:Bodyhit"), 1);
 }
 
 // In the large form every blow that lands kills: during the change and once the large model
@@ -122,7 +121,7 @@ TEST_F(AttackTest, LargeFormBlowsKillTheBrawlerInFront) {
         run(0.5f);
         EXPECT_LE(enemy.hp, 0);
         EXPECT_TRUE(component<FightingPed>("Brawler").dead);
-        EXPECT_GE(animatorCount("Brawler:type=1"), 1) << "the large form's death";
+        EXPECT_EQ(animatorInt("Brawler", "type"), 1) << "the large form's death";
     }
 }
 

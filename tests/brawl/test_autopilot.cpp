@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "app/autopilot.h"
-#include "combat/AnimatorCalls.h"
 #include "combat/HealthManager.h"
 #include "fixtures.h"
 #include "gameplay/GlobalScripts.h"
@@ -16,15 +15,6 @@ namespace rt::test {
 namespace {
 
 struct AutopilotTest : BrawlTest {
-    AutopilotTest() {
-        // Hits and deaths play on the characters' animators, as in the game.
-        AnimatorCalls::onTrigger = [](GameObject& o, std::string_view t) {
-            if (auto* a = o.GetComponent<Animator>()) a->SetTrigger(t);
-        };
-        AnimatorCalls::onInteger = [](GameObject& o, std::string_view n, int v) {
-            if (auto* a = o.GetComponent<Animator>()) a->SetInteger(n, v);
-        };
-    }
     // Plays mission index L until the autopilot sees a result or `limit` seconds of game time pass.
     app::Autopilot& play(int L, float limit) {
         GlobalScripts::CurrLevelIndex = L;

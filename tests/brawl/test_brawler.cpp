@@ -110,7 +110,7 @@ TEST_F(BrawlerTest, APunchInReachTakesTheFistsDamageOffTheHero) {
     const int lost = 100 - health.hp;
     EXPECT_GT(lost, 0) << "the fist reached the hero's hit boxes";
     EXPECT_EQ(lost % 6, 0) << "6 per hit box struck";
-    EXPECT_GE(animatorCount("Player:Bodyhit"), 1);
+    EXPECT_TRUE(triggered("Player", "Bodyhit"));
 }
 
 TEST_F(BrawlerTest, DeadBrawlerStopsAndDisablesItsAgentAndNoLongerPunches) {

@@ -1,7 +1,6 @@
 // Guns in steady play allocate nothing: both shooters firing at the hero, their bullets drawn
 // from the launchers' pools and ending on the hero's hit boxes, once the pools are warm.
 #include "../brawl/fixtures.h"
-#include "combat/AnimatorCalls.h"
 #include "missions/ObjectiveHandler.h"
 #include "platform/kits/WeaponLauncher.h"
 #include "tests/support/counting_alloc.h"
@@ -16,8 +15,6 @@ TEST_F(BrawlTest, SteadyFiringAllocatesNothing) {
     at("Player").transform().setPosition({-6, 0, 4});  // within 20 m of the gunner, 26 m from the chaser
     auto& gun = component<WeaponLauncher>("Gunner/Gun/Muzzle");
     gun.InfinityAmmo = true;
-    AnimatorCalls::onTrigger = nullptr;  // the fixture's recorder of reactions allocates; the game's hook does not
-    AnimatorCalls::onInteger = nullptr;
     run(8);  // every pooled copy has flown and been parked a few times
     ASSERT_GT(gun.shots, 10);
     const int shots = gun.shots;

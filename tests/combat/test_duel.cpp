@@ -7,7 +7,6 @@
 #include <cstdlib>
 
 #include "app/autopilot.h"
-#include "combat/AnimatorCalls.h"
 
 #include "combat/Fighter.h"
 #include "combat/FighterEnemy.h"
@@ -408,12 +407,6 @@ namespace {
 // The autopilot plays the duel mission through the inputs alone: walks up to each fighter in
 // turn and strikes with the six attack buttons.
 TEST_F(DuelScene6, TheAutopilotWinsTheDuelThroughTheInputs) {
-    AnimatorCalls::onTrigger = [](GameObject& o, std::string_view t) {
-        if (auto* a = o.GetComponent<Animator>()) a->SetTrigger(t);
-    };
-    AnimatorCalls::onInteger = [](GameObject& o, std::string_view n, int v) {
-        if (auto* a = o.GetComponent<Animator>()) a->SetInteger(n, v);
-    };
     app::Autopilot pilot{std::getenv("RT_AUTOPILOT_LOG") ? stdout : nullptr};
     play(1);
     pilot.attach();

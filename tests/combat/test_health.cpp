@@ -54,7 +54,7 @@ TEST_F(Health, ThreeMeleeHitsOfHalfTheHealthDefeatAnEnemy) {
     EXPECT_EQ(enemy().hp, 50);
     EXPECT_FLOAT_EQ(component<Image>("Enemy/BarHolder/Bar").fillAmount(), 0.5f);
     EXPECT_TRUE(on("Enemy/BarHolder")) << "the floating bar shows";
-    EXPECT_EQ(animatorCount("Enemy:Bodyhit"), 1);
+    EXPECT_TRUE(triggered("Enemy", "Bodyhit"));
     EXPECT_EQ(Audio::playCount("sfx/punch1") + Audio::playCount("sfx/punch2"), 1u);
     run(2.1f);
     EXPECT_FALSE(on("Enemy/BarHolder")) << "and hides 2 s later";
@@ -62,13 +62,13 @@ TEST_F(Health, ThreeMeleeHitsOfHalfTheHealthDefeatAnEnemy) {
     strike("Enemy/Head");
     EXPECT_EQ(enemy().hp, 0);
     EXPECT_FLOAT_EQ(component<Image>("Enemy/BarHolder/Bar").fillAmount(), 0.0f);
-    EXPECT_EQ(animatorCount("Enemy:Dead"), 0) << "still standing at 0";
+    EXPECT_FALSE(triggered("Enemy", "Dead")) << "still standing at 0";
     EXPECT_FALSE(on("UiCanvas/UIPanel/DeafeatEnemy"));
     run(1.6f);
 
     strike("Enemy/Head");
-    EXPECT_EQ(animatorCount("Enemy:Dead"), 1);
-    EXPECT_EQ(animatorCount("Enemy:type=2"), 1) << "the small form's death";
+    EXPECT_TRUE(triggered("Enemy", "Dead"));
+    EXPECT_EQ(animatorInt("Enemy", "type"), 2) << "the small form's death";
     EXPECT_TRUE(on("UiCanvas/UIPanel/DeafeatEnemy"));
     EXPECT_TRUE(component<FightingPed>("Enemy").dead);
     EXPECT_EQ(enemiesLeft(), 1) << "one defeat reported";
@@ -95,11 +95,13 @@ TEST_F(Health, EachHitBoxTakesOneHitPerGuardTime) {
 TEST_F(Health, ADefeatIsReportedOnceHoweverOftenTheBodyIsHit) {
     enemy().hp = 0;
     strike("Enemy/Head");
+    EXPECT_TRUE(triggered("Enemy", "Dead"));
     at("UiCanvas/UIPanel/DeafeatEnemy").SetActive(false);
     run(1.6f);
     strike("Enemy/Body");
+    EXPECT_TRUE(triggered("Enemy", "Dead")) << "the death plays each time";
     enemy().OnHit();
-    EXPECT_EQ(animatorCount("Enemy:Dead"), 3) << "the death plays each time";
+    EXPECT_TRUE(triggered("Enemy", "Dead"));
     EXPECT_EQ(enemiesLeft(), 1);
     EXPECT_FALSE(on("UiCanvas/UIPanel/DeafeatEnemy")) << "the panel shows for the first death only";
     EXPECT_TRUE(enemy().defeatReported());
@@ -109,9 +111,9 @@ TEST_F(Health, TheLargeFormKillsWithTheFirstAcceptedHit) {
     HulkTransformManager_AR::isHulk = true;
     strike("Enemy/Body");
     EXPECT_EQ(enemy().hp, 0);
-    EXPECT_EQ(animatorCount("Enemy:type=1"), 1);
-    EXPECT_EQ(animatorCount("Enemy:Dead"), 1);
-    EXPECT_EQ(animatorCount("Enemy:Bodyhit"), 0);
+    EXPECT_EQ(animatorInt("Enemy", "type"), 1);
+    EXPECT_TRUE(triggered("Enemy", "Dead"));
+    EXPECT_FALSE(triggered("Enemy", "Bodyhit"));
     EXPECT_EQ(enemiesLeft(), 1);
 
     // Hits on the hero's hit boxes are never instant.
@@ -143,10 +145,10 @@ TEST_F(Health, BulletsHitOnlyWhenTheyAreCopiesOfTheBulletTemplates) {
 TEST_F(Health, TheHeroSpentAndHitAgainFailsTheMissionTwoSecondsLaterOnce) {
     hero().hp = 0;
     strike("Hero/Chest");
-    EXPECT_EQ(animatorCount("Hero:Dead"), 1);
+    EXPECT_TRUE(triggered("Hero", "Dead"));
     run(1.6f);
     strike("Hero/Chest");
-    EXPECT_EQ(animatorCount("Hero:Dead"), 2);
+    EXPECT_TRUE(triggered("Hero", "Dead"));
     EXPECT_FALSE(on("Results/failedPanel"));
     run(0.35f);
     EXPECT_TRUE(on("Results/failedPanel"));
@@ -160,17 +162,18 @@ TEST_F(Health, BodyContactByTheEnemyTagHitsOncePerSecond) {
     Collision touch;
     touch.gameObject = &at("Hero");  // no damageGiver: reaction and sound, no damage
     enemy().OnCollisionEnter(touch);
+    EXPECT_TRUE(triggered("Enemy", "Bodyhit"));
     run(0.5f);
     enemy().OnCollisionEnter(touch);
-    EXPECT_EQ(animatorCount("Enemy:Bodyhit"), 1);
+    EXPECT_FALSE(triggered("Enemy", "Bodyhit")) << "within the second";
     EXPECT_EQ(enemy().hp, 100);
     run(0.55f);
     enemy().OnCollisionEnter(touch);
-    EXPECT_EQ(animatorCount("Enemy:Bodyhit"), 2);
+    EXPECT_TRUE(triggered("Enemy", "Bodyhit"));
     touch.gameObject = &at("Fist");  // not the enemy tag
     run(1.1f);
     enemy().OnCollisionEnter(touch);
-    EXPECT_EQ(animatorCount("Enemy:Bodyhit"), 2);
+    EXPECT_FALSE(triggered("Enemy", "Bodyhit"));
 }
 
 TEST_F(Health, TheDirectFormsDamageAndDie) {
@@ -181,7 +184,7 @@ TEST_F(Health, TheDirectFormsDamageAndDie) {
         SetUp();
         enemy().OnHit(c.dmg);
         EXPECT_EQ(enemy().hp, c.hp);
-        EXPECT_EQ(animatorCount("Enemy:Dead"), c.dies ? 1 : 0) << "these forms die at once at 0";
+        EXPECT_EQ(triggered("Enemy", "Dead"), c.dies) << "these forms die at once at 0";
     }
     fresh();
     SetUp();
@@ -193,7 +196,7 @@ TEST_F(Health, TheDirectFormsDamageAndDie) {
     std::string err = callHandler(enemy(), "OnHit", Json::array(), nullptr);  // as a scene event would
     EXPECT_EQ(err, "");
     EXPECT_EQ(enemy().hp, 0);
-    EXPECT_EQ(animatorCount("Enemy:Dead"), 1);
+    EXPECT_TRUE(triggered("Enemy", "Dead"));
 }
 
 TEST_F(Health, AHitBoxWithoutAHealthManagerLosesItsHitsButKeepsItsGuard) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "combat/AnimatorCalls.h"
 #include "combat/BasicBehaviour.h"
 #include "combat/HulkTransformManager_AR.h"
 #include "combat/register.h"
@@ -16,7 +15,10 @@
 #include "platform/audio/register.h"
 #include "platform/core/log.h"
 #include "platform/host/host.h"
+#include "platform/anim/animator.h"
+#include "platform/anim/animator_controller.h"
 #include "platform/anim/register.h"
+#include "platform/core/assets.h"
 #include "platform/kits/register.h"
 #include "platform/nav/nav_system.h"
 #include "platform/nav/register.h"
@@ -29,13 +31,32 @@
 
 namespace rt::test {
 
-std::vector<std::string>& MissionTest::animatorCalls() {
-    static std::vector<std::string> calls;
-    return calls;
+bool MissionTest::triggered(const char* path, const char* trigger) {
+    Animator& a = component<Animator>(path);
+    bool set = a.GetBool(trigger);
+    a.ResetTrigger(trigger);
+    return set;
 }
 
-int MissionTest::animatorCount(std::string_view entry) {
-    return int(std::count(animatorCalls().begin(), animatorCalls().end(), entry));
+int MissionTest::animatorInt(const char* path, const char* name) { return component<Animator>(path).GetInteger(name); }
+
+bool MissionTest::runSeeingState(float seconds, const char* path, const char* tag) {
+    Animator& a = component<Animator>(path);
+    bool seen = false;
+    for (int i = 0; i < int(std::lround(seconds / kDt)); ++i) {
+        frames(1);
+        seen = seen || a.GetCurrentAnimatorStateInfo(0).IsTag(tag);
+    }
+    return seen;
+}
+
+void MissionTest::putRecorderController() {
+    auto j = nlohmann::json::parse(R"({"parameters": [{"name": "Bodyhit", "type": "trigger"}, {"name": "Dead", "type": "trigger"},
+        {"name": "type", "type": "int", "default": 0}], "entry": "Still", "states": [{"name": "Still", "clip": "guard"}]})");
+    std::string err;
+    auto c = AnimatorController::fromJson(j, "recorder", err);
+    ASSERT_TRUE(c) << err;
+    Assets::put<AnimatorController>("recorder", c);
 }
 
 MissionTest::MissionTest() {
@@ -75,11 +96,7 @@ void MissionTest::fresh() {
     HulkTransformManager_AR::isHulk = false;
     BasicBehaviour::kick_mode = false;
     TimeController::isTimeOver = false;
-    animatorCalls().clear();
-    AnimatorCalls::onTrigger = [](GameObject& o, std::string_view t) { animatorCalls().push_back(o.name + ":" + std::string(t)); };
-    AnimatorCalls::onInteger = [](GameObject& o, std::string_view n, int v) {
-        animatorCalls().push_back(o.name + ":" + std::string(n) + "=" + std::to_string(v));
-    };
+    putRecorderController();
 }
 
 MissionTest::~MissionTest() {
@@ -88,8 +105,6 @@ MissionTest::~MissionTest() {
     Engine::removeSystem(&NavSystem::get());
     Physics::resetSettings();
     Host::reset();
-    AnimatorCalls::onTrigger = nullptr;
-    AnimatorCalls::onInteger = nullptr;
     GlobalScripts::CurrLevelIndex = 4;
     HulkTransformManager_AR::isHulk = false;
     BasicBehaviour::kick_mode = false;

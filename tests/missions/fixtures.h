@@ -60,9 +60,17 @@ struct MissionTest : ::testing::Test {
     static void frames(int n) { Engine::runFrames(n, kDt); }
     static int hostCalls(std::string_view method);
 
-    // "<object>:<trigger>" and "<object>:<name>=<value>" in the order combat set them.
-    static std::vector<std::string>& animatorCalls();
-    static int animatorCount(std::string_view entry);
+    // Whether the animator of the object at `path` has `trigger` set; clears it, so each
+    // check sees the calls since the last. The object's controller must hold no transition
+    // that consumes the trigger ("recorder" below holds none).
+    static bool triggered(const char* path, const char* trigger);
+    static int animatorInt(const char* path, const char* name);
+    // Runs `seconds` of frames; whether the animator at `path` stood in a state tagged `tag` at
+    // the end of any of them (what a trigger consumed by a real controller led to).
+    static bool runSeeingState(float seconds, const char* path, const char* tag);
+    // An animator controller with the triggers "Bodyhit" and "Dead", the integer "type" and
+    // one state, put by every fresh(): what combat sets stays set for the test to read.
+    static void putRecorderController();
 
     PhysicsSystem physics;
 };

@@ -20,6 +20,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/render/gl/font_file.h"
 #include "platform/render/gl/gl_util.h"
 #include "platform/render/glyphs.h"
 
@@ -27,8 +28,6 @@ namespace rt {
 
 namespace {
 
-// Chinese and Latin in one face; a collection whose first font is the regular weight.
-const char* kFontPaths[] = {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"};
 // Atlas sizes in pixels: text is drawn from the smallest at least as large as asked, else from
 // the largest scaled up (titles of 64 px by a third). Two sizes keep the atlas and its baked
 // outlines at 2 MB each; each further size of 64 px would double that.
@@ -129,25 +128,24 @@ void UiPainter::shutdown() {
 
 namespace {
 
-// The font collection, mapped for the length of an atlas build only.
+// The font file (a collection whose first font is the regular weight), mapped for the length
+// of an atlas build only.
 struct FontFile {
     unsigned char* data = nullptr;
     size_t size = 0;
     FontFile() {
-        for (const char* p : kFontPaths) {
-            int fd = ::open(p, O_RDONLY | O_CLOEXEC);
-            if (fd < 0) continue;
-            struct stat st {};
-            if (::fstat(fd, &st) == 0 && st.st_size > 0) {
-                void* m = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-                if (m != MAP_FAILED) {
-                    data = static_cast<unsigned char*>(m);
-                    size = size_t(st.st_size);
-                }
+        std::string p = findFontFile();
+        int fd = p.empty() ? -1 : ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+            void* m = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (m != MAP_FAILED) {
+                data = static_cast<unsigned char*>(m);
+                size = size_t(st.st_size);
             }
-            ::close(fd);
-            if (data) return;
         }
+        ::close(fd);
     }
     ~FontFile() {
         if (data) ::munmap(data, size);
@@ -179,7 +177,7 @@ bool UiPainter::buildAtlas(std::string& err) {
     ImFontAtlas* atlas = ImGui::GetIO().Fonts;
     FontFile font;
     if (!font.data && !fontMissingLogged_) {
-        Log::error(std::string("font missing: ") + kFontPaths[0] + "; Chinese text will not show");
+        Log::error(std::string("font missing: fontconfig finds no \"") + kUiFontFamily + "\" (fonts-wqy-microhei); text will not show");
         fontMissingLogged_ = true;
     }
     atlas->Clear();
