@@ -208,6 +208,10 @@ Vec3 CharacterMotor::depenetrate(Vec3 p) {
         for (int i = 0; i < n; ++i) {
             Vec3 push;
             if (pushOut(*c, sphereCentre(p, i, n), radius, push)) {
+                // Standing, nothing pushes the capsule down: a body pressing on it from above
+                // (a man falling on the hero) would otherwise sink it into the floor, and a
+                // capsule started inside the floor falls through it.
+                if (grounded_ && push.y < 0) push.y = 0;
                 const float l = push.length();
                 if (l > 1e-6f) p += push * ((l + skinWidth * 0.5f) / l);
             }
