@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/layers.h"
 #include "platform/core/log.h"
+#include "platform/kits/CharacterMotor.h"
 #include "platform/prefs/prefs.h"
 
 namespace rt::app {
@@ -195,6 +196,17 @@ Json Driver::handle(const Json& req) {
             reply["position"] = {p.x, p.y, p.z};
             reply["components"] = comps;
             reply["children"] = kids;
+        } else if (cmd == "place") {
+            // QA's shortcut to a spot: the object's world position, at once (a character's
+            // motor finds the ground again on its next move).
+            GameObject* o = objectAt(str(req, "path"));
+            const Json& p = req.contains("position") ? req["position"] : Json();
+            if (!p.is_array() || p.size() != 3 || !p[0].is_number() || !p[1].is_number() || !p[2].is_number())
+                failWith("\"position\" must be [x, y, z]");
+            const Vec3 to{p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+            if (!std::isfinite(to.x) || !std::isfinite(to.y) || !std::isfinite(to.z)) failWith("\"position\" must be finite");
+            if (auto* motor = o->GetComponent<CharacterMotor>()) motor->teleport(to);
+            else o->transform().setPosition(to);
         } else if (cmd == "get") {
             Component& c = componentFor(req);
             reply["value"] = fieldFor(c, req).get(c);
