@@ -12,12 +12,18 @@
 #include "gameplay/GameDialogs_AR.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/TimeController.h"
+#include "missions/CheckPoint.h"
+#include "missions/DestinationPicker.h"
+#include "missions/ObjectiveHandler.h"
+#include "missions/RescueController.h"
+#include "missions/TargetPod.h"
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/nav/nav_mesh.h"
 #include "platform/kits/ThirdPersonController.h"
 #include "platform/ui/Canvas.h"
 
@@ -29,6 +35,9 @@ namespace {
 constexpr const char* kAttacks[] = {"Punch1", "Kick1", "Punch2", "Kick2", "Punch3", "Kick3"};
 constexpr float kAttackEvery = 0.3f;  // s between presses; presses during an attack do nothing anyway
 constexpr float kFacing = 30.0f;      // degrees off the enemy the hero may be and still strike
+constexpr float kInTheWay = 4.0f;     // m: on the way to a place, an enemy this close is fought first
+constexpr float kReplanEvery = 1.0f;  // s between route searches while walking to a place
+constexpr float kCornerReached = 0.6f;  // m: a route corner this close is passed
 
 bool alive(const GameObject& e) {
     if (!e.activeInHierarchy()) return false;
@@ -74,6 +83,10 @@ void Autopilot::attach() {
     known_.clear();
     events_.clear();
     target_.reset();
+    goal_.reset();
+    route_.clear();
+    routeCorner_ = 0;
+    replan_ = 0;
     result_.clear();
     start_ = Time::time();
     lastHp_ = -1;
@@ -260,6 +273,45 @@ bool Autopilot::takeLargeForm(GameObject& hero) {
     return true;
 }
 
+// A place the mission asks for now: the current objective's checkpoint or destination when
+// it is reached rather than fought; else, once no enemy is left standing, the guide arrow's
+// target when it is a destination or checkpoint switched on (a rescue's way to safety).
+GameObject* Autopilot::chooseGoal() {
+    auto place = [](GameObject* g) {
+        return g && g->activeInHierarchy() && (g->GetComponent<CheckPoint>() || g->GetComponent<DestinationPicker>());
+    };
+    GameObject* pointed = nullptr;
+    if (GameObject* mission = GameObject::FindWithTag("GameController"))
+        if (auto* rescue = mission->GetComponent<RescueController>())
+            if (GameObject* arrow = rescue->Arrow.get())
+                if (auto* pod = arrow->GetComponent<TargetPod>()) pointed = pod->arrowTarget.get();
+    ObjectiveHandler* h = ObjectiveHandler::instance.get();
+    if (const Objective* o = h ? h->current() : nullptr) {
+        if (o->type == ObjectiveTypes::Kill) return nullptr;
+        for (const AssociatedObject& a : o->AsociatedObjects)
+            if (place(a.AObject.get())) return place(pointed) ? pointed : a.AObject.get();
+    }
+    for (const Known& k : known_)
+        if (k.alive) return nullptr;
+    return place(pointed) ? pointed : nullptr;
+}
+
+// Along the navigation mesh (round the buildings), straight on where there is no mesh.
+void Autopilot::walkTo(GameObject& hero, Vec3 goal, float dt) {
+    const Vec3 p = hero.transform().position();
+    if ((replan_ -= dt) <= 0 || routeCorner_ >= route_.size()) {
+        replan_ = kReplanEvery;
+        NavMeshPath path;
+        route_.clear();
+        routeCorner_ = 0;
+        if (NavMesh::CalculatePath(p, goal, path)) route_ = path.corners;
+        route_.push_back(goal);
+    }
+    while (routeCorner_ + 1 < route_.size() && flatDistance(p, route_[routeCorner_]) < kCornerReached) ++routeCorner_;
+    const Vec3 c = route_[routeCorner_];
+    axesTowards(hero, c.x - p.x, c.z - p.z, 1.0f);
+}
+
 void Autopilot::beforeFrame() {
     // A new scene (a restart, the next mission) is a new game to play.
     if (Scene* now = SceneManager::GetActiveScene(); !attached_ || now != scene_) {
@@ -275,6 +327,14 @@ void Autopilot::beforeFrame() {
     if (!hero) return idle();
     track(*hero);
     GameObject* target = chooseTarget(*hero);
+    GameObject* goal = chooseGoal();
+    if (goal != goal_.get()) {
+        goal_ = goal;
+        route_.clear();
+        if (goal) event("goal: " + goal->name);
+    }
+    const bool inTheWay = target && flatDistance(hero->transform().position(), target->transform().position()) < kInTheWay;
+    if (goal && !inTheWay) return walkTo(*hero, goal->transform().position(), dt);
     if (!target) return idle();
     if (takeLargeForm(*hero)) return;
     steer(*hero, *target, dt);

@@ -2,7 +2,10 @@
 // movement axes and the attack buttons). Each frame, before the engine's frame, it looks at
 // the scene (where the hero and the living enemies stand, which result panel shows), walks the
 // hero to the nearest enemy, turns it to face it, punches and kicks, takes the large form
-// whenever its button is offered, and keeps on until the mission ends. It reports each event (an enemy defeated, the hero hit, the result) as a line.
+// whenever its button is offered, and keeps on until the mission ends. Where the mission asks
+// for a place instead (an objective to reach, a rescue destination), it walks there along the
+// navigation mesh, the way the guide arrow points, and fights only what stands in its way.
+// It reports each event (an enemy defeated, the hero hit, a goal, the result) as a line.
 #pragma once
 
 #include <cstdio>
@@ -10,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/handle.h"
+#include "platform/core/math.h"
 
 namespace rt {
 class GameObject;
@@ -54,11 +58,17 @@ private:
     void axesTowards(GameObject& hero, float wx, float wz, float push);
     bool heroReady(GameObject& hero) const;
     bool takeLargeForm(GameObject& hero);
+    GameObject* chooseGoal();
+    void walkTo(GameObject& hero, Vec3 goal, float dt);
 
     std::FILE* out_;
     std::vector<Known> known_;
     std::vector<std::string> events_;
     ObjectRef<GameObject> target_;
+    ObjectRef<GameObject> goal_;     // the place being walked to, if any
+    std::vector<Vec3> route_;        // the way there, corners on the navigation mesh
+    size_t routeCorner_ = 0;
+    float replan_ = 0;               // s until the route is worked out again
     std::string result_;
     double start_ = 0, resultTime_ = 0;
     int heroHp_ = 0, heroMax_ = 0, lastHp_ = -1, defeated_ = 0;

@@ -57,6 +57,13 @@ void ObjectiveHandler::showEnemies() {
     }
 }
 
+void ObjectiveHandler::pointGuide(const Objective& o) {
+    TargetPod* pod = guide.get();
+    if (!pod || o.type == ObjectiveTypes::Kill) return;
+    for (const AssociatedObject& a : o.AsociatedObjects)
+        if (GameObject* g = a.AObject.get()) return pod->setarowtarget(g);
+}
+
 void ObjectiveHandler::InitObjeiveMech() {
     const Objective* first = objective(0);
     if (!first) {
@@ -70,6 +77,7 @@ void ObjectiveHandler::InitObjeiveMech() {
         showEnemies();
     }
     activateAll(*first);
+    pointGuide(*first);
 }
 
 void ObjectiveHandler::advance() {
@@ -116,6 +124,7 @@ void ObjectiveHandler::switchObjective() {
     const Objective* cur = objective(Progress);
     if (!cur) return;
     activateAll(*cur);
+    pointGuide(*cur);
     if (cur->type == ObjectiveTypes::Kill) Enemies = int(cur->AsociatedObjects.size());
 }
 

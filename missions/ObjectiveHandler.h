@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "missions/Objective.h"
+#include "missions/TargetPod.h"
 #include "platform/core/describe.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -34,6 +35,9 @@ public:
     int Enemies = 0;                   // defeats still needed by the current Kill objective
     ObjectRef<Text> enemytext;         // shows Enemies
     ObjectRef<Text> lastcheckpointtext;  // the prompt; its parent is the prompt panel
+    // The guide arrow: as a place to reach becomes the objective, it points there (fights
+    // leave it alone: the enemies come to the hero). Empty: no arrow is turned.
+    ObjectRef<TargetPod> guide;
     bool fading = false, fadeIn = false, fadeOut = false;
 
     void InitObjeiveMech();  // the intro ended: objective 0 starts
@@ -46,6 +50,8 @@ public:
     // The current mission's list, or null when the mission has none.
     const Level* level() const;
     bool complete() const;  // every objective of the mission is done
+    // The objective being played: null before the intro ends and once the mission is done.
+    const Objective* current() const { return running() ? objective(Progress) : nullptr; }
 
     void Awake() override;
     void Start() override;
@@ -61,6 +67,7 @@ public:
         d.field<&ObjectiveHandler::Enemies>("Enemies");
         d.field<&ObjectiveHandler::enemytext>("enemytext");
         d.field<&ObjectiveHandler::lastcheckpointtext>("lastcheckpointtext");
+        d.field<&ObjectiveHandler::guide>("guide");
         d.field<&ObjectiveHandler::fading>("fading");
         d.field<&ObjectiveHandler::fadeIn>("fadeIn");
         d.field<&ObjectiveHandler::fadeOut>("fadeOut");
@@ -77,6 +84,7 @@ private:
     void advance();
     void switchObjective();  // at full black
     void showEnemies();
+    void pointGuide(const Objective& o);
     bool running() const;    // started and not complete: reports count
 };
 

@@ -24,7 +24,9 @@ TEST_F(MissionTest, SteadyFramesOfAMissionAllocateNothing) {
         frames(300);
         EXPECT_EQ(g_allocs.load() - before, 0);
     }
-    // The gameplay scene in mission 3, after its intro, fading to its second objective.
+    // The gameplay scene in mission 3, after its intro, fading to its second objective: the
+    // fade to black and back allocate nothing; the one frame at full black that switches the
+    // next objective's checkpoint on (its trigger joins the physics world) is left out.
     fresh();
     GlobalScripts::CurrLevelIndex = 2;
     ASSERT_NE(loadScene6(), nullptr);
@@ -32,9 +34,17 @@ TEST_F(MissionTest, SteadyFramesOfAMissionAllocateNothing) {
     run(4);
     ObjectiveHandler::instance->Progressed();
     frames(2);
+    long fading = 0;
+    for (int i = 0; i < 300 && ObjectiveHandler::instance->fadeIn; ++i) {
+        long before = g_allocs.load();
+        frames(1);
+        if (ObjectiveHandler::instance->fadeIn) fading += g_allocs.load() - before;
+    }
+    EXPECT_TRUE(ObjectiveHandler::instance->fadeOut);
     long before = g_allocs.load();
     frames(300);
-    EXPECT_EQ(g_allocs.load() - before, 0);
+    EXPECT_EQ(fading + g_allocs.load() - before, 0);
+    EXPECT_FALSE(ObjectiveHandler::instance->fading);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // "Scene 6" through riot-titan --driver, as QA drives it: mission 1 won by a real defeat and
 // paid once, mission 7 won at its fifteenth defeat with the hero at 250, mission 5 lost in
-// its fire scene, and the intro handing over to the objectives.
+// its fire scene, the intro handing over to the objectives; the objective missions 3 and 4
+// played through by the autopilot, and mission 2's fire countdown only once the fire is taken on.
 #include <string>
 
 #include "tests/support/game_process.h"
@@ -13,7 +14,8 @@ namespace {
 // is expected to succeed.
 class Game : public rt::test::Game {
 public:
-    Game() : rt::test::Game(rt::test::freshDir(("missions-" + std::to_string(++count_)).c_str()), {}, "content") {}
+    explicit Game(std::vector<std::string> extra = {})
+        : rt::test::Game(rt::test::freshDir(("missions-" + std::to_string(++count_)).c_str()), std::move(extra), "content") {}
     Json send(const Json& j) { return ok(j); }
     // Sets the mission index as mission selection does, then loads the gameplay scene.
     void play(int mission) {
@@ -30,6 +32,12 @@ public:
         send({{"cmd", "call"}, {"path", path}, {"component", component}, {"method", method}});
     }
     Json coins() { return send({{"cmd", "prefs"}, {"key", "coins"}})["value"]; }
+    bool piloted() {
+        const Json reply = send({{"cmd", "log"}, {"since", 0}});
+        for (auto& l : reply["lines"])
+            if (l == "autopilot: on") return true;
+        return false;
+    }
 
 private:
     static inline int count_ = 0;
@@ -103,7 +111,128 @@ TEST(DriverScene6, TheIntroHandsOverToTheObjectives) {
     EXPECT_FALSE(g.on("UiCanvas/UIPanel/IntroTitle3"));
     EXPECT_FALSE(g.on("Missions/Groups/Mission3/IntroCamera"));
     EXPECT_EQ(g.get(kMission, "ObjectiveHandler", "Started"), true);
-    EXPECT_TRUE(g.on("Missions/Groups/Mission3/Goal"));
+    EXPECT_EQ(g.get(kMission, "ObjectiveHandler", "Progress"), 0);
+    EXPECT_EQ(g.get(kMission, "ObjectiveHandler", "Enemies"), 3) << "mission 3 opens on its three rioters";
+}
+
+// What a player of an objective mission meets, sampled every 0.1 s while the autopilot plays:
+// the objectives in order, the prompts shown, the guide arrow's target, how it ends.
+struct Played {
+    std::vector<int> progress;          // each value of Progress, in the order seen
+    std::vector<std::string> prompts;   // each prompt text while its panel showed, in order
+    std::vector<std::string> arrowedAt; // each object the guide arrow pointed at, in order
+    bool won = false;
+    int finalProgress = -1;
+};
+
+Played playThrough(Game& g, int mission, double limit) {
+    g.play(mission);
+    Played p;
+    for (double t = 0; t < limit && !p.won; t += 0.1) {
+        g.run(0.1);
+        int now = g.get(kMission, "ObjectiveHandler", "Progress").get<int>();
+        if (p.progress.empty() || p.progress.back() != now) p.progress.push_back(now);
+        if (g.on("UiCanvas/UIPanel/Prompt")) {
+            std::string text = g.get("UiCanvas/UIPanel/Prompt/PromptText", "Text", "text").get<std::string>();
+            if (p.prompts.empty() || p.prompts.back() != text) p.prompts.push_back(text);
+        }
+        Json arrow = g.get("Player/RescueGear/GuideArrow", "TargetPod", "arrowTarget");
+        std::string at = arrow.is_string() ? arrow.get<std::string>() : arrow.dump();
+        if (p.arrowedAt.empty() || p.arrowedAt.back() != at) p.arrowedAt.push_back(at);
+        p.won = g.on("UiCanvas/successPanel");
+        if (g.on("UiCanvas/failedPanel")) {
+            ADD_FAILURE() << "lost at " << t << " s";
+            break;
+        }
+    }
+    p.finalProgress = g.get(kMission, "ObjectiveHandler", "Progress").get<int>();
+    return p;
+}
+
+bool contains(const std::vector<std::string>& v, const std::string& part) {
+    for (auto& s : v)
+        if (s.find(part) != std::string::npos) return true;
+    return false;
+}
+
+TEST(DriverScene6, MissionThreeGetsTheWordOutObjectiveByObjective) {
+    Game g({"--autopilot"});
+    Played p = playThrough(g, 2, 200);
+    if (!g.piloted()) GTEST_SKIP() << "riot-titan does not run the autopilot";
+    ASSERT_TRUE(p.won);
+    EXPECT_EQ(p.progress, (std::vector<int>{0, 1, 2, 3, 4})) << "rioters, radio room, the gate's attackers, the gate";
+    ASSERT_GE(p.prompts.size(), 2u);
+    EXPECT_EQ(p.prompts[0], "牢房已控制住，去广播室把消息传出去！") << "P1 as the radio room becomes the goal";
+    EXPECT_EQ(p.prompts[1], "消息已传出！守住大门，等待增援！") << "P2 once the word is out";
+    EXPECT_TRUE(contains(p.arrowedAt, "RadioRoom"));
+    EXPECT_TRUE(contains(p.arrowedAt, "Gate"));
+    EXPECT_FALSE(g.on("Missions/Groups/Mission3/RadioRoom")) << "reached";
+    EXPECT_EQ(g.get(kMission, "MissionController", "enemycount"), 0) << "no quota wins it";
+    EXPECT_EQ(g.coins(), 400);
+}
+
+TEST(DriverScene6, MissionFourIsWonByReachingAndFreeingTheFriend) {
+    Game g({"--autopilot"});
+    Played p = playThrough(g, 3, 200);
+    if (!g.piloted()) GTEST_SKIP() << "riot-titan does not run the autopilot";
+    ASSERT_TRUE(p.won);
+    EXPECT_EQ(p.progress, (std::vector<int>{0, 1, 2, 3})) << "his guards, the friend, the infirmary";
+    EXPECT_TRUE(contains(p.arrowedAt, "UnderTheWall"));
+    EXPECT_TRUE(contains(p.arrowedAt, "Infirmary"));
+    EXPECT_EQ(g.get(kMission, "RescueController", "destinpickercount"), 1) << "the rescue at the wall played";
+    EXPECT_FALSE(g.on("Rescue/Hangwithwall/Hanging")) << "the friend no longer hangs there";
+    EXPECT_TRUE(g.on("Player/RescueGear/CarriedPerson")) << "he is carried to safety";
+    EXPECT_EQ(g.get(kMission, "MissionController", "enemycount"), 0) << "no quota wins it";
+}
+
+// Mission 6's hammer: walked into, it hands the hero the hammer for 30 s of game time, once;
+// with it the hero sends a bin flying by walking into it. A gas bottle that goes up leaves another.
+TEST(DriverScene6, TheHammerPickupGivesTheHammerForThirtySeconds) {
+    Game g;
+    g.play(5);
+    g.run(4);
+    const char* hammer = "Player/Player_Hammer";
+    EXPECT_FALSE(g.on(hammer));
+    g.send({{"cmd", "place"}, {"path", "Player"}, {"position", {-6, 0.05, -5}}});
+    g.run(0.2);
+    EXPECT_TRUE(g.on(hammer));
+    EXPECT_EQ(g.get("Missions/Groups/Mission6/Hammer", "Key_Partical", "taken"), true);
+    EXPECT_FALSE(g.on("Missions/Groups/Mission6/Hammer/Hammer")) << "the pickup is spent";
+    const char* bin = "Map/Prison/Props/Hazards/Bin1";
+    g.send({{"cmd", "place"}, {"path", "Player"}, {"position", {-9.55, 0.05, -9.0}}});
+    g.send({{"cmd", "axis"}, {"name", "Vertical"}, {"value", 1}});
+    g.run(1.2);
+    g.send({{"cmd", "axis"}, {"name", "Vertical"}, {"value", 0}});
+    EXPECT_EQ(g.get(bin, "Rigidbody", "isKinematic"), false) << "struck by the hammer";
+    g.run(28.3);  // 29.7 s since the pickup
+    EXPECT_TRUE(g.on(hammer));
+    g.run(0.6);
+    EXPECT_FALSE(g.on(hammer)) << "30 s of game time";
+    // The marked gas bottle goes up as the hero runs into it and leaves a fresh pickup.
+    g.send({{"cmd", "place"}, {"path", "Player"}, {"position", {12.5, 0.05, 4.0}}});
+    g.send({{"cmd", "axis"}, {"name", "Vertical"}, {"value", 1}});
+    g.run(1.5);
+    g.send({{"cmd", "axis"}, {"name", "Vertical"}, {"value", 0}});
+    EXPECT_FALSE(g.on("Map/Prison/Props/Hazards/GasBottle2/Bottle"));
+    EXPECT_TRUE(g.on(hammer)) << "the hammer the bottle left was walked through";
+}
+
+// The fire of mission 2 burns beside the duel; its countdown is the fire's, and it runs only
+// once the hero takes the fire on, captioned as the fire's. Left alone, the duel is not lost to it.
+TEST(DriverScene6, MissionTwosCountdownBelongsToTheFireTheHeroTakesOn) {
+    Game g;
+    g.play(1);
+    g.run(120);
+    EXPECT_FALSE(g.on("UiCanvas/failedPanel"));
+    EXPECT_EQ(g.get("UiCanvas/RescueHud/RescueTime", "Text", "text"), "");
+    EXPECT_FALSE(g.on("UiCanvas/RescueHud/RescueCaption"));
+    EXPECT_EQ(g.get(kMission, "RescueController", "timecheck"), false);
+    g.call("Rescue/Firerescue/Blaze", "SceneEventRelay", "Fire");  // the hero walks into the fire
+    g.run(0.5);
+    EXPECT_TRUE(g.on("UiCanvas/RescueHud/RescueCaption"));
+    EXPECT_EQ(g.get("UiCanvas/RescueHud/RescueTime", "Text", "text"), "79s");
+    g.run(80);
+    EXPECT_TRUE(g.on("UiCanvas/failedPanel")) << "a rescue taken on and not finished is lost";
 }
 
 }  // namespace

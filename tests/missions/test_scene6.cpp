@@ -1,5 +1,6 @@
-// "Scene 6" as the game loads it: every mission's content resolved, then missions 1, 5
-// and 7 played through the scene's own bindings (defeats reach the quota through the
+// "Scene 6" as the game loads it: every mission's content resolved (quota missions count
+// their enemies through relays, objective missions mix checkpoints and fights), then missions
+// 1, 5 and 7 played through the scene's own bindings (defeats reach the quota through the
 // enemies' relays, mission 5 is lost in the armoury).
 #include "combat/FighterEnemy.h"
 #include "combat/HealthManager.h"
@@ -7,6 +8,8 @@
 #include "fixtures.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GlobalScripts.h"
+#include "missions/CheckPoint.h"
+#include "missions/DestinationPicker.h"
 #include "missions/MissionController.h"
 #include "missions/ObjectiveHandler.h"
 #include "missions/SceneEventRelay.h"
@@ -49,6 +52,28 @@ TEST_F(Scene6, EveryMissionsContentIsThereAndBound) {
             continue;
         }
         auto list = enemies(L);
+        if (L >= 2 && L <= 4) {  // missions 3 to 5 are won by their objective lists, never by the quota
+            for (HealthManager* e : list)
+                if (auto* relay = e->gameObject().GetComponent<SceneEventRelay>())
+                    for (auto& b : relay->onEvent.bindings) EXPECT_NE(b.handler->name, "Counter_enemy") << e->gameObject().name;
+            const Level& level = ObjectiveHandler::instance->AllObjectives[size_t(L)];
+            ASSERT_GE(level.All.size(), 3u);
+            int kills = 0, places = 0;
+            for (const Objective& o : level.All) {
+                ASSERT_FALSE(o.AsociatedObjects.empty());
+                for (const AssociatedObject& a : o.AsociatedObjects) {
+                    GameObject* g = a.AObject.get();
+                    ASSERT_NE(g, nullptr);
+                    EXPECT_FALSE(g->activeSelf() && o.type != ObjectiveTypes::Kill) << g->name << " shows only when its objective comes";
+                    if (o.type == ObjectiveTypes::Kill) EXPECT_NE(g->GetComponent<HealthManager>(), nullptr) << g->name;
+                    else EXPECT_TRUE(g->GetComponent<CheckPoint>() || g->GetComponent<DestinationPicker>()) << g->name;
+                }
+                (o.type == ObjectiveTypes::Kill ? kills : places) += 1;
+            }
+            EXPECT_GE(kills, 1);
+            EXPECT_GE(places, 2);
+            continue;
+        }
         EXPECT_EQ(int(list.size()), kQuota[L]) << "one enemy per defeat the quota needs";
         for (HealthManager* e : list) {
             EXPECT_EQ(e->gameObject().tag, "Enemy");
