@@ -15,7 +15,9 @@ struct State {
     size_t errors = 0;
 };
 State& st() { static State s; return s; }
-const char* prefix(LogLevel l) { return l == LogLevel::Error ? "error: " : l == LogLevel::Warning ? "warning: " : ""; }
+const char* prefix(LogLevel l) {
+    return l == LogLevel::Error ? "error: " : l == LogLevel::Warning ? "warning: " : l == LogLevel::Debug ? "debug: " : "";
+}
 }  // namespace
 
 void Log::write(LogLevel level, std::string_view line) {

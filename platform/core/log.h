@@ -10,10 +10,11 @@
 
 namespace rt {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 class Log {
 public:
+    static void debug(std::string_view line) { write(LogLevel::Debug, line); }  // for developers; kept like the rest
     static void info(std::string_view line) { write(LogLevel::Info, line); }
     static void warning(std::string_view line) { write(LogLevel::Warning, line); }
     static void error(std::string_view line) { write(LogLevel::Error, line); }

@@ -91,6 +91,14 @@ static std::shared_ptr<AsyncOperation> request(const BuildEntry* be, std::string
         return nullptr;
     }
     Engine::Impl& e = Engine::impl();
+    // A second request while a switch is on its way (a double click on a scene-loading
+    // button, a key held over it) would load twice: the first one stands.
+    for (auto* list : {&e.requested, &e.prepared})
+        for (const Engine::Impl::Load& p : *list)
+            if (p.mode == LoadMode::Single || p.entry.name == be->name) {
+                Log::debug("scene: '" + be->name + "' requested while '" + p.entry.name + "' is on its way; ignored");
+                return p.op;
+            }
     Engine::Impl::Load l;
     l.entry = *be;
     l.mode = mode;

@@ -134,7 +134,7 @@ InputBindings InputBindings::defaults() {
         {"Transform", {Key::T}, {GB::LeftStick}, {}},
         {"Spray", {Key::E}, {GB::RightStick}, {}},
         {"Pause", {Key::Escape}, {GB::Start}, {}},
-        {"Submit", {Key::Enter}, {GB::A}, {}},
+        {"Submit", {Key::Enter, Key::Space}, {GB::A}, {}},
         {"Cancel", {Key::Escape}, {GB::B}, {}},
     };
     return b;

@@ -10,6 +10,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Navigation.h"
 #include "platform/ui/layout.h"
 
 namespace rt {
@@ -158,7 +159,26 @@ void Canvas::buildDrawList(UiDrawList& out, int w, int h) {
     ui::Node root;
     for (Canvas* c : ui::sortedRoots())
         if (ui::rootNode(*c, w, h, root)) ui::walk(c->gameObject(), root, visit);
+    drawFocusRing(out);
     out.end();
+}
+
+// A ring around the focused widget while the player steers with keys or a pad: 3 reference
+// pixels wide, just outside the widget's rect.
+void Canvas::drawFocusRing(UiDrawList& out) {
+    Selectable* f = UiNavigation::focused();
+    UiRect r;
+    Vec2 unit;
+    if (!f || !UiNavigation::focusVisible() || !f->gameObject().activeInHierarchy() || !rectOf(f->gameObject(), r, &unit)) return;
+    const float t = 3 * unit.y, gap = 2 * unit.y;
+    const UiRect o{r.x - gap - t, r.y - gap - t, r.w + 2 * (gap + t), r.h + 2 * (gap + t)};
+    const UiRect sides[] = {{o.x, o.y, o.w, t}, {o.x, o.y + o.h - t, o.w, t}, {o.x, o.y + t, t, o.h - 2 * t}, {o.x + o.w - t, o.y + t, t, o.h - 2 * t}};
+    for (const UiRect& side : sides) {
+        UiDrawCmd& d = out.add();
+        d.kind = UiDrawCmd::Kind::Rect;
+        d.rect = side;
+        d.color = kFocusColor;
+    }
 }
 
 bool Canvas::rectOf(const GameObject& o, UiRect& out, Vec2* unit) {

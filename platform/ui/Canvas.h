@@ -9,6 +9,7 @@
 #include "platform/core/component.h"
 #include "platform/core/describe.h"
 #include "platform/core/math.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/draw_list.h"
 
 namespace rt {
@@ -36,6 +37,10 @@ public:
     Vec2 referenceResolution{1280, 720};  // design size, reference pixels
     float matchWidthOrHeight = 0.5f;      // 0 follows the width, 1 the height, between: geometric blend
     float scaleFactor = 1;                // ConstantPixelSize: window pixels per reference pixel
+    // Arrows, d-pad and Submit move between and press this canvas's widgets; off for a play
+    // screen, where those keys steer the hero (its modal panels still take them).
+    bool keyNavigation = true;
+    ObjectRef<Selectable> firstSelected;  // focused first; empty: the first widget in draw order
 
     // Window pixels per reference pixel for a window of w x h pixels.
     float scaleFor(int w, int h) const;
@@ -70,6 +75,10 @@ public:
     static void pointerUp(int pointer, float x, float y);
     static void cancelPointers();  // every press and hover is dropped (focus loss, scene change)
 
+    // The pointer handler a press at this point would reach (in the scope of an open modal
+    // panel), or null.
+    static Component* pointerTargetAt(float x, float y);
+
     // A press and release at one point. True when a button under it ran its handlers;
     // a button covered by a panel, inactive or not interactable does nothing.
     static bool click(float x, float y);
@@ -88,13 +97,18 @@ public:
         d.field<&Canvas::referenceResolution>("referenceResolution");
         d.field<&Canvas::matchWidthOrHeight>("matchWidthOrHeight");
         d.field<&Canvas::scaleFactor>("scaleFactor");
+        d.field<&Canvas::keyNavigation>("keyNavigation");
+        d.field<&Canvas::firstSelected>("firstSelected");
     }
 
     // Enabled canvases, unsorted (internal to the ui library).
     static std::vector<Canvas*>& live();
     uint64_t enableSeq() const { return seq_; }
 
+    static constexpr Color kFocusColor{1.0f, 0.86f, 0.2f, 1.0f};  // the focus ring
+
 private:
+    static void drawFocusRing(UiDrawList& out);
     uint64_t seq_ = 0;
 };
 

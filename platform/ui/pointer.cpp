@@ -6,6 +6,7 @@
 #include "platform/core/object.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Navigation.h"
 #include "platform/ui/PointerTarget.h"
 
 namespace rt {
@@ -25,14 +26,21 @@ PointerTarget* asTarget(Component* c) {
     return c && c->isActiveAndEnabled() ? dynamic_cast<PointerTarget*>(c) : nullptr;
 }
 
-// The first enabled pointer handler at or above the top-most hit.
+// The first enabled pointer handler at or above the top-most hit; nothing outside the
+// top-most open modal panel (and what is drawn over it).
 Component* handlerAt(float x, float y) {
     Graphic* g = Canvas::raycast(x, y);
     if (!g) return nullptr;
     for (const GameObject* o = &g->gameObject(); o; o = o->transform().parent())
         for (auto& c : o->components())
-            if (asTarget(c.get())) return c.get();
+            if (asTarget(c.get())) return UiNavigation::inScope(*o) ? c.get() : nullptr;
     return nullptr;
+}
+
+// The mouse is pointer 0 (and the synthetic click pointer); touches are the rest.
+void noteDevice(int pointer) {
+    bool touch = pointer > 0 && pointer < Canvas::kMaxPointers - 1;
+    UiNavigation::noteDevice(touch ? InputDevice::Touch : InputDevice::Mouse);
 }
 
 PointerState* stateOf(int pointer) {
@@ -71,9 +79,12 @@ bool release(int pointer, float x, float y) {
 
 }  // namespace
 
+Component* Canvas::pointerTargetAt(float x, float y) { return handlerAt(x, y); }
+
 void Canvas::pointerMove(int pointer, float x, float y) {
     PointerState* st = stateOf(pointer);
     if (!st) return;
+    noteDevice(pointer);
     PointerEvent e{pointer, x, y};
     setHover(*st, e, handlerAt(x, y));
     if (st->down)
@@ -84,6 +95,7 @@ void Canvas::pointerDown(int pointer, float x, float y) {
     PointerState* st = stateOf(pointer);
     if (!st) return;
     if (st->down) release(pointer, x, y);  // a lost release: end the old press first
+    noteDevice(pointer);
     PointerEvent e{pointer, x, y};
     Component* now = handlerAt(x, y);
     setHover(*st, e, now);

@@ -1,6 +1,7 @@
 #include "platform/ui/register.h"
 
 #include "platform/core/describe.h"
+#include "platform/core/engine.h"
 #include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ButtonShortcut.h"
@@ -9,6 +10,8 @@
 #include "platform/ui/HoldButton.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
+#include "platform/ui/ModalPanel.h"
+#include "platform/ui/Navigation.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -33,6 +36,13 @@ void registerUiTypes() {
     Registry::add<Joystick>("Joystick");
     Registry::add<HoldButton>("HoldButton");
     Registry::add<Tween>("Tween");
+    Registry::add<ModalPanel>("ModalPanel");
+    // Keys and pads reach the menus in every process that has them.
+    static bool joined = false;
+    if (!joined) {
+        Engine::addSystem(&UiNavigation::instance());
+        joined = true;
+    }
 }
 
 }  // namespace rt

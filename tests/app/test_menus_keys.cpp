@@ -1,0 +1,171 @@
+// Menus by key alone, driven like a player at the keyboard: Escape reaches only the top-most
+// modal panel, closing a panel gives back the pause beneath it, a scene-loading button pressed
+// twice loads once, and the whole way from the main menu into mission 1 and back.
+#include "tests/support/game_process.h"
+
+using namespace rt::test;
+
+namespace {
+
+bool active(Game& g, const std::string& path) { return g.ok({{"cmd", "find"}, {"path", path}})["activeInHierarchy"]; }
+double timeScale(Game& g) { return g.ok({{"cmd", "time"}})["timeScale"]; }
+Json sceneNow(Game& g) { return g.ok({{"cmd", "scene"}}); }
+void key(Game& g, const char* k, int frames = 2) {
+    g.ok({{"cmd", "key"}, {"key", k}, {"action", "press"}});
+    g.ok({{"cmd", "step"}, {"frames", frames}});
+}
+int heroHp(Game& g) { return g.ok({{"cmd", "get"}, {"path", "Player"}, {"component", "HealthManager"}, {"field", "hp"}})["value"]; }
+size_t loadsOf(Game& g, const std::string& scene) {
+    size_t n = 0;
+    Json log = g.ok({{"cmd", "log"}, {"since", 0}});
+    for (auto& l : log["lines"])
+        n += l.get<std::string>().rfind("scene: loaded '" + scene + "'", 0) == 0;
+    return n;
+}
+
+Game& play(Game& g) {
+    g.ok({{"cmd", "prefs"}, {"key", "Tank1"}, {"value", 1}});
+    g.ok({{"cmd", "static"}, {"name", "GlobalScripts.CurrLevelIndex"}, {"value", 0}});
+    g.ok({{"cmd", "load"}, {"scene", "Scene 6"}});
+    key(g, "Enter");  // START takes Submit
+    EXPECT_FALSE(active(g, "UiCanvas/PlayButton"));
+    return g;
+}
+
+// The periodic advertisement panel comes up now.
+void adPanel(Game& g) {
+    g.ok({{"cmd", "set"}, {"component", "GameManager"}, {"field", "timer"}, {"value", 30}});
+    g.ok({{"cmd", "step"}, {"frames", 1}});
+    ASSERT_TRUE(active(g, "UiCanvas/timerPanel"));
+}
+
+}  // namespace
+
+TEST(MenusByKeys, EscapeOverTheAdvertisementPanelReachesOnlyThatPanel) {
+    Game g(freshDir("keys-ad"), {}, "content");
+    play(g);
+    adPanel(g);
+    key(g, "Escape");
+    EXPECT_FALSE(active(g, "UiCanvas/pausedPanel")) << "the pause button lies beneath the panel";
+    EXPECT_FALSE(active(g, "UiCanvas/timerPanel")) << "Escape is the panel's own Continue";
+    EXPECT_EQ(timeScale(g), 1.0);
+
+    // A pause with the panel over it: Continue (by Escape or by a click) leaves the pause a pause.
+    for (bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "Escape" : "click on Continue");
+        key(g, "Escape");
+        ASSERT_TRUE(active(g, "UiCanvas/pausedPanel"));
+        adPanel(g);
+        EXPECT_FLOAT_EQ(float(timeScale(g)), 0.001f);
+        if (byKey) {
+            key(g, "Escape");
+        } else {
+            Json r = g.ok({{"cmd", "rect"}, {"path", "UiCanvas/timerPanel/Card/Continue"}})["rect"];
+            g.ok({{"cmd", "click"}, {"x", r[0].get<double>() + r[2].get<double>() / 2}, {"y", r[1].get<double>() + r[3].get<double>() / 2}});
+            g.ok({{"cmd", "step"}, {"frames", 1}});
+        }
+        EXPECT_FALSE(active(g, "UiCanvas/timerPanel"));
+        EXPECT_TRUE(active(g, "UiCanvas/pausedPanel"));
+        EXPECT_EQ(timeScale(g), 0.0) << "exactly the pause's time scale";
+        int hp = heroHp(g);
+        double t = g.ok({{"cmd", "run"}, {"seconds", 2}})["time"];
+        EXPECT_EQ(g.ok({{"cmd", "step"}, {"frames", 10}})["time"], t) << "game time stands still";
+        EXPECT_EQ(heroHp(g), hp);
+        key(g, "Escape");  // the pause card's Resume
+        EXPECT_FALSE(active(g, "UiCanvas/pausedPanel"));
+        EXPECT_EQ(timeScale(g), 1.0);
+    }
+}
+
+TEST(MenusByKeys, EscapeOverAConfirmationIsThatConfirmationsNo) {
+    Game g(freshDir("keys-confirm"), {}, "content");
+    play(g);
+    for (const char* confirm : {"Restart", "Menu"}) {
+        SCOPED_TRACE(confirm);
+        key(g, "Escape");
+        ASSERT_TRUE(active(g, "UiCanvas/pausedPanel"));
+        g.ok({{"cmd", "tap"}, {"path", std::string("UiCanvas/pausedPanel/Card/") + confirm}});
+        const std::string panel = std::string("UiCanvas/") + (confirm == std::string("Restart") ? "SureRestartPanel" : "SureNemuPanel");
+        ASSERT_TRUE(active(g, panel));
+        key(g, "Escape", 30);
+        EXPECT_FALSE(active(g, panel));
+        EXPECT_TRUE(active(g, "UiCanvas/pausedPanel")) << "still paused";
+        EXPECT_EQ(timeScale(g), 0.0);
+        EXPECT_EQ(sceneNow(g)["scene"], "Scene 6");
+        key(g, "Escape");
+        EXPECT_FALSE(active(g, "UiCanvas/pausedPanel"));
+        EXPECT_EQ(timeScale(g), 1.0);
+    }
+    EXPECT_EQ(loadsOf(g, "Scene 6"), 1u);
+}
+
+TEST(MenusByKeys, ASceneLoadingButtonPressedTwiceLoadsOnce) {
+    Game g(freshDir("keys-twice"), {}, "content");
+    play(g);
+    g.ok({{"cmd", "call"}, {"component", "GameManager"}, {"method", "OnTapNext"}});
+    ASSERT_TRUE(active(g, "UiCanvas/nextPanel"));
+    // Two clicks in one frame, as a quick double click lands; then Submit on the focused Yes.
+    Json r = g.ok({{"cmd", "rect"}, {"path", "UiCanvas/nextPanel/Card/Yes"}})["rect"];
+    double x = r[0].get<double>() + r[2].get<double>() / 2, y = r[1].get<double>() + r[3].get<double>() / 2;
+    g.ok({{"cmd", "click"}, {"x", x}, {"y", y}});
+    g.ok({{"cmd", "click"}, {"x", x}, {"y", y}});
+    g.ok({{"cmd", "step"}, {"frames", 3}});
+    EXPECT_EQ(loadsOf(g, "Scene 6"), 2u) << "the first load and one more";
+    bool ignored = false;
+    Json log = g.ok({{"cmd", "log"}, {"since", 0}});
+    for (auto& l : log["lines"]) ignored |= l.get<std::string>().find("on its way; ignored") != std::string::npos;
+    EXPECT_TRUE(ignored);
+
+    g.ok({{"cmd", "load"}, {"index", 6}});
+    g.ok({{"cmd", "tap"}, {"path", "UiCanvas/Mission1"}});
+    g.ok({{"cmd", "key"}, {"key", "Enter"}, {"action", "press"}});
+    g.ok({{"cmd", "key"}, {"key", "Space"}, {"action", "press"}});
+    g.ok({{"cmd", "step"}, {"frames", 1}});
+    g.ok({{"cmd", "key"}, {"key", "Enter"}, {"action", "press"}});
+    g.ok({{"cmd", "step"}, {"frames", 3}});
+    EXPECT_EQ(sceneNow(g)["scene"], "Scene 6");
+    EXPECT_EQ(loadsOf(g, "Scene 6"), 3u);
+}
+
+// Only key commands from the main menu: play, pick the hero, mission 1, start, pause, back to
+// the main menu through its confirmation, and the exit dialog opened and closed.
+TEST(MenusByKeys, FromTheMainMenuIntoMissionOneAndBack) {
+    Game g(freshDir("keys-walk"), {}, "content");
+    g.ok({{"cmd", "load"}, {"index", 0}});
+    g.ok({{"cmd", "run"}, {"seconds", 26.5}});  // the start-up screen's wait
+    ASSERT_EQ(sceneNow(g)["index"], 4);
+    key(g, "Down");  // the ring shows on PLAY, where the focus starts
+    key(g, "Up");
+    key(g, "Enter");
+    ASSERT_EQ(sceneNow(g)["index"], 5);
+    key(g, "Enter");  // NEXT
+    ASSERT_TRUE(active(g, "UiCanvas/SurePanel"));
+    key(g, "Escape");
+    EXPECT_FALSE(active(g, "UiCanvas/SurePanel")) << "Escape is the confirmation's BACK";
+    EXPECT_EQ(sceneNow(g)["index"], 5);
+    key(g, "Enter");
+    key(g, "Enter");  // GO!
+    ASSERT_EQ(sceneNow(g)["index"], 6);
+    key(g, "Enter");  // mission 1
+    ASSERT_TRUE(active(g, "UiCanvas/SureSelectPanel"));
+    key(g, "Enter");  // FIGHT!
+    g.ok({{"cmd", "step"}, {"frames", 3}});
+    ASSERT_EQ(sceneNow(g)["scene"], "Scene 6");
+    EXPECT_EQ(g.ok({{"cmd", "static"}, {"name", "GlobalScripts.CurrLevelIndex"}})["value"], 0);
+    key(g, "Enter");  // START
+    EXPECT_TRUE(active(g, "UiCanvas/PauseBtn"));
+    key(g, "Escape");
+    ASSERT_TRUE(active(g, "UiCanvas/pausedPanel"));
+    key(g, "Down");   // Restart
+    key(g, "Right");  // Menu
+    key(g, "Enter");
+    ASSERT_TRUE(active(g, "UiCanvas/SureNemuPanel"));
+    key(g, "Enter");  // Yes
+    g.ok({{"cmd", "run"}, {"seconds", 1.5}});
+    ASSERT_EQ(sceneNow(g)["index"], 4) << "back through the start-up scene";
+    key(g, "Escape");
+    ASSERT_TRUE(active(g, "UiCanvas/DialogExit"));
+    key(g, "Enter");  // STAY has the focus
+    EXPECT_FALSE(active(g, "UiCanvas/DialogExit"));
+    EXPECT_EQ(sceneNow(g)["index"], 4);
+}
