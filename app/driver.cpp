@@ -8,6 +8,7 @@
 
 #include "platform/core/describe.h"
 #include "platform/core/engine.h"
+#include "platform/core/json_text.h"
 #include "platform/core/layers.h"
 #include "platform/core/log.h"
 #include "platform/kits/CharacterMotor.h"
@@ -111,13 +112,10 @@ Json prefValue(const PrefValue& v) {
 }  // namespace
 
 Json Driver::handleLine(const std::string& line) {
-    Json req;
-    try {
-        req = Json::parse(line);
-    } catch (const Json::parse_error& e) {
-        return {{"ok", false}, {"error", std::string("malformed JSON: ") + e.what()}};
-    }
-    return handle(req);
+    std::string err;
+    auto req = parseJson(line, err);
+    if (!req) return {{"ok", false}, {"error", "malformed JSON: " + err}};
+    return handle(*req);
 }
 
 Json Driver::handle(const Json& req) {
@@ -139,10 +137,11 @@ Json Driver::handle(const Json& req) {
                 want = str(req, "scene");
                 ok = SceneManager::LoadScene(want);
             } else if (req.contains("index")) {
-                if (!req["index"].is_number_integer()) failWith("\"index\" must be an integer");
-                const BuildEntry* be = SceneManager::entry(req["index"].get<int>());
-                if (be) want = be->name;
-                ok = SceneManager::LoadScene(req["index"].get<int>());
+                auto index = jsonWhole(req["index"], 0, INT32_MAX);
+                const BuildEntry* be = index ? SceneManager::entry(int(*index)) : nullptr;
+                if (!be) failWith("\"index\" must be a build index in the build list, got " + req["index"].dump());
+                want = be->name;
+                ok = SceneManager::LoadScene(be->index);
             } else {
                 failWith("load needs \"scene\" or \"index\"");
             }
@@ -157,6 +156,10 @@ Json Driver::handle(const Json& req) {
                 failWith(why);
             }
             hooks_.frame(frameTime_);  // the scene's own first frame: its start steps have run
+            // That frame may have switched the scene out for another (a duel entry leads on at
+            // once) and freed it: the reply names whatever is active now.
+            s = SceneManager::GetActiveScene();
+            if (!s) failWith("scene '" + want + "' left no scene active");
             reply["scene"] = s->name;
             reply["index"] = s->buildIndex;
         } else if (cmd == "scene") {
@@ -169,14 +172,16 @@ Json Driver::handle(const Json& req) {
         } else if (cmd == "step") {
             long n = 1;
             if (req.contains("frames")) {
-                if (!req["frames"].is_number_integer() || req["frames"].get<long>() < 0) failWith("\"frames\" must be a whole number >= 0");
-                n = req["frames"].get<long>();
+                auto f = jsonWhole(req["frames"], 0, kMaxStepFrames);
+                if (!f) failWith("\"frames\" must be a whole number from 0 to " + std::to_string(kMaxStepFrames));
+                n = long(*f);
             }
             runFrames(n);
             reply.update(timeFields());
         } else if (cmd == "run") {
-            if (!req.contains("seconds") || !req["seconds"].is_number() || req["seconds"].get<double>() < 0)
-                failWith("\"seconds\" must be a number >= 0");
+            if (!req.contains("seconds") || !req["seconds"].is_number() || !(req["seconds"].get<double>() >= 0) ||
+                req["seconds"].get<double>() > kMaxRunSeconds)
+                failWith("\"seconds\" must be a number from 0 to " + std::to_string(int(kMaxRunSeconds)));
             double target = Time::unscaledTime() + req["seconds"].get<double>();
             while (Time::unscaledTime() < target - 1e-6) hooks_.frame(frameTime_);
             reply.update(timeFields());
@@ -247,9 +252,12 @@ Json Driver::handle(const Json& req) {
                 std::string key = str(req, "key");
                 if (req.contains("value")) {
                     const Json& v = req["value"];
-                    if (v.is_number_integer() && v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX) Prefs::SetInt(key, int32_t(v.get<int64_t>()));
-                    else if (v.is_string()) Prefs::SetString(key, v.get<std::string>());
+                    bool kept = false;
+                    if (auto i = v.is_number_integer() ? jsonWhole(v, INT32_MIN, INT32_MAX) : std::nullopt) kept = Prefs::SetInt(key, int32_t(*i));
+                    else if (v.is_string()) kept = Prefs::SetString(key, v.get<std::string>());
                     else failWith("a stored value is a 32-bit integer or a string");
+                    // The value is seen by reads this run either way; the reply says whether it lasts.
+                    if (!kept) failWith("not saved: " + Prefs::lastError());
                 } else {
                     auto v = Prefs::Find(key);
                     reply["value"] = v ? prefValue(*v) : Json(nullptr);
@@ -275,9 +283,10 @@ Json Driver::handle(const Json& req) {
             if (!err.empty()) failWith(err);
         } else if (cmd == "axis") {
             std::string name = str(req, "name");
-            if (!req.contains("value") || !req["value"].is_number()) failWith("\"value\" must be a number");
+            auto value = req.contains("value") ? jsonFloat(req["value"]) : std::nullopt;
+            if (!value) failWith("\"value\" must be a number");
             if (!hooks_.axis) failWith("axis: no input in this build");
-            std::string err = hooks_.axis(name, req["value"].get<float>());
+            std::string err = hooks_.axis(name, *value);
             if (!err.empty()) failWith(err);
         } else if (cmd == "screenshot") {
             std::string path = str(req, "path");
@@ -286,10 +295,12 @@ Json Driver::handle(const Json& req) {
             if (!err.empty()) failWith(err);
             reply["path"] = path;
         } else if (cmd == "click") {
-            if (!req.contains("x") || !req.contains("y") || !req["x"].is_number() || !req["y"].is_number())
-                failWith("click needs \"x\" and \"y\" in window pixels");
+            auto x = req.contains("x") ? jsonFloat(req["x"]) : std::nullopt, y = req.contains("y") ? jsonFloat(req["y"]) : std::nullopt;
+            auto button = req.contains("button") ? jsonWhole(req["button"], 1, 5) : std::optional<int64_t>(1);
+            if (!x || !y) failWith("click needs \"x\" and \"y\" in window pixels");
+            if (!button) failWith("\"button\" is 1 to 5");
             if (!hooks_.click) failWith("click: no user interface in this build");
-            std::string err = hooks_.click(req["x"].get<float>(), req["y"].get<float>(), req.value("button", 1));
+            std::string err = hooks_.click(*x, *y, int(*button));
             if (!err.empty()) failWith(err);
         } else if (cmd == "rect") {
             std::string path = str(req, "path");
@@ -300,10 +311,11 @@ Json Driver::handle(const Json& req) {
             if (!err.empty()) failWith(err);
             reply["rect"] = {r[0], r[1], r[2], r[3]};
         } else if (cmd == "resize") {
-            if (!req.contains("width") || !req.contains("height") || !req["width"].is_number_integer() || !req["height"].is_number_integer())
-                failWith("resize needs whole \"width\" and \"height\"");
+            auto w = req.contains("width") ? jsonWhole(req["width"], 1, 16384) : std::nullopt;
+            auto h = req.contains("height") ? jsonWhole(req["height"], 1, 16384) : std::nullopt;
+            if (!w || !h) failWith("resize needs whole \"width\" and \"height\" from 1 to 16384");
             if (!hooks_.resize) failWith("resize needs the windowed game (--windowed)");
-            std::string err = hooks_.resize(req["width"].get<int>(), req["height"].get<int>());
+            std::string err = hooks_.resize(int(*w), int(*h));
             if (!err.empty()) failWith(err);
         } else if (cmd == "quit") {
             if (hooks_.quit) hooks_.quit();

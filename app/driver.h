@@ -23,6 +23,11 @@ struct DriverHooks {
 
 class Driver {
 public:
+    // Bounds of one request, so a typo cannot hang the game: `step` runs at most a million
+    // frames (about 4.6 hours at 60 fps), `run` at most an hour of game time.
+    static constexpr long kMaxStepFrames = 1000000;
+    static constexpr double kMaxRunSeconds = 3600;
+
     Driver(DriverHooks hooks, float frameTime) : hooks_(std::move(hooks)), frameTime_(frameTime) {}
     // Handles one request line; always returns one reply object.
     nlohmann::json handleLine(const std::string& line);

@@ -12,7 +12,9 @@
 #include "platform/core/describe.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/host/host.h"
+#include "platform/prefs/prefs.h"
 
 #include "platform/input/input.h"
 #include "platform/input/input_system.h"
@@ -93,6 +95,13 @@ bool GameLoop::start() {
             win_.reset();
             windowed_ = false;
         }
+#ifdef RT_HAVE_UI
+        if (win_)
+            win_->renderer->setUiSource([this](UiDrawList& l, int w, int h) {
+                Canvas::buildDrawList(l, w, h);
+                drawSaveNotice(l, w, h);
+            });
+#endif
     }
     if (!windowed_ && !opt_.driver)
         Log::info("running headless (no display); drive it with: riot-titan --driver (JSON lines on stdin, see README)");
@@ -111,7 +120,35 @@ bool GameLoop::start() {
     return true;
 }
 
+// Once a run, when the store turns out not to keep progress (read-only, missing, a refused
+// write): one log line, and a banner across the top of the window for kSaveNoticeSeconds.
+void GameLoop::checkSaveNotice() {
+    if (saveNoticeTold_ || Prefs::cannotSave().empty()) return;
+    saveNoticeTold_ = true;
+    saveNoticeUntil_ = Time::unscaledTime() + kSaveNoticeSeconds;
+    Log::warning("progress cannot be saved this run: " + Prefs::cannotSave());
+}
+
+#ifdef RT_HAVE_UI
+void GameLoop::drawSaveNotice(UiDrawList& l, int w, int h) const {
+    if (!saveNoticeTold_ || Time::unscaledTime() >= saveNoticeUntil_) return;
+    const float scale = float(std::min(w, h)) / 720.0f;
+    UiDrawCmd& band = l.add();
+    band.rect = {0, 0, float(w), 48 * scale};
+    band.color = {0.55f, 0.05f, 0.05f, 0.9f};
+    UiDrawCmd& text = l.add();
+    text.kind = UiDrawCmd::Kind::Text;
+    text.rect = band.rect;
+    text.text = "Progress cannot be saved: the save file cannot be written. Coins and unlocks last until you quit.";
+    text.fontSize = 22 * scale;
+    text.align = TextAlign::Center;
+    text.color = {1, 1, 1, 1};
+    text.wrap = true;
+}
+#endif
+
 void GameLoop::frame(float dt) {
+    checkSaveNotice();
     if (autopilot_) autopilot_->beforeFrame();
     // A press that began in the last scene must not land on a button of the next.
     static const void* lastScene = nullptr;

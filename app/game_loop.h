@@ -9,6 +9,10 @@
 #include "app/driver.h"
 #include "app/options.h"
 
+namespace rt {
+struct UiDrawList;
+}
+
 namespace rt::app {
 
 class GameLoop {
@@ -23,6 +27,11 @@ public:
 
 private:
     void releasePressedKeys();
+    void checkSaveNotice();
+    void drawSaveNotice(UiDrawList& l, int w, int h) const;
+    static constexpr float kSaveNoticeSeconds = 10;  // unscaled seconds the banner stays up
+    bool saveNoticeTold_ = false;
+    double saveNoticeUntil_ = 0;
     std::unique_ptr<class Autopilot> autopilot_;  // --autopilot: plays through the inputs
     struct Windowed;
     std::vector<std::string> pressed_;  // keys a driver "press" releases after the next frame

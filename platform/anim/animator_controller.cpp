@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/core/engine.h"
+#include "platform/core/json_text.h"
 
 namespace rt {
 
@@ -344,19 +345,16 @@ std::shared_ptr<AnimatorController> loadAnimatorController(const std::string& na
         return nullptr;
     }
     std::string source = "animators/" + base + ".json";
-    std::ifstream in(Engine::contentDir() + "/" + source, std::ios::binary);
-    if (!in) {
-        err = source + ": cannot read the file";
+    auto j = readJsonFile(Engine::contentDir() + "/" + source, err, true);
+    if (!j) {
+        err = source + ": " + err;
         return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    Json j = Json::parse(text.str(), nullptr, false, true);
-    if (j.is_discarded()) {
-        err = source + ": not valid JSON";
+    std::shared_ptr<AnimatorController> c;
+    if (!readGuarded(err, [&] { return bool(c = AnimatorController::fromJson(*j, source, err)); })) {
+        if (err.find(source) == std::string::npos) err = source + ": " + err;
         return nullptr;
     }
-    auto c = AnimatorController::fromJson(j, source, err);
     if (c && c->name.empty()) c->name = base;
     return c;
 }

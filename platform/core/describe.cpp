@@ -99,8 +99,9 @@ std::string typeMismatch(const char* want, const Json& got) {
 std::string floatsFromJson(const Json& j, float* out, size_t n, const char* what) {
     if (!j.is_array() || j.size() != n) return typeMismatch(what, j);
     for (size_t i = 0; i < n; ++i) {
-        if (!j[i].is_number()) return typeMismatch(what, j);
-        out[i] = j[i].get<float>();
+        auto f = jsonFloat(j[i]);
+        if (!f) return typeMismatch(what, j);
+        out[i] = *f;
     }
     return {};
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "platform/core/assets.h"
+#include "platform/core/json_text.h"
 #include "platform/core/object.h"
 
 namespace rt {
@@ -259,17 +261,18 @@ std::string typeMismatch(const char* want, const Json& got);
 template <> struct Codec<int> {
     static Json toJson(int v) { return v; }
     static std::string fromJson(const Json& j, int& v, RefResolver*) {
-        if (!j.is_number_integer() && !(j.is_number_float() && j.get<double>() == double(int64_t(j.get<double>()))))
-            return typeMismatch("an integer", j);
-        v = int(j.get<int64_t>());
+        auto w = jsonWhole(j, INT32_MIN, INT32_MAX);
+        if (!w) return typeMismatch("a whole number from -2147483648 to 2147483647", j);
+        v = int(*w);
         return {};
     }
 };
 template <> struct Codec<float> {
     static Json toJson(float v) { return v; }
     static std::string fromJson(const Json& j, float& v, RefResolver*) {
-        if (!j.is_number()) return typeMismatch("a number", j);
-        v = j.get<float>();
+        auto f = jsonFloat(j);
+        if (!f) return typeMismatch("a number within float range", j);
+        v = *f;
         return {};
     }
 };
@@ -329,9 +332,15 @@ template <class E> struct EnumNames { static constexpr std::array<const char*, 0
 template <class E> struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static Json toJson(E v) { return int(v); }
     static std::string fromJson(const Json& j, E& v, RefResolver*) {
-        if (j.is_number_integer()) { v = E(j.get<int>()); return {}; }
+        auto& names = EnumNames<E>::names;
+        if (j.is_number()) {
+            // Named enums take only their names' indices: a name table is read by value.
+            auto w = names.empty() ? jsonWhole(j, INT32_MIN, INT32_MAX) : jsonWhole(j, 0, int64_t(names.size()) - 1);
+            if (!w) return typeMismatch("an enum value", j);
+            v = E(int(*w));
+            return {};
+        }
         if (j.is_string()) {
-            auto& names = EnumNames<E>::names;
             for (size_t i = 0; i < names.size(); ++i)
                 if (j.get<std::string>() == names[i]) { v = E(int(i)); return {}; }
             return "unknown enum value " + j.dump();

@@ -2,10 +2,10 @@
 #include "platform/core/scene.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <charconv>
 
 #include "platform/core/engine_impl.h"
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 
 namespace rt {
@@ -16,24 +16,18 @@ std::vector<BuildEntry>& buildListStore() {
     return list;
 }
 
-bool readJsonFile(const std::string& path, nlohmann::json& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::error("scene: cannot open '" + path + "'");
+bool readSceneFile(const std::string& path, nlohmann::json& out) {
+    std::string err;
+    auto doc = readJsonFile(path, err);
+    if (!doc) {
+        Log::error("scene: " + err);
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    try {
-        out = nlohmann::json::parse(ss.str());
-    } catch (const nlohmann::json::parse_error& ex) {
-        Log::error("scene: '" + path + "' is not valid JSON: " + ex.what());
-        return false;
-    }
-    if (!out.is_object()) {
+    if (!doc->is_object()) {
         Log::error("scene: '" + path + "' must hold a JSON object");
         return false;
     }
+    out = std::move(*doc);
     return true;
 }
 
@@ -52,7 +46,7 @@ GameObject* Scene::prefab(std::string_view n) const {
 bool SceneManager::loadBuildList(const std::string& contentDir) {
     nlohmann::json doc;
     std::string path = contentDir + "/build.json";
-    if (!readJsonFile(path, doc)) return false;
+    if (!readSceneFile(path, doc)) return false;
     std::vector<BuildEntry> list;
     if (!doc.contains("scenes") || !doc["scenes"].is_array()) {
         Log::error("scene: '" + path + "' has no \"scenes\" array");
@@ -220,7 +214,7 @@ void Engine::Impl::processLoads() {
     requested.clear();
     for (auto& l : reqs) {
         nlohmann::json doc;
-        if (!readJsonFile(fullPath(l.entry.file), doc)) {
+        if (!readSceneFile(fullPath(l.entry.file), doc)) {
             l.op->isDone = true;
             continue;
         }
@@ -249,21 +243,23 @@ void Engine::Impl::switchInPrepared() {
 
 Scene* SceneManager::loadFileNow(const std::string& path, LoadMode mode, int buildIndex, std::string name) {
     nlohmann::json doc;
-    if (!readJsonFile(path, doc)) return nullptr;
-    BuildEntry be{buildIndex, name.empty() ? doc.value("name", path) : name, path};
+    if (!readSceneFile(path, doc)) return nullptr;
+    if (name.empty()) name = doc.contains("name") && doc["name"].is_string() ? doc["name"].get<std::string>() : path;
+    BuildEntry be{buildIndex, name, path};
     return Engine::impl().buildScene(be, doc, mode);
 }
 
 Scene* SceneManager::loadNow(std::string_view nameOrIndex, LoadMode mode) {
     const BuildEntry* be = entry(nameOrIndex);
-    if (!be && !nameOrIndex.empty() && std::all_of(nameOrIndex.begin(), nameOrIndex.end(), ::isdigit))
-        be = entry(std::stoi(std::string(nameOrIndex)));
+    int index = 0;
+    auto [end, ec] = std::from_chars(nameOrIndex.data(), nameOrIndex.data() + nameOrIndex.size(), index);
+    if (!be && ec == std::errc() && end == nameOrIndex.data() + nameOrIndex.size()) be = entry(index);
     if (!be) {
         Log::error("scene: no scene '" + std::string(nameOrIndex) + "' in the build list");
         return nullptr;
     }
     nlohmann::json doc;
-    if (!readJsonFile(fullPath(be->file), doc)) return nullptr;
+    if (!readSceneFile(fullPath(be->file), doc)) return nullptr;
     return Engine::impl().buildScene(*be, doc, mode);
 }
 

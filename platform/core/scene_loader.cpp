@@ -1,12 +1,11 @@
 // Builds a scene's objects from its JSON file (format: content/FORMAT.md).
 // Three passes: templates, then objects (ids collected, components created), then
 // fields (references resolved by id). Any error refuses the whole file.
-#include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 
 #include "platform/core/engine_impl.h"
+#include "platform/core/json_text.h"
 #include "platform/core/layers.h"
 #include "platform/core/log.h"
 
@@ -16,9 +15,25 @@ class SceneLoader {
 public:
     SceneLoader(Scene& scene, std::string file) : scene_(scene), file_(std::move(file)) {}
 
-    bool build(const Json& doc);
+    // Any error refuses the whole file, with a log line; a JSON exception included.
+    bool build(const Json& doc) {
+        std::string err;
+        if (readGuarded(err, [&] { return buildObjects(doc); })) return true;
+        if (!err.empty()) fail("while reading", err);
+        return cleanup();
+    }
 
 private:
+    bool buildObjects(const Json& doc);
+    bool cleanup() {
+        for (GameObject* r : created_) {
+            std::erase(scene_.roots_, r);
+            delete r;
+        }
+        created_.clear();
+        scene_.prefabs_.clear();
+        return false;
+    }
     struct Pending {
         GameObject* object;
         Component* component;
@@ -106,23 +121,15 @@ GameObject* SceneLoader::templateFor(const std::string& name) {
         return nullptr;
     }
     const Json* def = nullptr;
-    Json fileDoc;
     if (prefabDefs_ && prefabDefs_->is_array())
         for (const Json& p : *prefabDefs_)
             if (p.is_object() && p.value("name", Json()) == name) def = &p;
     std::map<int, GameObject*>* ids = mainIds_;
     if (!def && name.size() > 5 && name.ends_with(".json")) {
-        std::ifstream in(Engine::contentDir() + "/" + name, std::ios::binary);
-        if (!in) { fail("prefab '" + name + "'", "file not found"); return nullptr; }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        try {
-            fileDoc = Json::parse(ss.str());
-        } catch (const Json::parse_error& ex) {
-            fail("prefab '" + name + "'", std::string("not valid JSON: ") + ex.what());
-            return nullptr;
-        }
-        fileDocs_.push_back(std::make_unique<Json>(std::move(fileDoc)));
+        std::string err;
+        auto parsed = readJsonFile(Engine::contentDir() + "/" + name, err);
+        if (!parsed) { fail("prefab '" + name + "'", err); return nullptr; }
+        fileDocs_.push_back(std::make_unique<Json>(std::move(*parsed)));
         Json& d = *fileDocs_.back();
         def = d.contains("object") ? &d["object"] : &d;
         idSpaces_.push_back(std::make_unique<std::map<int, GameObject*>>());
@@ -303,7 +310,7 @@ GameObject* SceneLoader::makeObject(const Json& j, GameObject* parent, bool asTe
     return o;
 }
 
-bool SceneLoader::build(const Json& doc) {
+bool SceneLoader::buildObjects(const Json& doc) {
     for (auto& [k, v] : doc.items())
         if (k != "name" && k != "objects" && k != "prefabs" && k != "comment" && k != "layers") return fail("top level", "unknown key '" + k + "'");
     if (doc.contains("layers")) {
@@ -323,14 +330,6 @@ bool SceneLoader::build(const Json& doc) {
         if (!doc["prefabs"].is_array()) return fail("prefabs", "must be a list of objects");
         prefabDefs_ = &doc["prefabs"];
     }
-    auto cleanup = [&] {
-        for (GameObject* r : created_) {
-            std::erase(scene_.roots_, r);
-            delete r;
-        }
-        scene_.prefabs_.clear();
-        return false;
-    };
     // Templates first: instances below copy them, fields and all.
     if (prefabDefs_) {
         for (const Json& p : *prefabDefs_) {

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/files/files.h"
 
@@ -224,10 +225,9 @@ InputBindings InputBindings::loadSettings(const std::string& path) {
         Log::warning("input: cannot read " + path + "; using the default bindings");
         return b;
     }
-    Json j = Json::parse(*text, nullptr, false);
     std::string err;
-    if (j.is_discarded()) err = "not valid JSON";
-    else mergeJson(j, b, err);
+    if (auto j = parseJson<Json>(*text, err)) readGuarded(err, [&] { return mergeJson(*j, b, err); });
+    else err = "not valid JSON: " + err;
     if (!err.empty()) {
         Log::warning("input: " + path + ": " + err + "; using the default bindings");
         return defaults();

@@ -15,18 +15,18 @@ bool MemoryPrefs::set(std::string_view key, const PrefValue& value) {
         values_.emplace(std::string(key), value);
     else
         it->second = value;
-    return true;
+    return cannotSave_.empty();
 }
 
 bool MemoryPrefs::remove(std::string_view key) {
     auto it = values_.find(key);
     if (it != values_.end()) values_.erase(it);
-    return true;
+    return cannotSave_.empty();
 }
 
 bool MemoryPrefs::removeAll() {
     values_.clear();
-    return true;
+    return cannotSave_.empty();
 }
 
 std::vector<PrefEntry> MemoryPrefs::all() const { return {values_.begin(), values_.end()}; }

@@ -21,20 +21,20 @@ PrefsBackend& Prefs::backend() {
 
 int32_t Prefs::GetInt(std::string_view key, int32_t defaultValue) { return FindInt(key).value_or(defaultValue); }
 
-void Prefs::SetInt(std::string_view key, int32_t value) { backend().set(key, PrefValue(value)); }
+bool Prefs::SetInt(std::string_view key, int32_t value) { return backend().set(key, PrefValue(value)); }
 
 std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
     if (auto s = FindString(key)) return std::move(*s);
     return std::string(defaultValue);
 }
 
-void Prefs::SetString(std::string_view key, std::string_view value) { backend().set(key, PrefValue(std::string(value))); }
+bool Prefs::SetString(std::string_view key, std::string_view value) { return backend().set(key, PrefValue(std::string(value))); }
 
 bool Prefs::HasKey(std::string_view key) { return backend().get(key).has_value(); }
 
-void Prefs::DeleteKey(std::string_view key) { backend().remove(key); }
+bool Prefs::DeleteKey(std::string_view key) { return backend().remove(key); }
 
-void Prefs::DeleteAll() { backend().removeAll(); }
+bool Prefs::DeleteAll() { return backend().removeAll(); }
 
 std::optional<int32_t> Prefs::FindInt(std::string_view key) {
     auto v = backend().get(key);
@@ -60,8 +60,8 @@ bool Prefs::openFile(const std::string& path) {
         current() = std::move(db);
         return true;
     }
-    Log::error("prefs: progress is kept in memory for this run only");
-    useMemory();
+    Log::error("prefs: progress is kept in memory for this run only and cannot be saved");
+    current() = std::make_unique<MemoryPrefs>("progress cannot be saved: no store could be opened at " + path);
     return false;
 }
 

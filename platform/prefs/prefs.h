@@ -19,12 +19,18 @@ public:
     static constexpr const char* kFileName = "prefs.db";  // inside the data folder
 
     static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
-    static void SetInt(std::string_view key, int32_t value);
+    // Writes return false when the value did not reach the disk (it is still seen by later
+    // reads this run); lastError() says why.
+    static bool SetInt(std::string_view key, int32_t value);
     static std::string GetString(std::string_view key, std::string_view defaultValue = {});
-    static void SetString(std::string_view key, std::string_view value);
+    static bool SetString(std::string_view key, std::string_view value);
     static bool HasKey(std::string_view key);  // holds a value of either type
-    static void DeleteKey(std::string_view key);
-    static void DeleteAll();
+    static bool DeleteKey(std::string_view key);
+    static bool DeleteAll();
+    static const std::string& lastError() { return backend().lastError(); }
+    // Why progress cannot be saved this run (read-only store, no store at all, a refused
+    // write); empty while it can. The game tells the player once when this turns non-empty.
+    static const std::string& cannotSave() { return backend().cannotSave(); }
 
     // Absent is not the same as empty: these give none when the key was never written
     // or holds a value of the other type.
@@ -37,8 +43,9 @@ public:
 
     // A fresh, empty store in memory (unit tests; also what runs until a file is opened).
     static void useMemory();
-    // The store in that file, created when missing. False, with a log line, when it cannot
-    // be opened: the game then keeps its progress in memory for this run.
+    // The store in that file, created when missing; read-only when it cannot be written
+    // (progress is shown, writes fail). False, with a log line, when it cannot be opened at
+    // all: progress then lasts in memory for this run and every write reports failure.
     static bool openFile(const std::string& path);
     // openFile on "<folder>/prefs.db".
     static bool openIn(const std::string& folder);

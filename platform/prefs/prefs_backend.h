@@ -30,6 +30,11 @@ public:
     virtual std::vector<PrefEntry> all() const = 0;
     // A file path, or ":memory:".
     virtual std::string location() const = 0;
+    // Why writes cannot reach the disk this run (a read-only store, the memory fallback, a
+    // write the disk refused); empty while they can.
+    virtual const std::string& cannotSave() const = 0;
+    // Why the last failed write failed; empty when none has.
+    virtual const std::string& lastError() const = 0;
 };
 
 }  // namespace rt

@@ -20,9 +20,12 @@ enum class PrefsDurability { Normal, Full };
 
 class SqlitePrefs final : public PrefsBackend {
 public:
+    enum class Status { Ok, Damaged, Failed };
     // Opens or creates the store at path (and its folder). A file that is not a sound
-    // store is renamed to "<path>.broken-<yyyymmdd-hhmmss>" and a fresh store takes its
-    // place. Null, with a log line, when no store can be opened there.
+    // store - damaged, a folder, a FIFO, a symbolic link (never followed) - is renamed to
+    // "<path>.broken-<yyyymmdd-hhmmss>" and a fresh store takes its place. A store that
+    // cannot be written (read-only folder or file) is opened read-only: its values are
+    // read, every write fails. Null, with a log line, when no store can be opened there.
     static std::unique_ptr<SqlitePrefs> open(const std::string& path, PrefsDurability durability = PrefsDurability::Full);
     ~SqlitePrefs() override;
     SqlitePrefs(const SqlitePrefs&) = delete;
@@ -34,19 +37,25 @@ public:
     bool removeAll() override;
     std::vector<PrefEntry> all() const override;
     std::string location() const override { return path_; }
+    const std::string& cannotSave() const override { return cannotSave_; }
+    const std::string& lastError() const override { return lastError_; }
+    bool readOnly() const { return readOnly_; }
 
     // Where a damaged file found at open went; empty when none was.
     const std::string& setAsidePath() const { return setAside_; }
 
 private:
     SqlitePrefs() = default;
-    enum class Status { Ok, Damaged, Failed };
     Status connect(PrefsDurability durability, std::string& why);
+    Status connectReadOnly(bool immutable, std::string& why);
+    Status loadCache(std::string& why);
     void disconnect();
     bool run(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
 
     std::string path_;
     std::string setAside_;
+    bool readOnly_ = false;
+    std::string cannotSave_, lastError_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 
 namespace rt {
@@ -99,13 +100,13 @@ int Glyphs::addContentFolder(const std::string& dir) {
     for (auto it = fs::recursive_directory_iterator(dir, fs::directory_options::skip_permission_denied, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
-        std::ifstream f(it->path());
-        auto j = nlohmann::json::parse(f, nullptr, false);
-        if (j.is_discarded()) {
-            Log::warning("glyphs: cannot parse " + it->path().string());
+        std::string err;
+        auto j = readJsonFile(it->path().string(), err, true);
+        if (!j) {
+            Log::warning("glyphs: " + err);
             continue;
         }
-        addJson(j);
+        addJson(*j);
         ++files;
     }
     return files;

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/core/engine.h"
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/media/image_codec.h"
 
@@ -81,17 +82,13 @@ std::shared_ptr<Material> loadMaterial(const std::string& name, std::string& err
         return nullptr;
     }
     std::string path = Engine::contentDir() + "/materials/" + name + ".json";
-    std::ifstream f(path);
-    if (!f) {
+    if (!std::ifstream(path)) {
         err = "no material '" + name + "' (" + path + ")";
         return nullptr;
     }
-    Json j = Json::parse(f, nullptr, false);
-    if (j.is_discarded()) {
-        err = path + ": not valid JSON";
-        return nullptr;
-    }
-    std::string e = m->fromJson(j);
+    auto j = readJsonFile(path, err);
+    if (!j) return nullptr;
+    std::string e = m->fromJson(*j);
     if (!e.empty()) {
         err = path + ": " + e;
         return nullptr;

@@ -65,7 +65,7 @@ TEST_F(AnimTest, LoaderReadsContentByPlainNameOnly) {
         EXPECT_EQ(c->name, "fighter");
     }
     struct Case { const char* name; const char* error; };
-    for (auto c : {Case{"missing", "animators/missing.json: cannot read the file"},
+    for (auto c : {Case{"missing", "animators/missing.json: cannot open"},
                    Case{"../build", "expected a plain name"}, Case{"/etc/passwd", "expected a plain name"}}) {
         SCOPED_TRACE(c.name);
         err.clear();

@@ -22,7 +22,9 @@ namespace fs = std::filesystem;
 class Game {
 public:
     // contentDir: a folder under the source tree ("tests/app/content" or "content").
-    explicit Game(const std::string& dataDir, std::vector<std::string> extra = {}, std::string contentDir = "tests/app/content") {
+    // prefix: a command the game runs under (looked up on PATH), e.g. {"unshare", ...}.
+    explicit Game(const std::string& dataDir, std::vector<std::string> extra = {}, std::string contentDir = "tests/app/content",
+                  std::vector<std::string> prefix = {}) {
         int in[2], out[2];
         EXPECT_EQ(pipe(in), 0);
         EXPECT_EQ(pipe(out), 0);
@@ -34,14 +36,16 @@ public:
             dup2(devnull, 2);
             close(in[1]);
             close(out[0]);
-            std::vector<std::string> args = {std::string(RT_BINARY_DIR) + "/bin/riot-titan", "--driver", "--assets-dir",
-                                             std::string(RT_SOURCE_DIR) + "/" + contentDir, "--data-dir", dataDir};
+            std::vector<std::string> args = prefix;
+            for (std::string a : {std::string(RT_BINARY_DIR) + "/bin/riot-titan", std::string("--driver"), std::string("--assets-dir"),
+                                  std::string(RT_SOURCE_DIR) + "/" + contentDir, std::string("--data-dir"), dataDir})
+                args.push_back(a);
             for (auto& e : extra) args.push_back(e);
             std::vector<char*> argv;
             for (auto& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
             setenv("XDG_STATE_HOME", (dataDir + "/state").c_str(), 1);
-            execv(argv[0], argv.data());
+            execvp(argv[0], argv.data());
             _exit(127);
         }
         close(in[0]);

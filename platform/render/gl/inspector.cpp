@@ -8,6 +8,7 @@
 
 #include "platform/core/describe.h"
 #include "platform/core/engine.h"
+#include "platform/core/json_text.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 
@@ -190,8 +191,8 @@ void Inspector::drawField(Component& c, const FieldInfo& f, int id) {
         char buf[1024];
         std::snprintf(buf, sizeof buf, "%s", text.c_str());
         if (ImGui::InputText(f.name.c_str(), buf, sizeof buf, ImGuiInputTextFlags_EnterReturnsTrue)) {
-            Json j = Json::parse(buf, nullptr, false);
-            err = j.is_discarded() ? "not valid JSON" : f.set(c, j, nullptr);
+            auto j = parseJson(buf, err);
+            err = j ? f.set(c, *j, nullptr) : "not valid JSON: " + err;
         }
     }
     if (!err.empty()) lastError_ = f.name + ": " + err;
