@@ -9,6 +9,7 @@
 #include "combat/FightingPed.h"
 #include "combat/HealthManager.h"
 #include "combat/HulkTransformManager_AR.h"
+#include "gameplay/CutScene.h"
 #include "gameplay/GameDialogs_AR.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/TimeController.h"
@@ -20,12 +21,14 @@
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/kits/ThirdPersonController.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 
 namespace rt::app {
 
@@ -93,11 +96,14 @@ void Autopilot::attach() {
     defeated_ = 0;
     cooldown_ = 0;
     nextAttack_ = 0;
+    strikeAt_ = -1;
+    reaction_ = 0;
+    duelSeen_ = false;
     bestDistance_ = 1e9f;
     stuckTime_ = sidestep_ = 0;
     releaseButtons();
     idle();
-    if (!attached_) Log::info("autopilot: on");
+    if (!attached_) Log::info(skill_ == Skill::Novice ? "autopilot: on (novice)" : "autopilot: on");
     attached_ = true;
 }
 
@@ -145,8 +151,31 @@ bool Autopilot::checkResult() {
     return true;
 }
 
+// In the duel the hero's health is the life bar the duel fighters strike at, not its hit points.
+bool Autopilot::trackDuelBar(GameObject& hero) {
+    const Fighter* duel = hero.GetComponent<Fighter>();
+    if (!duel || !duel->enabled()) return false;
+    for (GameObject* e : GameObject::FindGameObjectsWithTag("Enemy"))
+        if (auto* f = e->GetComponent<FighterEnemy>())
+            if (GameObject* bar = f->playerHealth.get())
+                if (auto* img = bar->GetComponent<Image>()) {
+                    heroHp_ = int(std::lround(std::max(0.0f, img->fillAmount()) * 100));
+                    heroMax_ = 100;
+                    return true;
+                }
+    return false;
+}
+
 void Autopilot::track(GameObject& hero) {
-    if (auto* h = hero.GetComponent<HealthManager>()) {
+    if (trackDuelBar(hero) || duelSeen_) {  // once a duel, the bar's last value stands after it
+        duelSeen_ = true;
+        if (lastHp_ >= 0 && heroHp_ < lastHp_) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "hero hit: life bar %.2f", heroHp_ / 100.0);
+            event(buf);
+        }
+        lastHp_ = heroHp_;
+    } else if (auto* h = hero.GetComponent<HealthManager>()) {
         heroHp_ = h->hp;
         heroMax_ = h->HP;
         if (lastHp_ >= 0 && heroHp_ < lastHp_) {
@@ -220,12 +249,21 @@ bool Autopilot::heroReady(GameObject& hero) const {
     return s.IsName("Idle") || s.IsName("Idle 0") || s.IsName("Idle 1");
 }
 
+// Where the hero stops to strike: just in reach for the expert; for the novice a distance drawn
+// after each press, too far about as often as not.
+float Autopilot::strikeDistance(GameObject& hero) {
+    if (skill_ == Skill::Expert) return reachOf(hero);
+    if (strikeAt_ < 0) strikeAt_ = Random::range(kNoviceNear, kNoviceFar) * (reachOf(hero) / kReach);
+    return strikeAt_;
+}
+
 void Autopilot::steer(GameObject& hero, GameObject& target, float dt) {
     const Vec3 p = hero.transform().position();
     const Vec3 t = target.transform().position();
     float wx = t.x - p.x, wz = t.z - p.z;
     const float d = std::hypot(wx, wz);
-    if (d > reachOf(hero)) {
+    if (d > strikeDistance(hero)) {
+        reaction_ = 0;
         // Running in; when the way stays blocked (a car, a corner) for a while, sidestep.
         if (d < bestDistance_ - 0.3f) {
             bestDistance_ = d;
@@ -251,18 +289,22 @@ void Autopilot::steer(GameObject& hero, GameObject& target, float dt) {
     const float off = std::fabs(std::atan2(f.x * wz - f.z * wx, f.x * wx + f.z * wz)) * kRad2Deg;
     if (off > 12) axesTowards(hero, wx, wz, 0.12f);
     else idle();
+    const bool novice = skill_ == Skill::Novice;
+    if (novice && (reaction_ += dt) < kNoviceReaction) return;  // slow to see the chance
     if (off <= kFacing && cooldown_ <= 0 && heroReady(hero)) {
         held_ = kAttacks[nextAttack_];
         nextAttack_ = (nextAttack_ + 1) % int(std::size(kAttacks));
         Input::injectButton(held_, true);
-        cooldown_ = kAttackEvery;
+        cooldown_ = novice ? kNoviceEvery : kAttackEvery;
+        strikeAt_ = -1;
     }
 }
 
 // A full transform bar shows the Titan button; a player takes the large form then, in which
 // every blow knocks a man down.
 bool Autopilot::takeLargeForm(GameObject& hero) {
-    if (HulkTransformManager_AR::isHulk) return false;
+    // Not while a cut-scene holds the hero: the form's time would run out unseen.
+    if (skill_ == Skill::Novice || HulkTransformManager_AR::isHulk || CutScene::playing()) return false;
     if (const Fighter* duel = hero.GetComponent<Fighter>(); duel && duel->enabled()) return false;  // the duel is fought as it is
     auto* hulk = hero.GetComponent<HulkTransformManager_AR>();
     GameObject* button = hulk ? hulk->transformbtn.get() : nullptr;

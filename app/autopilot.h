@@ -6,6 +6,8 @@
 // for a place instead (an objective to reach, a rescue destination), it walks there along the
 // navigation mesh, the way the guide arrow points, and fights only what stands in its way.
 // It reports each event (an enemy defeated, the hero hit, a goal, the result) as a line.
+// Two skills: expert (all of the above, at once) and novice, who reacts late, strikes from too
+// far as often as not, presses less often and never takes the large form.
 #pragma once
 
 #include <cstdio>
@@ -25,7 +27,8 @@ namespace rt::app {
 class Autopilot {
 public:
     // out: where the event lines go (stdout when playing, null in driver mode: silent).
-    explicit Autopilot(std::FILE* out = stdout) : out_(out) {}
+    enum class Skill { Expert, Novice };
+    explicit Autopilot(std::FILE* out = stdout, Skill skill = Skill::Expert) : out_(out), skill_(skill) {}
 
     void attach();       // starts afresh; beforeFrame does it by itself when the scene changes
     void beforeFrame();  // reads the scene and sets the inputs for the coming frame
@@ -34,6 +37,7 @@ public:
     // "won", "won (rate prompt)", "lost", "time up"; empty while the mission runs.
     const std::string& result() const { return result_; }
     double resultTime() const { return resultTime_; }  // game seconds since attach
+    // The hero's health; in the duel its life bar, in hundredths.
     int heroHealth() const { return heroHp_; }
     int heroMaxHealth() const { return heroMax_; }
     int defeated() const { return defeated_; }
@@ -42,6 +46,11 @@ public:
     // Range the hero closes to before it attacks, centre to centre in metres.
     static constexpr float kReach = 1.05f;
     static constexpr float kDuelReach = 0.75f;  // m: the duel's blows reach about 0.9 m
+    // The novice: this long to react once an enemy is in reach, presses this far apart, and a
+    // striking distance drawn anew after each press from this range (beyond about 1.3 m it misses).
+    static constexpr float kNoviceReaction = 0.8f;  // s
+    static constexpr float kNoviceEvery = 1.0f;     // s
+    static constexpr float kNoviceNear = 0.9f, kNoviceFar = 1.9f;  // m
 
 private:
     struct Known {
@@ -53,6 +62,8 @@ private:
     void idle();
     bool checkResult();
     void track(GameObject& hero);
+    bool trackDuelBar(GameObject& hero);  // the duel's life bar stands for the hero's health
+    float strikeDistance(GameObject& hero);
     GameObject* chooseTarget(GameObject& hero);
     void steer(GameObject& hero, GameObject& target, float dt);
     void axesTowards(GameObject& hero, float wx, float wz, float push);
@@ -62,6 +73,10 @@ private:
     void walkTo(GameObject& hero, Vec3 goal, float dt);
 
     std::FILE* out_;
+    Skill skill_;
+    float strikeAt_ = -1;  // m, the novice's striking distance now (drawn when negative)
+    float reaction_ = 0;   // s the novice has had the enemy in reach
+    bool duelSeen_ = false;  // the hero fought a duel in this scene: its life bar is the health
     std::vector<Known> known_;
     std::vector<std::string> events_;
     ObjectRef<GameObject> target_;

@@ -79,7 +79,8 @@ GameLoop::~GameLoop() = default;  // here, where Autopilot is complete
 
 bool GameLoop::start() {
     installSystems();
-    if (opt_.autopilot) autopilot_ = std::make_unique<Autopilot>(opt_.driver ? nullptr : stdout);
+    if (opt_.autopilot)
+        autopilot_ = std::make_unique<Autopilot>(opt_.driver ? nullptr : stdout, opt_.novice ? Autopilot::Skill::Novice : Autopilot::Skill::Expert);
     // The music loops take a moment to synthesise: do it beside the start-up screen.
     if (!opt_.driver) prewarmAudioClips({"music/menu", "music/level"});
     if (!opt_.driver) Input::loadUserSettings();  // the driver plays on the default bindings

@@ -1,8 +1,13 @@
 // The free-roam punches and kicks, their attack colliders, and the kick flag.
 #include "combat/BasicBehaviour.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "combat/Fighter.h"
 #include "combat/FightingPed.h"
+#include "combat/HealthManager.h"
+#include "gameplay/CutScene.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/input/input.h"
@@ -12,6 +17,38 @@ namespace rt {
 
 namespace {
 constexpr const char* kKickState = "KB_p_MidKickStraight_R";
+constexpr float kAssistRange = 2.3f;    // m, centre to centre: enemies this near draw the blow
+constexpr float kAssistAngle = 75.0f;   // degrees off the hero's facing they may stand
+
+bool standing(const GameObject& e) {
+    if (!e.activeInHierarchy()) return false;
+    if (const auto* f = e.GetComponent<FightingPed>()) return !f->dead;
+    if (const auto* h = e.GetComponent<HealthManager>()) return !h->defeatReported();
+    return true;
+}
+}  // namespace
+
+// A soft aim assist: an attack started roughly at an enemy turns the hero square on to the
+// nearest one in reach, so the blow lands where the player meant it.
+void BasicBehaviour::faceNearestEnemy() {
+    Transform& me = transform();
+    const Vec3 p = me.position(), f = me.forward();
+    GameObject* best = nullptr;
+    float bestD = kAssistRange;
+    for (GameObject* e : GameObject::FindGameObjectsWithTag("Enemy")) {
+        if (!standing(*e)) continue;
+        const Vec3 d = e->transform().position() - p;
+        const float flat = std::hypot(d.x, d.z);
+        if (flat >= bestD || flat < 1e-3f) continue;
+        const float cosOff = (d.x * f.x + d.z * f.z) / (flat * std::max(std::hypot(f.x, f.z), 1e-6f));
+        if (cosOff < std::cos(kAssistAngle * kDeg2Rad)) continue;
+        best = e;
+        bestD = flat;
+    }
+    if (!best) return;
+    const Vec3 d = best->transform().position() - p;
+    const Vec3 e = me.eulerAngles();
+    me.setEulerAngles({e.x, std::atan2(d.x, d.z) * kRad2Deg, e.z});
 }
 
 void BasicBehaviour::Start() {
@@ -21,6 +58,11 @@ void BasicBehaviour::Start() {
     for (auto& o : p_hitcol)
         if (GameObject* g = o.get()) list.push_back(g->GetComponent<CapsuleCollider>());
     warmColliders(list);
+}
+
+void BasicBehaviour::Update() {
+    inputEnabled = !CutScene::playing();
+    ThirdPersonController::Update();
 }
 
 bool BasicBehaviour::inIdle() const {
@@ -44,9 +86,10 @@ void BasicBehaviour::setCollider(size_t i, bool on) {
 }
 
 void BasicBehaviour::attack(const char* param, size_t first) {
-    if (!inIdle()) return;
+    if (!inIdle() || CutScene::playing()) return;
     // In the duel the same buttons belong to the duel Fighter.
     if (const Fighter* duel = gameObject().GetComponent<Fighter>(); duel && duel->enabled()) return;
+    faceNearestEnemy();
     anim->SetInteger(param, Random::range(1, 3));
     for (size_t i = first; i < kHitColliders; i += 2) setCollider(i, true);
     Invoke("off_p_col", kAttackSeconds);

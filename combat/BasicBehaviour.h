@@ -39,6 +39,8 @@ public:
     }
 
     void Start() override;
+    // While a cut-scene has the screen the stick and the attack buttons do nothing.
+    void Update() override;
 
 protected:
     // The keyboard's and pad's attack buttons, then the kick flag.
@@ -49,6 +51,7 @@ private:
     void attack(const char* param, size_t first);
     void setCollider(size_t i, bool on);
     bool inIdle() const;
+    void faceNearestEnemy();
     bool warned_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "gameplay/CutScene.h"
 #include "missions/ObjectiveHandler.h"
 #include "platform/core/log.h"
 #include "platform/kits/WeaponLauncher.h"
@@ -29,7 +30,7 @@ void EnemyShoot::Update() {
         }
         return;
     }
-    if (dead) return;
+    if (dead || CutScene::playing()) return;  // holds fire while the player cannot act
     const Vec3 hero = target->transform().position();
     if (rt::distance(transform().position(), hero) >= kRange) return;
     if (Animator* a = anim.get()) a->SetBool("Shoot", true);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "gameplay/GameManager.h"
+#include "gameplay/CutScene.h"
 #include "missions/Ironman_Controler.h"
 #include "missions/NavMeshMovement.h"
 #include "platform/core/log.h"
@@ -132,7 +133,7 @@ void FighterEnemy::FixedUpdate() {
     // solid body, and walls block it.
     const int own = (1 << gameObject().layer) | Physics::layerMask({"Head", "Body"});
     const Vec3 origin = transform().position() + transform().up() * kChestHeight;
-    if (Physics::Raycast(origin, transform().forward(), kNearRange, hitNear_, Physics::kDefaultRaycastLayers & ~own,
+    if (!CutScene::playing() && Physics::Raycast(origin, transform().forward(), kNearRange, hitNear_, Physics::kDefaultRaycastLayers & ~own,
                          QueryTriggerInteraction::Ignore)) {
         GameObject* g = hitNear_.gameObject();
         if (g && duel::character(*g, "Player")) attackNear();

@@ -18,8 +18,15 @@ class FightingPed : public Component {
 public:
     static constexpr float kFistSeconds = 1.5f;    // fist colliders on after a punch
     static constexpr float kHitNumberSeconds = 0.4f;
-    static constexpr float kChaseStop = 2.0f;      // m: the stopping distance a chase sets
+    static constexpr float kChaseStop = 0.85f;     // m: where an attacker stops, centre to centre: its fists reach the hero there
+    static constexpr float kReachSlack = 0.3f;     // m beyond the stopping distance a punch still starts
     static constexpr float kTurnRate = 6.0f;       // share of the yaw gap closed per second at close range
+    // A crowd takes turns: this many brawlers close in and punch at once; the others circle
+    // the hero kWaitRing out until one of them gives way (after kTurnSeconds, or when it falls).
+    static constexpr int kAttackSlots = 2;
+    static constexpr float kWaitRing = 3.2f;       // m from the hero
+    static constexpr float kTurnSeconds = 5.0f;    // s an attacker keeps its turn
+    static constexpr float kCircleSpeed = 0.45f;   // share of the agent's speed while circling
 
     ObjectRef<Animator> animator;                   // this object's, taken at start
     ObjectRef<NavMeshAgent> navAgent;               // scene-set
@@ -39,9 +46,15 @@ public:
     void numbertozero();    // "hitnumber" back to 0
     void re_offcollider();  // every fist collider off
     void backrealplayer() { rate = 0; }
+    // A landed blow: slides the brawler `metres` along dir (flat) over kStaggerSeconds; it neither
+    // chases nor punches meanwhile.
+    void knockBack(Vec3 dir, float metres);
+    static constexpr float kStaggerSeconds = 0.25f;
+    bool attacking() const { return slot_ >= 0; }  // holds one of the crowd's turns
 
     void Start() override;
     void Update() override;
+    void OnDisable() override;
 
     static void describe(Describe<FightingPed>& d) {
         d.field<&FightingPed::animator>("animator");
@@ -65,6 +78,18 @@ public:
 
 private:
     void punchStep(float dt);
+    bool takeTurn(float dt);     // keeps or takes an attack slot; false: circle and wait
+    void releaseTurn();
+    Vec3 ringPoint(Vec3 hero) const;
+    static inline ObjectRef<FightingPed> slots_[kAttackSlots];  // the crowd's attackers now
+    int slot_ = -1;
+    float turnTime_ = 0;    // s in the current turn
+    float restTime_ = 0;    // s before this brawler may take a turn again
+    float circleSign_ = 1;  // which way round it circles
+    float baseSpeed_ = -1;  // the agent's own speed, restored when it attacks
+    Vec3 knock_{};          // m/s, the slide of a landed blow
+    float stagger_ = 0;     // s left of it
+    bool held_ = false;     // stopped for a cut-scene
     ObjectRef<NavMeshMovementPoints> patrol_;  // the point patrol on this object, if any
     bool warned_ = false;
 };

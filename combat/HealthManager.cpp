@@ -1,12 +1,15 @@
 #include "combat/HealthManager.h"
 
 #include "combat/FightingPed.h"
+#include "combat/HitFeedback.h"
 #include "combat/HulkTransformManager_AR.h"
 #include "combat/damageGiver.h"
+#include "gameplay/CutScene.h"
 #include "gameplay/GameManager.h"
 #include "missions/ObjectiveHandler.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/assets.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
@@ -39,12 +42,15 @@ void setTrigger(GameObject& character, std::string_view trigger) {
 
 }  // namespace
 
-void playRandomAtMainCamera(const std::vector<AssetRef<AudioClip>>& list, const GameObject& near) {
-    if (list.empty()) return;
-    const AssetRef<AudioClip>& clip = list[size_t(Random::range(0, int(list.size())))];
+void playAtMainCamera(const AssetRef<AudioClip>& clip, const GameObject& near) {
     if (!clip) return;
     const GameObject* cam = GameObject::FindWithTag("MainCamera");
     AudioSource::PlayClipAtPoint(clip, (cam ? cam : &near)->transform().position(), 1.0f);
+}
+
+void playRandomAtMainCamera(const std::vector<AssetRef<AudioClip>>& list, const GameObject& near) {
+    if (list.empty()) return;
+    playAtMainCamera(list[size_t(Random::range(0, int(list.size())))], near);
 }
 
 void HealthManager::Start() {
@@ -79,7 +85,10 @@ void HealthManager::reactToHit(bool bodyhit) {
     }
 }
 
+bool HealthManager::spared() const { return gameObject().CompareTag("Player") && CutScene::playing(); }
+
 void HealthManager::OnHit(const Collision& col) {
+    if (spared()) return;
     if (hp <= 0) {
         Die();
     } else {
@@ -99,18 +108,25 @@ void HealthManager::OnHit(const Collision& col) {
 }
 
 void HealthManager::OnHit(Collider& col) {
+    if (spared()) return;
     if (hp <= 0) Die();
     else reactToHit(true);  // melee: the reaction plays in either form, and no knock-back
-    playRandomAtMainCamera(clips, gameObject());
+    // The hero's kicks and the large form's blows have sounds of their own: a blow is heard for what it is.
+    const bool heroBlow = gameObject().CompareTag("Enemy") && !clips.empty() && col.gameObject().GetComponentInParent<HealthManager>() != this;
+    if (heroBlow && HulkTransformManager_AR::isHulk) playAtMainCamera(Assets::ref<AudioClip>("sfx/hit"), gameObject());
+    else if (heroBlow && HitFeedback::isKick(col.gameObject())) playAtMainCamera(Assets::ref<AudioClip>("sfx/kick"), gameObject());
+    else playRandomAtMainCamera(clips, gameObject());
     if (damageGiver* giver = col.gameObject().GetComponent<damageGiver>()) damage(giver->DamageToGive);
 }
 
 void HealthManager::OnHit() {
+    if (spared()) return;
     hp = 0;
     Die();
 }
 
 void HealthManager::OnHit(int dmg, const GameObject* fx, Vec3 pos, Quat rot) {
+    if (spared()) return;
     playRandomAtMainCamera(clips, gameObject());
     damage(dmg);
     if (fx) GameObject::Instantiate(*fx, pos, rot);
@@ -118,6 +134,7 @@ void HealthManager::OnHit(int dmg, const GameObject* fx, Vec3 pos, Quat rot) {
 }
 
 void HealthManager::OnHit(int dmg) {
+    if (spared()) return;
     playRandomAtMainCamera(clips, gameObject());
     damage(dmg);
     if (hp <= 0) Die();

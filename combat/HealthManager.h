@@ -70,12 +70,16 @@ public:
 
 private:
     void Die();
+    // The hero is spared every hit while a cut-scene has the screen (the player cannot act).
+    bool spared() const;
     void damage(int amount);
     void reactToHit(bool bodyhit);  // the reaction trigger and, on an enemy, the floating bar
     void updateBar();
     bool reported_ = false;  // one defeat report, one failure request per character
 };
 
+// Plays the clip once at the main camera (at `near` without one); an empty reference is silent.
+void playAtMainCamera(const AssetRef<AudioClip>& clip, const GameObject& near);
 // Plays one clip of the list, chosen uniformly, once at the main camera; an empty list is silent.
 void playRandomAtMainCamera(const std::vector<AssetRef<AudioClip>>& list, const GameObject& near);
 

@@ -1,6 +1,7 @@
 #include "combat/HitBoxEnemy.h"
 
 #include "combat/HealthManager.h"
+#include "combat/HitFeedback.h"
 #include "combat/HulkTransformManager_AR.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
@@ -44,12 +45,14 @@ void HitBoxEnemy::accept(const Collision* col, Collider* other) {
     if (!enemy && !p->CompareTag("Player")) return;
     if (enemy && HulkTransformManager_AR::isHulk) {
         ondamage();
+        if (other) HitFeedback::blow(*p, *other);
         return;
     }
     HealthManager* h = health();
     if (!h) return;
     if (col) h->OnHit(*col);
     else h->OnHit(*other);
+    if (other) HitFeedback::blow(*p, *other);
 }
 
 void HitBoxEnemy::ondamage() {

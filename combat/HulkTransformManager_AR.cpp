@@ -8,6 +8,7 @@
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/kits/OrbitCamera.h"
 #include "platform/input/input.h"
 #include "platform/kits/MoveBehaviour.h"
 #include "platform/prefs/prefs.h"
@@ -75,6 +76,18 @@ void HulkTransformManager_AR::onlargeplayer() {
     clearUI(false);
     if (Animator* a = animator()) a->SetBool("Hulk", true);
     setSpeeds(kWalkSpeed, kLargeRunSpeed);
+    frameCamera(true);
+}
+
+// The follow camera looks at the large form's chest, from further back, so the titan towers in the picture.
+void HulkTransformManager_AR::frameCamera(bool large) {
+    GameObject* cam = GameObject::FindWithTag("MainCamera");
+    OrbitCamera* orbit = cam ? cam->GetComponent<OrbitCamera>() : nullptr;
+    if (!orbit || large == framedLarge_) return;
+    const float k = large ? kCameraScale : 1 / kCameraScale;
+    orbit->pivotOffset.y *= k;
+    orbit->distance *= k;
+    framedLarge_ = large;
 }
 
 void HulkTransformManager_AR::playertransformation() {
@@ -96,6 +109,7 @@ void HulkTransformManager_AR::onsmallplayer() {
     if (Animator* a = animator()) a->SetBool("Hulk", false);
     if (ParticleSystem* fx = transformeffect.get()) fx->gameObject().SetActive(false);
     setSpeeds(kWalkSpeed, kSmallRunSpeed);
+    frameCamera(false);
 }
 
 BasicBehaviour* HulkTransformManager_AR::movement() const {

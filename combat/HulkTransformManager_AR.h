@@ -25,6 +25,7 @@ public:
     static constexpr float kChangeSeconds = 2.0f;     // the change animation before the large model shows
     static constexpr float kWalkSpeed = 0.15f;        // locomotion values in either form
     static constexpr float kLargeRunSpeed = 0.5f;
+    static constexpr float kCameraScale = 1.6f;  // the camera's pivot height and distance in the large form
     static constexpr float kSmallRunSpeed = 0.7f;
 
     static inline bool isHulk = false;  // the large form is active; survives scene loads
@@ -62,6 +63,8 @@ public:
     }
 
 private:
+    void frameCamera(bool large);
+    bool framedLarge_ = false;
     BasicBehaviour* movement() const;
     MoveBehaviour* walking() const;
     Animator* animator() const;

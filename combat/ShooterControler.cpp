@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "combat/EnemyShoot.h"
+#include "gameplay/CutScene.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/kits/WeaponLauncher.h"
@@ -55,7 +56,7 @@ void ShooterControler::Update() {
     m_Yaw = deltaAngle(YPrevAngle, me.eulerAngles().y);
     if (a) a->SetFloat("yaw", m_Yaw);
 
-    if (canPunch) {
+    if (canPunch && !CutScene::playing()) {  // holds fire while the player cannot act
         if (a) {
             AnimatorStateInfo s = a->GetCurrentAnimatorStateInfo(0);
             if (s.IsName("OfficerGun") && s.normalizedTime > kShotFrom) LaunchWeapon();

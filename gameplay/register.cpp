@@ -2,6 +2,7 @@
 #include "gameplay/register.h"
 
 #include "gameplay/AGameUtils.h"
+#include "gameplay/CutScene.h"
 #include "gameplay/GameDialogs_AR.h"
 #include "gameplay/GameId.h"
 #include "gameplay/GameManager.h"
@@ -18,6 +19,7 @@ void registerGameplayTypes() {
     Registry::add<GameManager>("GameManager");
     Registry::add<TimeController>("TimeController");
     Registry::add<LevelIntro>("LevelIntro");
+    Registry::add<CutSceneSkip>("CutSceneSkip");
     Registry::addStatic<&GlobalScripts::CurrLevelIndex>("GlobalScripts.CurrLevelIndex");
     Registry::addStatic<&GameManager::instance>("GameManager.instance");
     Registry::addStatic<&GameDialogs_AR::instance>("GameDialogs_AR.instance");

@@ -338,6 +338,10 @@ void Animator::evaluate(float before) {
 void Animator::advance(float dt) {
     rootMotion_ = {};
     if (!bind() || !(dt > 0) || !(speed > 0)) return;
+    if (holdLeft_ > 0) {
+        holdLeft_ -= dt;
+        return;
+    }
     float d = dt * speed;
     const AnimatorState& cs = bound_->states[size_t(cur_.state)];
     Vec3 vel = stateVelocity(cs);

@@ -83,6 +83,9 @@ public:
 
     // Jumps to a state now (any transition is dropped). Unknown state: a warning.
     void Play(std::string_view state, float normalizedTime = 0);
+    // Holds the pose for `seconds` of game time (a blow's hit-stop); the longer of two holds wins.
+    void hold(float seconds) { holdLeft_ = holdLeft_ > seconds ? holdLeft_ : seconds; }
+    bool holding() const { return holdLeft_ > 0; }
     // Starts a blend of `seconds` from the current state to the named one.
     void CrossFade(std::string_view state, float seconds);
     // Parameters back to their defaults, the start state at time 0.
@@ -121,6 +124,7 @@ public:
     }
 
 private:
+    float holdLeft_ = 0;  // s of game time the pose stays still
     struct Value {
         float f = 0;
         int i = 0;

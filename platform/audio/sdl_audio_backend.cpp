@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -25,6 +26,21 @@ constexpr int kMusicChannel = 0;
 constexpr int kChannelBits = 5;  // a voice id is (serial << 5) | channel
 constexpr int kRate = 44100;     // frames per second of the device, as the synthesiser makes clips
 constexpr int kBufferFrames = 1024;  // about 23 ms of latency at 44.1 kHz
+// The master bus: the sum is brought down by kHeadroom, then a limiter holds its peaks at
+// kCeiling of full scale (gain cut at once, given back over about 150 ms) and a soft knee rounds
+// off what is left, so several blows over the music never reach full scale.
+constexpr float kHeadroom = SdlAudioBackend::kHeadroom;
+constexpr float kCeiling = 0.85f * 32767.0f;
+constexpr float kRelease = 1.0f / (0.15f * kRate);  // share of the gain given back per frame
+
+// Soft knee above 0.6 of the ceiling: straight below it, bending smoothly to at most kCeiling.
+inline float softKnee(float x) {
+    constexpr float knee = 0.6f * kCeiling, room = kCeiling - knee;
+    const float a = std::fabs(x);
+    if (a <= knee) return x;
+    const float over = (a - knee) / room;
+    return std::copysign(knee + room * (over / (1 + over)), x);
+}
 
 }  // namespace
 
@@ -51,6 +67,7 @@ struct SdlAudioBackend::Impl {
     uint32_t serial = 0;
     uint64_t starts = 0;
     std::vector<float> mix;  // one callback's frames, both channels
+    float limiterGain = 1;   // the master limiter's gain now, 0..1
     PostMix tap = nullptr;
     void* tapUser = nullptr;
 
@@ -94,7 +111,14 @@ struct SdlAudioBackend::Impl {
                 v.pos += n;
             }
         }
-        for (size_t i = 0; i < samples; ++i) out[i] = int16_t(std::clamp(m.mix[i], -32768.0f, 32767.0f));
+        for (size_t f = 0; f < frames; ++f) {
+            const float l = m.mix[f * 2] * kHeadroom, r = m.mix[f * 2 + 1] * kHeadroom;
+            const float peak = std::max(std::fabs(l), std::fabs(r));
+            const float want = peak > kCeiling ? kCeiling / peak : 1.0f;
+            m.limiterGain = want < m.limiterGain ? want : m.limiterGain + (want - m.limiterGain) * kRelease;
+            out[f * 2] = int16_t(softKnee(l * m.limiterGain));
+            out[f * 2 + 1] = int16_t(softKnee(r * m.limiterGain));
+        }
         if (m.tap) m.tap(m.tapUser, out, int(samples));
     }
 

@@ -14,6 +14,8 @@ namespace rt {
 
 class SdlAudioBackend final : public AudioBackend {
 public:
+    // The master bus brings the sum of the voices down by this much before its limiter.
+    static constexpr float kHeadroom = 0.8f;
     SdlAudioBackend();
     ~SdlAudioBackend() override;  // closes
 

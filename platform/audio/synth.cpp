@@ -299,13 +299,14 @@ bool synthesize(std::string_view name, AudioClip& clip) {
     Rng rng(seedOf(clip.name.c_str()));
     std::vector<float> v;
     float peak = 0.9f;
-    if (name == "sfx/punch1") v = blow(rng, {130, 58, 0.035f, 0.09f, 3000, 500, 0.03f, 0.35f, 0.30f});
-    else if (name == "sfx/punch2") v = blow(rng, {105, 48, 0.04f, 0.12f, 2200, 350, 0.04f, 0.25f, 0.35f});
-    else if (name == "sfx/punch3") v = blow(rng, {160, 70, 0.03f, 0.07f, 4200, 700, 0.022f, 0.50f, 0.25f});
-    else if (name == "sfx/kick") v = kick(rng);
-    else if (name == "sfx/hit") v = hit(rng);
+    // Blows sit under full scale so that two at once over the music still leave the limiter little to do.
+    if (name == "sfx/punch1") { v = blow(rng, {130, 58, 0.035f, 0.09f, 3000, 500, 0.03f, 0.35f, 0.30f}); peak = 0.6f; }
+    else if (name == "sfx/punch2") { v = blow(rng, {105, 48, 0.04f, 0.12f, 2200, 350, 0.04f, 0.25f, 0.35f}); peak = 0.6f; }
+    else if (name == "sfx/punch3") { v = blow(rng, {160, 70, 0.03f, 0.07f, 4200, 700, 0.022f, 0.50f, 0.25f}); peak = 0.6f; }
+    else if (name == "sfx/kick") { v = kick(rng); peak = 0.7f; }
+    else if (name == "sfx/hit") { v = hit(rng); peak = 0.75f; }
     else if (name == "sfx/gunshot") v = gunshot(rng);
-    else if (name == "sfx/gunhit") v = gunhit(rng);
+    else if (name == "sfx/gunhit") { v = gunhit(rng); peak = 0.65f; }
     else if (name == "sfx/explosion") v = explosion(rng);
     else if (name == "sfx/fire") { v = fire(rng); peak = 0.6f; }  // a bed under the action, not a blast
     else if (name == "sfx/button") { v = button(rng); peak = 0.6f; }

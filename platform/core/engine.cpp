@@ -369,6 +369,8 @@ void Engine::frame(float unscaledDt) {
     Time::unscaledDeltaTime_ = unscaledDt;
     Time::unscaledTime_ += unscaledDt;
     float scaled = std::min(unscaledDt, Time::maximumDeltaTime) * Time::timeScale_;
+    // Fast-forward never asks more physics steps of a frame than the loop below runs (20).
+    if (Time::fastForward_ > 1) scaled = std::min(scaled * Time::fastForward_, std::max(scaled, 20 * Time::fixedDeltaTime));
     Time::deltaTime_ = scaled;
     Time::time_ += scaled;
     ++Time::frameCount_;
@@ -470,6 +472,7 @@ void Engine::reset() {
     e.quit = false;
     e.accumulator = 0;
     Time::timeScale_ = 1;
+    Time::fastForward_ = 1;
     Time::deltaTime_ = Time::unscaledDeltaTime_ = 0;
     Time::time_ = Time::unscaledTime_ = Time::fixedTime_ = 0;
     Time::frameCount_ = 0;

@@ -13,6 +13,11 @@ public:
 
     static float timeScale() { return timeScale_; }
     static void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+    // A multiplier on top of the time scale that game code leaves alone: held-down skipping of a
+    // cut-scene runs game time this many times faster (1 = normal, at most 16) without touching
+    // the time scale its sequence sets.
+    static float fastForward() { return fastForward_; }
+    static void setFastForward(float k) { fastForward_ = k < 1 ? 1 : (k > 16 ? 16 : k); }
 
     static float deltaTime() { return inFixed_ ? fixedDeltaTime : deltaTime_; }  // scaled, this frame
     static float unscaledDeltaTime() { return unscaledDeltaTime_; }
@@ -25,6 +30,7 @@ public:
 private:
     friend class Engine;
     static inline float timeScale_ = 1.0f;
+    static inline float fastForward_ = 1.0f;
     static inline float deltaTime_ = 0;
     static inline float unscaledDeltaTime_ = 0;
     static inline double time_ = 0;

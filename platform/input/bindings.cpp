@@ -136,6 +136,7 @@ InputBindings InputBindings::defaults() {
         {"Spray", {Key::E}, {GB::RightStick}, {}},
         {"Pause", {Key::Escape}, {GB::Start}, {}},
         {"Submit", {Key::Enter, Key::Space}, {GB::A}, {}},
+        {"Skip", {Key::Space}, {GB::A}, {}},  // held: a cut-scene runs faster
         {"Cancel", {Key::Escape}, {GB::B}, {}},
     };
     return b;

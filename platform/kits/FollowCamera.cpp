@@ -1,5 +1,6 @@
 #include "platform/kits/FollowCamera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/time.h"
@@ -25,6 +26,12 @@ void FollowCamera::CameraSwitch_damp(GameObject* setcam, float setdistance, floa
     heightDamping = setheighdamp;
     rotationDamping = setrotationdamp;
 }
+
+void FollowCamera::OnEnable() {
+    if (std::find(live_.begin(), live_.end(), this) == live_.end()) live_.push_back(this);
+}
+void FollowCamera::OnDisable() { std::erase(live_, this); }
+FollowCamera::~FollowCamera() { std::erase(live_, this); }
 
 void FollowCamera::LateUpdate() {
     GameObject* t = target.get();

@@ -2,6 +2,8 @@
 // towards the target's each frame after everything has moved (intro shots, cut-scenes).
 #pragma once
 
+#include <vector>
+
 #include "platform/core/describe.h"
 
 namespace rt {
@@ -22,6 +24,12 @@ public:
     void CameraSwitch_damp(GameObject* setcam, float setdistance, float setheight, float setheighdamp, float setrotationdamp);
 
     void LateUpdate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    ~FollowCamera() override;
+
+    // How many follow cameras are switched on now: a cut-scene or intro shot has the screen.
+    static int live() { return int(live_.size()); }
 
     static void describe(Describe<FollowCamera>& d) {
         d.field<&FollowCamera::target>("target");
@@ -32,6 +40,9 @@ public:
         d.field<&FollowCamera::X>("X");
         d.handler<&FollowCamera::setTarget>("setTarget");
     }
+
+private:
+    static inline std::vector<const FollowCamera*> live_;  // switched on; a destroyed one leaves too
 };
 
 // The angle (degrees) t (0..1) of the way from `from` to `to`, turning the short way round.

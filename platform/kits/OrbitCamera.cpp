@@ -34,6 +34,13 @@ void OrbitCamera::setAngles(float y, float p) {
     pitch = clamp(p, minPitch, maxPitch);
 }
 
+void OrbitCamera::shake(float metres, float seconds) {
+    const float now = shakeLeft_ > 0 ? shakeAmp_ * shakeLeft_ / shakeLength_ : 0;  // the amplitude left
+    if (seconds <= 0 || metres < now) return;
+    shakeAmp_ = metres;
+    shakeLeft_ = shakeLength_ = seconds;
+}
+
 void OrbitCamera::Start() {
     mask_ = collisionMask();
     if (startBehindTarget)
@@ -75,7 +82,15 @@ void OrbitCamera::LateUpdate() {
     else current_ += (reach - current_) * clamp01(zoomOutSharpness * dt);
     placed_ = true;
 
-    transform().setPosition(pivot_ + back * current_);
+    Vec3 jolt{};
+    if (shakeLeft_ > 0) {
+        // Two incommensurate wobbles per axis: a tremble without a draw from the seeded random source.
+        const float a = shakeAmp_ * (shakeLeft_ / shakeLength_);
+        const float t = shakeLeft_ * 60;
+        jolt = rot * Vec3{std::sin(t * 1.7f) * a, std::sin(t * 2.3f + 1) * a, 0};
+        shakeLeft_ -= dt;
+    }
+    transform().setPosition(pivot_ + back * current_ + jolt);
     transform().setRotation(rot);
 }
 

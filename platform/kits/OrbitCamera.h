@@ -31,6 +31,9 @@ public:
     // Places the camera where it wants to be now, without easing (after a teleport).
     void snap() { placed_ = false; }
     void setAngles(float yawDegrees, float pitchDegrees);
+    // A jolt of a heavy blow: the camera trembles up to `metres` off its place, dying out over
+    // `seconds` of game time (a stronger shake replaces a weaker one).
+    void shake(float metres, float seconds);
     // The mask of layers walls are looked for on.
     int collisionMask() const;
 
@@ -59,6 +62,7 @@ public:
 
 private:
     Vec3 pivot_;
+    float shakeAmp_ = 0, shakeLeft_ = 0, shakeLength_ = 0;
     float current_ = 0;  // m from the pivot now
     bool placed_ = false;
     int mask_ = -1;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
@@ -44,6 +45,18 @@ bool waitUntil(const std::function<bool()>& cond, int ms) {
     }
     return cond();
 }
+
+// What the device was given, gathered on its thread (up to `limit` samples).
+struct Tap {
+    std::mutex m;
+    std::vector<int16_t> heard;
+    size_t limit = SIZE_MAX;
+    static void gather(void* u, const int16_t* s16, int count) {
+        auto* t = static_cast<Tap*>(u);
+        std::lock_guard lock(t->m);
+        if (t->heard.size() < t->limit) t->heard.insert(t->heard.end(), s16, s16 + count);
+    }
+};
 
 struct SdlAudio : ::testing::Test {
     SdlAudioBackend sdl;
@@ -127,22 +140,17 @@ TEST_F(SdlAudio, ServesTheAudioServiceAndHandsBackOnClose) {
 
 TEST_F(SdlAudio, AClipInTheDeviceFormatPlaysFromItsOwnSamples) {
     ASSERT_TRUE(sdl.open());
-    // 44.1 kHz stereo, as the synthesiser makes music: no copy, and the mixer hears exactly it.
+    // 44.1 kHz stereo, as the synthesiser makes music: no copy, and the mixer hears exactly it,
+    // brought down by the master bus's headroom (these levels are below its limiter and knee).
     auto stereo = std::make_shared<AudioClip>();
     stereo->name = "music/in-place";
     stereo->music = true;
     stereo->channels = 2;
     stereo->samples.resize(2 * 44100);
     for (size_t i = 0; i < stereo->samples.size(); ++i) stereo->samples[i] = int16_t(3000 + 2000 * std::sin(double(i) * 0.01) + (i % 2) * 500);
-    struct Tap {
-        std::mutex m;
-        std::vector<int16_t> heard;
-    } tap;
-    sdl.setPostMix([](void* u, const int16_t* s16, int count) {
-        auto* t = static_cast<Tap*>(u);
-        std::lock_guard lock(t->m);
-        if (t->heard.size() < 44100) t->heard.insert(t->heard.end(), s16, s16 + count);
-    }, &tap);
+    Tap tap;
+    tap.limit = 44100;
+    sdl.setPostMix(Tap::gather, &tap);
     VoiceId v = sdl.play(stereo, 1, 0, false);
     ASSERT_NE(v, 0u);
     EXPECT_EQ(sdl.copiedBytes(), 0u);
@@ -152,7 +160,8 @@ TEST_F(SdlAudio, AClipInTheDeviceFormatPlaysFromItsOwnSamples) {
         auto first = std::find_if(tap.heard.begin(), tap.heard.end(), [](int16_t x) { return x != 0; });
         size_t at = size_t(first - tap.heard.begin()), n = std::min<size_t>(tap.heard.size() - at, 4000);
         ASSERT_GT(n, 1000u) << "the clip was heard";
-        EXPECT_TRUE(std::equal(tap.heard.begin() + long(at), tap.heard.begin() + long(at + n), stereo->samples.begin()));
+        EXPECT_TRUE(std::equal(tap.heard.begin() + long(at), tap.heard.begin() + long(at + n), stereo->samples.begin(),
+                               [](int16_t out, int16_t in) { return out == int16_t(float(in) * SdlAudioBackend::kHeadroom); }));
     }
     // A mono clip at the device rate plays from its own samples too, levelled and panned on
     // the way out: half volume, panned half left, the right side fades to a quarter.
@@ -173,8 +182,8 @@ TEST_F(SdlAudio, AClipInTheDeviceFormatPlaysFromItsOwnSamples) {
         auto at = firstSound();
         ASSERT_TRUE(at + 1 < tap.heard.end()) << "the mono clip was heard";
         EXPECT_EQ((at - tap.heard.begin()) % 2, 0) << "the near side, left, first";
-        EXPECT_EQ(at[0], 2000) << "the near side at half volume";
-        EXPECT_EQ(at[1], 1000) << "the far side at half of that";
+        EXPECT_EQ(at[0], int16_t(2000 * SdlAudioBackend::kHeadroom)) << "the near side at half volume";
+        EXPECT_EQ(at[1], int16_t(1000 * SdlAudioBackend::kHeadroom)) << "the far side at half of that";
     }
     sdl.setPostMix(nullptr, nullptr);
     // A clip in another format is converted once and the copy kept at its converted size.
@@ -183,4 +192,42 @@ TEST_F(SdlAudio, AClipInTheDeviceFormatPlaysFromItsOwnSamples) {
     ASSERT_NE(sdl.play(mono, 1, 0, false), 0u);
     double expected = 4.0 * double(mono->samples.size() * sizeof(int16_t));
     EXPECT_NEAR(double(sdl.copiedBytes()), expected, expected * 0.02);
+}
+
+// A fight as the mixer hears it: loud music and a burst of blows and gun hits on top, every
+// 100 ms for a second and a half, captured on the way out of the dummy device. Nothing reaches
+// full scale, and the blows still stand out over the music.
+TEST_F(SdlAudio, AFightOverTheMusicNeverReachesFullScale) {
+    ASSERT_TRUE(sdl.open());
+    auto music = std::make_shared<AudioClip>();
+    music->name = "music/loud";
+    music->music = true;
+    music->channels = 2;
+    music->samples.resize(2 * 44100);
+    for (size_t i = 0; i < music->samples.size(); ++i) music->samples[i] = int16_t(30000 * std::sin(double(i / 2) * 0.05));
+    std::vector<std::shared_ptr<AudioClip>> blows;
+    for (const char* n : {"sfx/punch1", "sfx/punch2", "sfx/punch3", "sfx/kick", "sfx/hit", "sfx/gunhit"}) {
+        blows.push_back(std::make_shared<AudioClip>());
+        ASSERT_TRUE(synth::synthesize(n, *blows.back())) << n;
+    }
+    Tap tap;
+    sdl.setPostMix(Tap::gather, &tap);
+    ASSERT_NE(sdl.play(music, 0.6f, 0, true), 0u);
+    for (int burst = 0; burst < 15; ++burst) {
+        for (auto& b : blows) sdl.play(b, 1.0f, burst % 2 ? 0.3f : -0.3f, false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    sdl.setPostMix(nullptr, nullptr);
+    std::lock_guard lock(tap.m);
+    ASSERT_GT(tap.heard.size(), 44100u) << "about a second was heard";
+    int peak = 0;
+    size_t atFull = 0;
+    for (int16_t s : tap.heard) {
+        peak = std::max(peak, std::abs(int(s)));
+        atFull += s >= 32767 || s <= -32767;
+    }
+    EXPECT_EQ(atFull, 0u);
+    EXPECT_LT(peak, 30000) << "the limiter holds the peaks under full scale";
+    EXPECT_GT(peak, 20000) << "and the fight is loud";
+    std::printf("a fight through the mixer: peak %d of 32767, %zu samples heard\n", peak, tap.heard.size());
 }

@@ -6,6 +6,7 @@
 
 #include "app/autopilot.h"
 #include "combat/HealthManager.h"
+#include "combat/HulkTransformManager_AR.h"
 #include "fixtures.h"
 #include "gameplay/GlobalScripts.h"
 #include "gameplay/TimeController.h"
@@ -58,12 +59,31 @@ TEST_F(AutopilotTest, WinsMissionSixAgainstNineBrawlers) {
 TEST_F(AutopilotTest, WinsMissionSevenInTheLargeForm) {
     app::Autopilot& p = play(6, 300);
     ASSERT_EQ(p.result(), "won") << (p.events().empty() ? "" : p.events().back());
-    EXPECT_EQ(p.defeated(), 15);
+    EXPECT_GE(p.defeated(), 15);  // the quota; a large-form blow may fell one more on the way
     EXPECT_EQ(p.heroMaxHealth(), 250);
     EXPECT_GT(p.heroHealth(), 0);
     EXPECT_NE(std::find_if(p.events().begin(), p.events().end(), [](const std::string& e) { return e.find("large form") != std::string::npos; }),
               p.events().end());
     std::printf("mission 7: won in %.1f s, hero health %d/%d\n", p.resultTime(), p.heroHealth(), p.heroMaxHealth());
+}
+
+// The novice reacts late, strikes from too far as often as not and never takes the large form:
+// fifteen brawlers in mission 7 are too many for it.
+TEST_F(AutopilotTest, ANoviceNeverTakesTheLargeFormAndLosesMissionSeven) {
+    app::Autopilot novice{nullptr, app::Autopilot::Skill::Novice};
+    GlobalScripts::CurrLevelIndex = 6;
+    ASSERT_NE(loadScene6(), nullptr);
+    novice.attach();
+    bool large = false;
+    for (int i = 0; i < int(300 / kDt) && !novice.finished(); ++i) {
+        novice.beforeFrame();
+        frames(1);
+        large |= HulkTransformManager_AR::isHulk;
+    }
+    novice.beforeFrame();
+    EXPECT_EQ(novice.result(), "lost");
+    EXPECT_FALSE(large);
+    std::printf("mission 7, novice: %s in %.1f s, %d defeated\n", novice.result().c_str(), novice.resultTime(), novice.defeated());
 }
 
 }  // namespace

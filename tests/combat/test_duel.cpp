@@ -370,7 +370,8 @@ TEST_F(DuelScene6, OnlyTheDuelMissionTurnsTheDuelOn) {
 }
 
 TEST_F(DuelScene6, TheAttackButtonsStrikeInTheDuelAndPunchFreelyElsewhere) {
-    for (int mission : {0, 1}) {
+    for (int mission : {5, 1}) {  // mission 6 opens with no cut-scene holding the hero
+
         SCOPED_TRACE(mission);
         fresh();
         play(mission);

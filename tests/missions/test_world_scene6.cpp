@@ -3,6 +3,7 @@
 #include "fixtures.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GlobalScripts.h"
+#include "gameplay/LevelIntro.h"
 #include "missions/Spawner.h"
 #include "missions/camracontrol.h"
 #include "platform/core/log.h"
@@ -16,6 +17,9 @@ TEST_F(MissionTest, WorldPiecesAreBoundAndWorkOnTheRealHero) {
     GlobalScripts::CurrLevelIndex = 6;  // mission 7: the supply drop
     ASSERT_NE(loadScene6(), nullptr);
     GameManager::instance->timer = -1e9f;  // no periodic advertisement stopping the clock
+    frames(1);
+    // Past the opening shot: while a cut-scene camera has the screen the hero takes no damage.
+    component<LevelIntro>("Missions/Groups/Mission7/Intro").EndIt();
     frames(1);
     EXPECT_EQ(Log::errorCount(), 0u);
 

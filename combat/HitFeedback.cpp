@@ -1,0 +1,60 @@
+#include "combat/HitFeedback.h"
+
+#include <string_view>
+
+#include "combat/FightingPed.h"
+#include "combat/HealthManager.h"
+#include "combat/HulkTransformManager_AR.h"
+#include "platform/anim/animator.h"
+#include "platform/kits/OrbitCamera.h"
+#include "platform/kits/ThirdPersonController.h"
+#include "platform/physics/collider.h"
+#include "platform/render/particle_system.h"
+
+namespace rt {
+
+bool HitFeedback::isKick(const GameObject& weapon) {
+    const std::string_view n = weapon.name;
+    return n.find("Foot") != n.npos || n.find("Shin") != n.npos || n.find("Knee") != n.npos;
+}
+
+namespace {
+
+void holdAnimation(GameObject& who, float seconds) {
+    if (auto* c = who.GetComponent<ThirdPersonController>())
+        if (Animator* a = c->animator()) return a->hold(seconds);
+    if (Animator* a = who.GetComponent<Animator>()) a->hold(seconds);
+}
+
+}  // namespace
+
+void HitFeedback::blow(GameObject& victim, Collider& weapon) {
+    HealthManager* by = weapon.gameObject().GetComponentInParent<HealthManager>();
+    if (!by || &by->gameObject() == &victim) return;
+    GameObject& attacker = by->gameObject();
+    const bool heroStrikes = attacker.CompareTag("Player");
+    const bool kick = heroStrikes && isKick(weapon.gameObject());
+    const bool large = heroStrikes && HulkTransformManager_AR::isHulk;
+    const bool heavy = kick || large;
+
+    if (!heroStrikes) return;  // the hero's own hurt shows in its reaction; its blows are what must land
+    holdAnimation(attacker, heavy ? kHeavyHitStop : kHitStop);
+    holdAnimation(victim, heavy ? kHeavyHitStop : kHitStop);
+
+    const Vec3 from = attacker.transform().position(), to = victim.transform().position();
+    if (FightingPed* ped = victim.GetComponent<FightingPed>())
+        ped->knockBack(to - from, (kick ? kKickKnock : kPunchKnock) * (large ? kLargeKnock : 1));
+
+    // The spark: halfway from the striking limb to the struck body, at the limb's height.
+    if (GameObject* s = attacker.transform().find("HitSpark"))
+        if (auto* ps = s->GetComponent<ParticleSystem>()) {
+            const Vec3 w = weapon.gameObject().transform().position();
+            s->transform().setPosition({(w.x + to.x) * 0.5f, w.y, (w.z + to.z) * 0.5f});
+            ps->Emit(kSparks);
+        }
+    if (heavy)
+        if (GameObject* cam = GameObject::FindWithTag("MainCamera"))
+            if (auto* orbit = cam->GetComponent<OrbitCamera>()) orbit->shake(kShake * (large ? 1.6f : 1.0f), kShakeSeconds);
+}
+
+}  // namespace rt
