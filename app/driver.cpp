@@ -11,6 +11,7 @@
 #include "platform/core/json_text.h"
 #include "platform/core/layers.h"
 #include "platform/core/log.h"
+#include "platform/core/value_json.h"
 #include "platform/kits/CharacterMotor.h"
 #include "platform/prefs/prefs.h"
 
@@ -27,11 +28,11 @@ struct Failure {
 
 // References in driver values are object paths ("UiCanvas/UIPanel/DeafeatEnemy") or null.
 struct PathResolver final : RefResolver {
-    GameObject* object(const Json& ref, std::string& err) override {
-        if (ref.is_null()) return nullptr;
-        if (!ref.is_string()) { err = "a reference is an object path or null"; return nullptr; }
-        GameObject* o = GameObject::FindAny(ref.get<std::string>());
-        if (!o) err = "no object at path '" + ref.get<std::string>() + "'";
+    GameObject* object(const Value& ref, std::string& err) override {
+        if (ref.isNull()) return nullptr;
+        if (!ref.isString()) { err = "a reference is an object path or null"; return nullptr; }
+        GameObject* o = GameObject::FindAny(ref.asString());
+        if (!o) err = "no object at path '" + ref.asString() + "'";
         return o;
     }
 };
@@ -214,17 +215,17 @@ Json Driver::handle(const Json& req) {
             else o->transform().setPosition(to);
         } else if (cmd == "get") {
             Component& c = componentFor(req);
-            reply["value"] = fieldFor(c, req).get(c);
+            reply["value"] = jsonOf(fieldFor(c, req).get(c));
         } else if (cmd == "set") {
             Component& c = componentFor(req);
             if (!req.contains("value")) failWith("missing \"value\"");
             PathResolver r;
-            std::string err = fieldFor(c, req).set(c, req["value"], &r);
+            std::string err = fieldFor(c, req).set(c, valueOf(req["value"]), &r);
             if (!err.empty()) failWith(err);
         } else if (cmd == "call") {
             Component& c = componentFor(req);
             PathResolver r;
-            std::string err = callHandler(c, str(req, "method"), req.value("args", Json::array()), &r);
+            std::string err = callHandler(c, str(req, "method"), valueOf(req.value("args", Json::array())), &r);
             if (!err.empty()) failWith(err);
         } else if (cmd == "tap") {
             std::string path = str(req, "path");
@@ -238,10 +239,10 @@ Json Driver::handle(const Json& req) {
             if (!s) failWith("unknown class-wide field '" + name + "'");
             if (req.contains("value")) {
                 PathResolver r;
-                std::string err = s->set(req["value"], &r);
+                std::string err = s->set(valueOf(req["value"]), &r);
                 if (!err.empty()) failWith(err);
             } else {
-                reply["value"] = s->get();
+                reply["value"] = jsonOf(s->get());
             }
         } else if (cmd == "prefs") {
             if (!req.contains("key")) {

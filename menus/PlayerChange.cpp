@@ -15,7 +15,7 @@ void giveAvatar(GameObject& hero, const std::string& avatar) {
         const TypeInfo* t = c->type();
         if (!t || t->name != "Animator") continue;
         if (const FieldInfo* f = t->field("avatar")) {
-            std::string err = f->set(*c, Json(avatar), nullptr);
+            std::string err = f->set(*c, Value(avatar), nullptr);
             if (!err.empty()) Log::warning("PlayerChange: avatar '" + avatar + "' not taken: " + err);
         }
         return;

@@ -5,9 +5,9 @@ namespace rt {
 namespace {
 
 // Checks that j is an object with no keys beyond `known`.
-std::string checkKeys(const Json& j, std::initializer_list<const char*> known) {
-    if (!j.is_object()) return typeMismatch("an object", j);
-    for (auto& [k, v] : j.items()) {
+std::string checkKeys(const Value& j, std::initializer_list<const char*> known) {
+    if (!j.isObject()) return typeMismatch("an object", j);
+    for (auto& [k, v] : j.members()) {
         bool ok = false;
         for (const char* n : known) ok |= k == n;
         if (!ok) return "unknown key '" + k + "'";
@@ -15,19 +15,19 @@ std::string checkKeys(const Json& j, std::initializer_list<const char*> known) {
     return {};
 }
 
-template <class T> std::string readKey(const Json& j, const char* key, T& out, RefResolver* r) {
+template <class T> std::string readKey(const Value& j, const char* key, T& out, RefResolver* r) {
     if (!j.contains(key)) return {};
-    std::string e = Codec<T>::fromJson(j[key], out, r);
+    std::string e = Codec<T>::fromValue(j[key], out, r);
     return e.empty() ? e : std::string(key) + ": " + e;
 }
 
 }  // namespace
 
-Json Codec<AssociatedObject>::toJson(const AssociatedObject& v) {
-    return {{"DisableOnNext", v.DisableOnNext}, {"AObject", Codec<ObjectRef<GameObject>>::toJson(v.AObject)}};
+Value Codec<AssociatedObject>::toValue(const AssociatedObject& v) {
+    return Value::object({{"DisableOnNext", v.DisableOnNext}, {"AObject", Codec<ObjectRef<GameObject>>::toValue(v.AObject)}});
 }
 
-std::string Codec<AssociatedObject>::fromJson(const Json& j, AssociatedObject& v, RefResolver* r) {
+std::string Codec<AssociatedObject>::fromValue(const Value& j, AssociatedObject& v, RefResolver* r) {
     AssociatedObject out;
     std::string e = checkKeys(j, {"DisableOnNext", "AObject"});
     if (e.empty()) e = readKey(j, "DisableOnNext", out.DisableOnNext, r);
@@ -36,11 +36,11 @@ std::string Codec<AssociatedObject>::fromJson(const Json& j, AssociatedObject& v
     return e;
 }
 
-Json Codec<Objective>::toJson(const Objective& v) {
-    return {{"type", Codec<ObjectiveTypes>::toJson(v.type)}, {"AsociatedObjects", Codec<std::vector<AssociatedObject>>::toJson(v.AsociatedObjects)}};
+Value Codec<Objective>::toValue(const Objective& v) {
+    return Value::object({{"type", Codec<ObjectiveTypes>::toValue(v.type)}, {"AsociatedObjects", Codec<std::vector<AssociatedObject>>::toValue(v.AsociatedObjects)}});
 }
 
-std::string Codec<Objective>::fromJson(const Json& j, Objective& v, RefResolver* r) {
+std::string Codec<Objective>::fromValue(const Value& j, Objective& v, RefResolver* r) {
     Objective out;
     std::string e = checkKeys(j, {"type", "AsociatedObjects"});
     if (e.empty()) e = readKey(j, "type", out.type, r);
@@ -50,9 +50,9 @@ std::string Codec<Objective>::fromJson(const Json& j, Objective& v, RefResolver*
     return e;
 }
 
-Json Codec<Level>::toJson(const Level& v) { return {{"All", Codec<std::vector<Objective>>::toJson(v.All)}}; }
+Value Codec<Level>::toValue(const Level& v) { return Value::object({{"All", Codec<std::vector<Objective>>::toValue(v.All)}}); }
 
-std::string Codec<Level>::fromJson(const Json& j, Level& v, RefResolver* r) {
+std::string Codec<Level>::fromValue(const Value& j, Level& v, RefResolver* r) {
     Level out;
     std::string e = checkKeys(j, {"All"});
     if (e.empty()) e = readKey(j, "All", out.All, r);

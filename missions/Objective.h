@@ -32,16 +32,16 @@ struct Level {
 // Scene form: {"DisableOnNext": true, "AObject": {"ref": 4}}, {"type": "Kill", "AsociatedObjects": [...]},
 // {"All": [...]}. Keys left out keep their defaults; unknown keys refuse the value.
 template <> struct Codec<AssociatedObject> {
-    static Json toJson(const AssociatedObject& v);
-    static std::string fromJson(const Json& j, AssociatedObject& v, RefResolver* r);
+    static Value toValue(const AssociatedObject& v);
+    static std::string fromValue(const Value& j, AssociatedObject& v, RefResolver* r);
 };
 template <> struct Codec<Objective> {
-    static Json toJson(const Objective& v);
-    static std::string fromJson(const Json& j, Objective& v, RefResolver* r);
+    static Value toValue(const Objective& v);
+    static std::string fromValue(const Value& j, Objective& v, RefResolver* r);
 };
 template <> struct Codec<Level> {
-    static Json toJson(const Level& v);
-    static std::string fromJson(const Json& j, Level& v, RefResolver* r);
+    static Value toValue(const Level& v);
+    static std::string fromValue(const Value& j, Level& v, RefResolver* r);
 };
 
 // Copies of a scene (prefab instances) point at their own copies of the objects.

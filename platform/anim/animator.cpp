@@ -404,15 +404,15 @@ void Animator::addRuntimeFields(TypeInfo& t) {
     FieldInfo state;
     state.name = "state";
     state.copy = [](const Component&, Component&, const CloneMap&) {};  // a copy starts at its own start state
-    state.get = [](const Component& c) -> Json {
+    state.get = [](const Component& c) -> rt::Value {
         auto i = static_cast<const Animator&>(c).GetCurrentAnimatorStateInfo(0);
-        return i.valid() ? Json(std::string(i.name())) : Json(nullptr);
+        return i.valid() ? rt::Value(std::string(i.name())) : rt::Value();
     };
-    state.set = [](Component& c, const Json& j, RefResolver*) -> std::string {
+    state.set = [](Component& c, const rt::Value& j, RefResolver*) -> std::string {
         auto& a = static_cast<Animator&>(c);
-        if (!j.is_string()) return typeMismatch("a state name", j);
-        if (!a.hasState(j.get<std::string>())) return "no state named '" + j.get<std::string>() + "'";
-        a.Play(j.get<std::string>());
+        if (!j.isString()) return typeMismatch("a state name", j);
+        if (!a.hasState(j.asString())) return "no state named '" + j.asString() + "'";
+        a.Play(j.asString());
         return {};
     };
     t.fields.push_back(std::move(state));
@@ -420,9 +420,9 @@ void Animator::addRuntimeFields(TypeInfo& t) {
     FieldInfo params;
     params.name = "parameters";
     params.copy = [](const Component&, Component&, const CloneMap&) {};
-    params.get = [](const Component& c) -> Json {
+    params.get = [](const Component& c) -> rt::Value {
         auto& a = static_cast<const Animator&>(c);
-        Json out = Json::object();
+        rt::Value out = rt::Value::object();
         if (!a.bind()) return out;
         for (size_t i = 0; i < a.bound_->parameters.size(); ++i) {
             const AnimatorParameter& p = a.bound_->parameters[i];
@@ -436,28 +436,28 @@ void Animator::addRuntimeFields(TypeInfo& t) {
         }
         return out;
     };
-    params.set = [](Component& c, const Json& j, RefResolver*) -> std::string {
+    params.set = [](Component& c, const rt::Value& j, RefResolver*) -> std::string {
         auto& a = static_cast<Animator&>(c);
-        if (!j.is_object()) return typeMismatch("an object of parameter values", j);
+        if (!j.isObject()) return typeMismatch("an object of parameter values", j);
         if (!a.bind()) return "the animator has no controller";
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            int i = a.bound_->parameterIndex(it.key());
-            if (i < 0) return "no parameter named '" + it.key() + "'";
+        for (const auto& [key, in] : j.members()) {
+            int i = a.bound_->parameterIndex(key);
+            if (i < 0) return "no parameter named '" + key + "'";
             const AnimatorParameter& p = a.bound_->parameters[size_t(i)];
             Value& v = a.values_[size_t(i)];
             switch (p.type) {
                 case ParamType::Trigger:
                 case ParamType::Bool:
-                    if (!it->is_boolean()) return "'" + it.key() + "' takes true or false";
-                    v.b = it->get<bool>();
+                    if (!in.isBool()) return "'" + key + "' takes true or false";
+                    v.b = in.asBool();
                     break;
                 case ParamType::Int:
-                    if (!it->is_number_integer()) return "'" + it.key() + "' takes an integer";
-                    v.i = it->get<int>();
+                    if (!in.isInt()) return "'" + key + "' takes an integer";
+                    v.i = int(in.asInt());
                     break;
                 case ParamType::Float:
-                    if (!it->is_number()) return "'" + it.key() + "' takes a number";
-                    v.f = it->get<float>();
+                    if (!in.isNumber()) return "'" + key + "' takes a number";
+                    v.f = in.asFloat();
                     break;
             }
         }

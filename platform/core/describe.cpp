@@ -32,19 +32,19 @@ const HandlerInfo* TypeInfo::handler(std::string_view n, ArgKind kind) const {
     return nullptr;
 }
 
-const HandlerInfo* TypeInfo::handlerFor(std::string_view n, const Json& arg) const {
+const HandlerInfo* TypeInfo::handlerFor(std::string_view n, const Value& arg) const {
     auto pick = [&](std::initializer_list<ArgKind> kinds) -> const HandlerInfo* {
         for (ArgKind k : kinds)
             if (const HandlerInfo* h = handler(n, k)) return h;
         return nullptr;
     };
     const HandlerInfo* h = nullptr;
-    if (arg.is_null()) h = pick({ArgKind::None});
-    else if (arg.is_boolean()) h = pick({ArgKind::Bool});
-    else if (arg.is_number_integer()) h = pick({ArgKind::Int, ArgKind::Float});
-    else if (arg.is_number()) h = pick({ArgKind::Float});
-    else if (arg.is_string()) h = pick({ArgKind::String, ArgKind::Object});
-    else if (arg.is_object()) h = pick({ArgKind::Object});
+    if (arg.isNull()) h = pick({ArgKind::None});
+    else if (arg.isBool()) h = pick({ArgKind::Bool});
+    else if (arg.isInt()) h = pick({ArgKind::Int, ArgKind::Float});
+    else if (arg.isNumber()) h = pick({ArgKind::Float});
+    else if (arg.isString()) h = pick({ArgKind::String, ArgKind::Object});
+    else if (arg.isObject()) h = pick({ArgKind::Object});
     return h ? h : handler(n);  // no overload fits: the first, whose argument check will say why
 }
 
@@ -90,40 +90,40 @@ const std::map<std::string, StaticInfo, std::less<>>& Registry::statics() { retu
 
 // ---- codecs -------------------------------------------------------------------
 
-std::string typeMismatch(const char* want, const Json& got) {
+std::string typeMismatch(const char* want, const Value& got) {
     std::string shown = got.dump();
     if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
     return std::string("expected ") + want + ", got " + shown;
 }
 
-std::string floatsFromJson(const Json& j, float* out, size_t n, const char* what) {
-    if (!j.is_array() || j.size() != n) return typeMismatch(what, j);
+std::string floatsFromValue(const Value& j, float* out, size_t n, const char* what) {
+    if (!j.isArray() || j.size() != n) return typeMismatch(what, j);
     for (size_t i = 0; i < n; ++i) {
-        auto f = jsonFloat(j[i]);
+        auto f = j[i].finiteFloat();
         if (!f) return typeMismatch(what, j);
         out[i] = *f;
     }
     return {};
 }
 
-std::string Codec<Quat>::fromJson(const Json& j, Quat& q, RefResolver*) {
-    if (j.is_array() && j.size() == 4) {
+std::string Codec<Quat>::fromValue(const Value& j, Quat& q, RefResolver*) {
+    if (j.isArray() && j.size() == 4) {
         float v[4];
-        std::string e = floatsFromJson(j, v, 4, "[x, y, z, w]");
+        std::string e = floatsFromValue(j, v, 4, "[x, y, z, w]");
         if (!e.empty()) return e;
         q = Quat{v[0], v[1], v[2], v[3]}.normalized();
         return {};
     }
     Vec3 e;
-    std::string err = floatsFromJson(j, &e.x, 3, "Euler angles [x, y, z] in degrees");
+    std::string err = floatsFromValue(j, &e.x, 3, "Euler angles [x, y, z] in degrees");
     if (!err.empty()) return err;
     q = Quat::euler(e);
     return {};
 }
 
-std::string Codec<Color>::fromJson(const Json& j, Color& c, RefResolver*) {
-    if (j.is_string()) {
-        std::string s = j.get<std::string>();
+std::string Codec<Color>::fromValue(const Value& j, Color& c, RefResolver*) {
+    if (j.isString()) {
+        std::string s = j.asString();
         if (s.size() != 7 && s.size() != 9) return typeMismatch("\"#rrggbb\" or \"#rrggbbaa\"", j);
         if (s[0] != '#') return typeMismatch("\"#rrggbb\"", j);
         for (size_t i = 1; i < s.size(); ++i)
@@ -133,56 +133,56 @@ std::string Codec<Color>::fromJson(const Json& j, Color& c, RefResolver*) {
         else c = Color::fromHex(v);
         return {};
     }
-    if (j.is_array() && j.size() == 3) {
+    if (j.isArray() && j.size() == 3) {
         float v[3];
-        std::string e = floatsFromJson(j, v, 3, "[r, g, b]");
+        std::string e = floatsFromValue(j, v, 3, "[r, g, b]");
         if (!e.empty()) return e;
         c = {v[0], v[1], v[2], 1};
         return {};
     }
-    return floatsFromJson(j, &c.r, 4, "[r, g, b, a]");
+    return floatsFromValue(j, &c.r, 4, "[r, g, b, a]");
 }
 
-HandlerArg handlerArgFromJson(ArgKind kind, const Json& j, RefResolver* refs, std::string& err) {
+HandlerArg handlerArgFromValue(ArgKind kind, const Value& j, RefResolver* refs, std::string& err) {
     err.clear();
     switch (kind) {
         case ArgKind::None:
-            if (!j.is_null()) err = "takes no argument";
+            if (!j.isNull()) err = "takes no argument";
             return std::monostate{};
         case ArgKind::Int: {
             int v = 0;
-            err = Codec<int>::fromJson(j, v, refs);
+            err = Codec<int>::fromValue(j, v, refs);
             return v;
         }
         case ArgKind::Float: {
             float v = 0;
-            err = Codec<float>::fromJson(j, v, refs);
+            err = Codec<float>::fromValue(j, v, refs);
             return v;
         }
         case ArgKind::String: {
             std::string v;
-            err = Codec<std::string>::fromJson(j, v, refs);
+            err = Codec<std::string>::fromValue(j, v, refs);
             return v;
         }
         case ArgKind::Bool: {
             bool v = false;
-            err = Codec<bool>::fromJson(j, v, refs);
+            err = Codec<bool>::fromValue(j, v, refs);
             return v;
         }
         case ArgKind::Object: {
             ObjectRef<GameObject> v;
-            err = Codec<ObjectRef<GameObject>>::fromJson(j, v, refs);
+            err = Codec<ObjectRef<GameObject>>::fromValue(j, v, refs);
             return v;
         }
     }
     return std::monostate{};
 }
 
-static Json argToJson(const HandlerArg& a) {
-    return std::visit([](const auto& v) -> Json {
+static Value argToValue(const HandlerArg& a) {
+    return std::visit([](const auto& v) -> Value {
         using V = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<V, std::monostate>) return nullptr;
-        else if constexpr (std::is_same_v<V, ObjectRef<GameObject>>) return v.get() ? Json(v.get()->path()) : Json(nullptr);
+        else if constexpr (std::is_same_v<V, ObjectRef<GameObject>>) return v.get() ? Value(v.get()->path()) : Value();
         else return v;
     }, a);
 }
@@ -228,27 +228,27 @@ void Event::invoke() const {
     }
 }
 
-Json Codec<Event>::toJson(const Event& e) {
-    Json a = Json::array();
+Value Codec<Event>::toValue(const Event& e) {
+    Value a = Value::array();
     for (const Binding& b : e.bindings) {
-        Json j;
-        j["target"] = b.object.get() ? Json(b.object.get()->path()) : Json(nullptr);
+        Value j;
+        j["target"] = b.object.get() ? Value(b.object.get()->path()) : Value();
         j["component"] = b.type ? b.type->name : "GameObject";
         j["method"] = b.handler ? b.handler->name : "SetActive";
-        Json arg = argToJson(b.arg);
-        if (!arg.is_null()) j["arg"] = arg;
-        a.push_back(j);
+        Value arg = argToValue(b.arg);
+        if (!arg.isNull()) j["arg"] = arg;
+        a.push(std::move(j));
     }
     return a;
 }
 
-std::string Codec<Event>::fromJson(const Json& j, Event& e, RefResolver* r) {
-    if (!j.is_array()) return typeMismatch("a list of bindings", j);
+std::string Codec<Event>::fromValue(const Value& j, Event& e, RefResolver* r) {
+    if (!j.isArray()) return typeMismatch("a list of bindings", j);
     Event out;
     for (size_t i = 0; i < j.size(); ++i) {
-        const Json& b = j[i];
+        const Value& b = j[i];
         std::string at = "binding " + std::to_string(i) + ": ";
-        if (!b.is_object() || !b.contains("target") || !b.value("component", Json()).is_string() || !b.value("method", Json()).is_string())
+        if (!b.isObject() || !b.contains("target") || !b["component"].isString() || !b["method"].isString())
             return at + "needs \"target\", \"component\" and \"method\"";
         Binding bind;
         std::string err;
@@ -256,13 +256,13 @@ std::string Codec<Event>::fromJson(const Json& j, Event& e, RefResolver* r) {
         GameObject* o = r->object(b["target"], err);
         if (!o) return at + (err.empty() ? "target is not set" : err);
         bind.object = o;
-        std::string comp = b["component"].get<std::string>();
-        std::string method = b["method"].get<std::string>();
-        Json arg = b.value("arg", Json());
+        std::string comp = b["component"].asString();
+        std::string method = b["method"].asString();
+        Value arg = b["arg"];
         if (comp == "GameObject") {
             if (method != "SetActive") return at + "GameObject has no handler '" + method + "' (only SetActive)";
             bool v = false;
-            err = Codec<bool>::fromJson(arg, v, r);
+            err = Codec<bool>::fromValue(arg, v, r);
             if (!err.empty()) return at + "SetActive: " + err;
             bind.arg = v;
         } else {
@@ -270,7 +270,7 @@ std::string Codec<Event>::fromJson(const Json& j, Event& e, RefResolver* r) {
             if (!bind.type) return at + "unknown component type '" + comp + "'";
             bind.handler = bind.type->handlerFor(method, arg);
             if (!bind.handler) return at + comp + " has no handler '" + method + "'";
-            bind.arg = handlerArgFromJson(bind.handler->arg, arg, r, err);
+            bind.arg = handlerArgFromValue(bind.handler->arg, arg, r, err);
             if (!err.empty()) return at + comp + "." + method + ": " + err;
         }
         out.bindings.push_back(std::move(bind));
@@ -279,18 +279,18 @@ std::string Codec<Event>::fromJson(const Json& j, Event& e, RefResolver* r) {
     return {};
 }
 
-std::string callHandler(Component& c, std::string_view method, const Json& args, RefResolver* refs) {
-    Json arg = nullptr;
-    if (args.is_array()) {
+std::string callHandler(Component& c, std::string_view method, const Value& args, RefResolver* refs) {
+    Value arg = nullptr;
+    if (args.isArray()) {
         if (args.size() > 1) return "handlers take at most one argument";
         if (args.size() == 1) arg = args[0];
-    } else if (!args.is_null()) {
+    } else if (!args.isNull()) {
         arg = args;
     }
     const HandlerInfo* h = c.type() ? c.type()->handlerFor(method, arg) : nullptr;
     if (!h) return std::string(c.typeName()) + " has no handler '" + std::string(method) + "'";
     std::string err;
-    HandlerArg a = handlerArgFromJson(h->arg, arg, refs, err);
+    HandlerArg a = handlerArgFromValue(h->arg, arg, refs, err);
     if (!err.empty()) return std::string(c.typeName()) + "." + std::string(method) + ": " + err;
     h->call(c, a);
     return {};

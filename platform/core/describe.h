@@ -8,6 +8,8 @@
 //   }
 //
 // and its folder's register.cpp adds it: `r.add<DoorTrigger>("DoorTrigger");`.
+// Fields and arguments travel as Values (value.h): no JSON library behind this header, so
+// the hundreds of files that declare components compile without one.
 #pragma once
 
 #include <array>
@@ -15,30 +17,28 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <variant>
 #include <vector>
 
 #include "platform/core/assets.h"
-#include "platform/core/json_text.h"
 #include "platform/core/object.h"
+#include "platform/core/value.h"
 
 namespace rt {
-
-using Json = nlohmann::json;
 
 // Resolves references in scene data: {"ref": id} in scene files, paths in the driver.
 class RefResolver {
 public:
     virtual ~RefResolver() = default;
     // The object a reference names; null with err set when it cannot be resolved.
-    // A JSON null is an empty reference (returns null, err empty).
-    virtual GameObject* object(const Json& ref, std::string& err) = 0;
+    // A null value is an empty reference (returns null, err empty).
+    virtual GameObject* object(const Value& ref, std::string& err) = 0;
 };
 
-// How a field type reads from and writes to JSON. Specialise for new field types.
+// How a field type reads from and writes to a Value (the shapes of a scene file). Specialise
+// for new field types.
 template <class T, class Enable = void>
 struct Codec;
 
@@ -53,8 +53,8 @@ struct HandlerInfo {
     void (*call)(Component&, const HandlerArg&) = nullptr;
 };
 
-// Converts JSON to the argument a handler takes; err set on a mismatch.
-HandlerArg handlerArgFromJson(ArgKind kind, const Json& j, RefResolver* refs, std::string& err);
+// Converts a value to the argument a handler takes; err set on a mismatch.
+HandlerArg handlerArgFromValue(ArgKind kind, const Value& j, RefResolver* refs, std::string& err);
 
 // Old object -> copy, while a template is copied (Instantiate).
 struct CloneMap {
@@ -90,9 +90,9 @@ template <class T, size_t N> struct Copier<std::array<T, N>> {
 struct FieldInfo {
     std::string name;
     void (*copy)(const Component& src, Component& dst, const CloneMap& map) = nullptr;
-    std::function<Json(const Component&)> get;
+    std::function<Value(const Component&)> get;
     // Returns an empty string on success, else what was wrong with the value.
-    std::function<std::string(Component&, const Json&, RefResolver*)> set;
+    std::function<std::string(Component&, const Value&, RefResolver*)> set;
 };
 
 struct SequenceInfo {
@@ -113,14 +113,14 @@ struct TypeInfo {
     const HandlerInfo* handler(std::string_view n) const;  // the first of that name
     const HandlerInfo* handler(std::string_view n, ArgKind kind) const;
     // The overload a scene or driver argument selects (null: the one without argument).
-    const HandlerInfo* handlerFor(std::string_view n, const nlohmann::json& arg) const;
+    const HandlerInfo* handlerFor(std::string_view n, const Value& arg) const;
     const SequenceInfo* sequence(std::string_view n) const;
 };
 
 struct StaticInfo {
     std::string name;  // "Class.field"
-    std::function<Json()> get;
-    std::function<std::string(const Json&, RefResolver*)> set;
+    std::function<Value()> get;
+    std::function<std::string(const Value&, RefResolver*)> set;
 };
 
 template <class T> class Describe;
@@ -172,8 +172,8 @@ public:
         using F = typename MemberTraits<decltype(Ptr)>::Field;
         FieldInfo f;
         f.name = name;
-        f.get = [](const Component& c) { return Codec<F>::toJson(static_cast<const T&>(c).*Ptr); };
-        f.set = [](Component& c, const Json& j, RefResolver* r) { return Codec<F>::fromJson(j, static_cast<T&>(c).*Ptr, r); };
+        f.get = [](const Component& c) { return Codec<F>::toValue(static_cast<const T&>(c).*Ptr); };
+        f.set = [](Component& c, const Value& j, RefResolver* r) { return Codec<F>::fromValue(j, static_cast<T&>(c).*Ptr, r); };
         f.copy = [](const Component& s, Component& d, const CloneMap& m) {
             Copier<F>::copy(static_cast<const T&>(s).*Ptr, static_cast<T&>(d).*Ptr, m);
         };
@@ -249,100 +249,100 @@ template <auto Ptr> void Registry::addStatic(const std::string& name) {
     using F = std::remove_reference_t<decltype(*Ptr)>;
     StaticInfo s;
     s.name = name;
-    s.get = []() { return Codec<F>::toJson(*Ptr); };
-    s.set = [](const Json& j, RefResolver* r) { return Codec<F>::fromJson(j, *Ptr, r); };
+    s.get = []() { return Codec<F>::toValue(*Ptr); };
+    s.set = [](const Value& j, RefResolver* r) { return Codec<F>::fromValue(j, *Ptr, r); };
     addStaticInfo(std::move(s));
 }
 
 // ---- codecs ---------------------------------------------------------------
 
-std::string typeMismatch(const char* want, const Json& got);
+std::string typeMismatch(const char* want, const Value& got);
 
 template <> struct Codec<int> {
-    static Json toJson(int v) { return v; }
-    static std::string fromJson(const Json& j, int& v, RefResolver*) {
-        auto w = jsonWhole(j, INT32_MIN, INT32_MAX);
+    static Value toValue(int v) { return v; }
+    static std::string fromValue(const Value& j, int& v, RefResolver*) {
+        auto w = j.whole(INT32_MIN, INT32_MAX);
         if (!w) return typeMismatch("a whole number from -2147483648 to 2147483647", j);
         v = int(*w);
         return {};
     }
 };
 template <> struct Codec<float> {
-    static Json toJson(float v) { return v; }
-    static std::string fromJson(const Json& j, float& v, RefResolver*) {
-        auto f = jsonFloat(j);
+    static Value toValue(float v) { return v; }
+    static std::string fromValue(const Value& j, float& v, RefResolver*) {
+        auto f = j.finiteFloat();
         if (!f) return typeMismatch("a number within float range", j);
         v = *f;
         return {};
     }
 };
 template <> struct Codec<double> {
-    static Json toJson(double v) { return v; }
-    static std::string fromJson(const Json& j, double& v, RefResolver*) {
-        if (!j.is_number()) return typeMismatch("a number", j);
-        v = j.get<double>();
+    static Value toValue(double v) { return v; }
+    static std::string fromValue(const Value& j, double& v, RefResolver*) {
+        if (!j.isNumber()) return typeMismatch("a number", j);
+        v = j.asDouble();
         return {};
     }
 };
 template <> struct Codec<bool> {
-    static Json toJson(bool v) { return v; }
-    static std::string fromJson(const Json& j, bool& v, RefResolver*) {
-        if (!j.is_boolean()) return typeMismatch("true or false", j);
-        v = j.get<bool>();
+    static Value toValue(bool v) { return v; }
+    static std::string fromValue(const Value& j, bool& v, RefResolver*) {
+        if (!j.isBool()) return typeMismatch("true or false", j);
+        v = j.asBool();
         return {};
     }
 };
 template <> struct Codec<std::string> {
-    static Json toJson(const std::string& v) { return v; }
-    static std::string fromJson(const Json& j, std::string& v, RefResolver*) {
-        if (!j.is_string()) return typeMismatch("a string", j);
-        v = j.get<std::string>();
+    static Value toValue(const std::string& v) { return v; }
+    static std::string fromValue(const Value& j, std::string& v, RefResolver*) {
+        if (!j.isString()) return typeMismatch("a string", j);
+        v = j.asString();
         return {};
     }
 };
 
-std::string floatsFromJson(const Json& j, float* out, size_t n, const char* what);
+std::string floatsFromValue(const Value& j, float* out, size_t n, const char* what);
 
 template <> struct Codec<Vec2> {
-    static Json toJson(Vec2 v) { return Json::array({v.x, v.y}); }
-    static std::string fromJson(const Json& j, Vec2& v, RefResolver*) { return floatsFromJson(j, &v.x, 2, "[x, y]"); }
+    static Value toValue(Vec2 v) { return Value::array({v.x, v.y}); }
+    static std::string fromValue(const Value& j, Vec2& v, RefResolver*) { return floatsFromValue(j, &v.x, 2, "[x, y]"); }
 };
 template <> struct Codec<Vec3> {
-    static Json toJson(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
-    static std::string fromJson(const Json& j, Vec3& v, RefResolver*) { return floatsFromJson(j, &v.x, 3, "[x, y, z]"); }
+    static Value toValue(Vec3 v) { return Value::array({v.x, v.y, v.z}); }
+    static std::string fromValue(const Value& j, Vec3& v, RefResolver*) { return floatsFromValue(j, &v.x, 3, "[x, y, z]"); }
 };
 template <> struct Codec<Vec4> {
-    static Json toJson(Vec4 v) { return Json::array({v.x, v.y, v.z, v.w}); }
-    static std::string fromJson(const Json& j, Vec4& v, RefResolver*) { return floatsFromJson(j, &v.x, 4, "[x, y, z, w]"); }
+    static Value toValue(Vec4 v) { return Value::array({v.x, v.y, v.z, v.w}); }
+    static std::string fromValue(const Value& j, Vec4& v, RefResolver*) { return floatsFromValue(j, &v.x, 4, "[x, y, z, w]"); }
 };
 // Rotations are written as Euler angles in degrees [x, y, z]; [x, y, z, w] is read as a quaternion.
 template <> struct Codec<Quat> {
-    static Json toJson(Quat q) { Vec3 e = q.eulerAngles(); return Json::array({e.x, e.y, e.z}); }
-    static std::string fromJson(const Json& j, Quat& q, RefResolver*);
+    static Value toValue(Quat q) { Vec3 e = q.eulerAngles(); return Value::array({e.x, e.y, e.z}); }
+    static std::string fromValue(const Value& j, Quat& q, RefResolver*);
 };
 // Colours: [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
 template <> struct Codec<Color> {
-    static Json toJson(Color c) { return Json::array({c.r, c.g, c.b, c.a}); }
-    static std::string fromJson(const Json& j, Color& c, RefResolver*);
+    static Value toValue(Color c) { return Value::array({c.r, c.g, c.b, c.a}); }
+    static std::string fromValue(const Value& j, Color& c, RefResolver*);
 };
 
 // Enums: written as their integer value, read from an integer or, where EnumNames
 // is specialised, from the name.
 template <class E> struct EnumNames { static constexpr std::array<const char*, 0> names{}; };
 template <class E> struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
-    static Json toJson(E v) { return int(v); }
-    static std::string fromJson(const Json& j, E& v, RefResolver*) {
+    static Value toValue(E v) { return int(v); }
+    static std::string fromValue(const Value& j, E& v, RefResolver*) {
         auto& names = EnumNames<E>::names;
-        if (j.is_number()) {
+        if (j.isNumber()) {
             // Named enums take only their names' indices: a name table is read by value.
-            auto w = names.empty() ? jsonWhole(j, INT32_MIN, INT32_MAX) : jsonWhole(j, 0, int64_t(names.size()) - 1);
+            auto w = names.empty() ? j.whole(INT32_MIN, INT32_MAX) : j.whole(0, int64_t(names.size()) - 1);
             if (!w) return typeMismatch("an enum value", j);
             v = E(int(*w));
             return {};
         }
-        if (j.is_string()) {
+        if (j.isString()) {
             for (size_t i = 0; i < names.size(); ++i)
-                if (j.get<std::string>() == names[i]) { v = E(int(i)); return {}; }
+                if (j.asString() == names[i]) { v = E(int(i)); return {}; }
             return "unknown enum value " + j.dump();
         }
         return typeMismatch("an enum value", j);
@@ -350,16 +350,16 @@ template <class E> struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
 };
 
 template <class T> struct Codec<std::vector<T>> {
-    static Json toJson(const std::vector<T>& v) {
-        Json a = Json::array();
-        for (const auto& e : v) a.push_back(Codec<T>::toJson(e));
+    static Value toValue(const std::vector<T>& v) {
+        Value a = Value::array();
+        for (const auto& e : v) a.push(Codec<T>::toValue(e));
         return a;
     }
-    static std::string fromJson(const Json& j, std::vector<T>& v, RefResolver* r) {
-        if (!j.is_array()) return typeMismatch("an array", j);
+    static std::string fromValue(const Value& j, std::vector<T>& v, RefResolver* r) {
+        if (!j.isArray()) return typeMismatch("an array", j);
         std::vector<T> out(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
-            std::string e = Codec<T>::fromJson(j[i], out[i], r);
+            std::string e = Codec<T>::fromValue(j[i], out[i], r);
             if (!e.empty()) return "[" + std::to_string(i) + "]: " + e;
         }
         v = std::move(out);
@@ -368,15 +368,15 @@ template <class T> struct Codec<std::vector<T>> {
 };
 
 template <class T, size_t N> struct Codec<std::array<T, N>> {
-    static Json toJson(const std::array<T, N>& v) {
-        Json a = Json::array();
-        for (const auto& e : v) a.push_back(Codec<T>::toJson(e));
+    static Value toValue(const std::array<T, N>& v) {
+        Value a = Value::array();
+        for (const auto& e : v) a.push(Codec<T>::toValue(e));
         return a;
     }
-    static std::string fromJson(const Json& j, std::array<T, N>& v, RefResolver* r) {
-        if (!j.is_array() || j.size() != N) return "expected an array of " + std::to_string(N) + ", got " + j.dump();
+    static std::string fromValue(const Value& j, std::array<T, N>& v, RefResolver* r) {
+        if (!j.isArray() || j.size() != N) return "expected an array of " + std::to_string(N) + ", got " + j.dump();
         for (size_t i = 0; i < N; ++i) {
-            std::string e = Codec<T>::fromJson(j[i], v[i], r);
+            std::string e = Codec<T>::fromValue(j[i], v[i], r);
             if (!e.empty()) return "[" + std::to_string(i) + "]: " + e;
         }
         return {};
@@ -386,14 +386,14 @@ template <class T, size_t N> struct Codec<std::array<T, N>> {
 // References: {"ref": id} (scene files) or an object path (driver); null is empty.
 // A reference to a component resolves the object, then the first component of that type.
 template <class T> struct Codec<ObjectRef<T>> {
-    static Json toJson(const ObjectRef<T>& v) {
+    static Value toValue(const ObjectRef<T>& v) {
         T* p = v.get();
         if (!p) return nullptr;
         if constexpr (std::is_same_v<T, GameObject>) return p->path();
         else return static_cast<const Component*>(p)->gameObject().path();
     }
-    static std::string fromJson(const Json& j, ObjectRef<T>& v, RefResolver* r) {
-        if (j.is_null()) { v.reset(); return {}; }
+    static std::string fromValue(const Value& j, ObjectRef<T>& v, RefResolver* r) {
+        if (j.isNull()) { v.reset(); return {}; }
         if (!r) return "references cannot be resolved here";
         std::string err;
         GameObject* o = r->object(j, err);
@@ -410,13 +410,13 @@ template <class T> struct Codec<ObjectRef<T>> {
 };
 
 template <class T> struct Codec<AssetRef<T>> {
-    static Json toJson(const AssetRef<T>& v) { return v.name.empty() ? Json(nullptr) : Json(v.name); }
-    static std::string fromJson(const Json& j, AssetRef<T>& v, RefResolver*) {
-        if (j.is_null()) { v = {}; return {}; }
-        if (!j.is_string()) return typeMismatch("an asset name", j);
+    static Value toValue(const AssetRef<T>& v) { return v.name.empty() ? Value() : Value(v.name); }
+    static std::string fromValue(const Value& j, AssetRef<T>& v, RefResolver*) {
+        if (j.isNull()) { v = {}; return {}; }
+        if (!j.isString()) return typeMismatch("an asset name", j);
         std::string err;
         AssetRef<T> a;
-        a.name = j.get<std::string>();
+        a.name = j.asString();
         a.ptr = Assets::load<T>(a.name, err);
         if (!a.ptr) return err.empty() ? "unknown asset '" + a.name + "'" : err;
         v = std::move(a);
@@ -456,11 +456,11 @@ template <> struct Copier<Event> {
 };
 
 template <> struct Codec<Event> {
-    static Json toJson(const Event& e);
-    static std::string fromJson(const Json& j, Event& e, RefResolver* r);
+    static Value toValue(const Event& e);
+    static std::string fromValue(const Value& j, Event& e, RefResolver* r);
 };
 
 // Runs a handler on a component now, as a button or event would. Returns an error text, or "".
-std::string callHandler(Component& c, std::string_view method, const Json& args, RefResolver* refs);
+std::string callHandler(Component& c, std::string_view method, const Value& args, RefResolver* refs);
 
 }  // namespace rt

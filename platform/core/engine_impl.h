@@ -2,12 +2,12 @@
 #pragma once
 
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "platform/core/describe.h"
 #include "platform/core/engine.h"
+#include "platform/core/value_json.h"
 
 namespace rt {
 

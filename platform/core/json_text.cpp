@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cfloat>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/core/value_json.h"
 
 namespace rt {
 
@@ -59,32 +59,11 @@ int jsonDepth(std::string_view text) {
     return deepest;
 }
 
+// The checks themselves are the value tree's, which fields read through.
 std::optional<int64_t> jsonWhole(const nlohmann::json& j, int64_t lo, int64_t hi) {
-    if (j.is_number_unsigned()) {
-        uint64_t u = j.get<uint64_t>();
-        if (hi < 0 || u > uint64_t(hi) || (lo > 0 && u < uint64_t(lo))) return std::nullopt;
-        return int64_t(u);
-    }
-    if (j.is_number_integer()) {
-        int64_t v = j.get<int64_t>();
-        if (v < lo || v > hi) return std::nullopt;
-        return v;
-    }
-    if (j.is_number_float()) {
-        double d = j.get<double>();
-        // Compared as doubles before any cast: 2^63 and beyond never reach int64_t.
-        if (!std::isfinite(d) || d != std::floor(d) || d < double(lo) || d > double(hi) || d >= 9223372036854775808.0)
-            return std::nullopt;
-        return int64_t(d);
-    }
-    return std::nullopt;
+    return j.is_number() ? valueOf(j).whole(lo, hi) : std::nullopt;
 }
 
-std::optional<float> jsonFloat(const nlohmann::json& j) {
-    if (!j.is_number()) return std::nullopt;
-    double d = j.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > double(FLT_MAX)) return std::nullopt;
-    return float(d);
-}
+std::optional<float> jsonFloat(const nlohmann::json& j) { return j.is_number() ? valueOf(j).finiteFloat() : std::nullopt; }
 
 }  // namespace rt

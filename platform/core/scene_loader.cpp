@@ -64,28 +64,28 @@ private:
     struct Resolver final : RefResolver {
         SceneLoader* loader;
         std::map<int, GameObject*>* ids;
-        GameObject* object(const Json& ref, std::string& err) override {
-            if (ref.is_null()) return nullptr;
-            if (ref.is_object() && ref.contains("ref")) {
-                if (!ref["ref"].is_number_integer()) { err = "\"ref\" must be an integer id"; return nullptr; }
-                int id = ref["ref"].get<int>();
+        GameObject* object(const Value& ref, std::string& err) override {
+            if (ref.isNull()) return nullptr;
+            if (ref.isObject() && ref.contains("ref")) {
+                if (!ref["ref"].isInt()) { err = "\"ref\" must be an integer id"; return nullptr; }
+                int id = int(ref["ref"].asInt());
                 auto it = ids->find(id);
                 if (it == ids->end()) { err = "dangling reference to id " + std::to_string(id); return nullptr; }
                 GameObject* o = it->second;
                 if (ref.contains("path")) {
-                    if (!ref["path"].is_string()) { err = "\"path\" must be a string"; return nullptr; }
-                    o = o->transform().find(ref["path"].get<std::string>());
-                    if (!o) { err = "no child '" + ref["path"].get<std::string>() + "' under id " + std::to_string(id); return nullptr; }
+                    if (!ref["path"].isString()) { err = "\"path\" must be a string"; return nullptr; }
+                    o = o->transform().find(ref["path"].asString());
+                    if (!o) { err = "no child '" + ref["path"].asString() + "' under id " + std::to_string(id); return nullptr; }
                 }
                 return o;
             }
-            if (ref.is_object() && ref.contains("prefab") && ref["prefab"].is_string()) {
-                GameObject* t = loader->templateFor(ref["prefab"].get<std::string>());
-                if (!t) err = "unknown prefab '" + ref["prefab"].get<std::string>() + "'";
+            if (ref.isObject() && ref.contains("prefab") && ref["prefab"].isString()) {
+                GameObject* t = loader->templateFor(ref["prefab"].asString());
+                if (!t) err = "unknown prefab '" + ref["prefab"].asString() + "'";
                 return t;
             }
-            if (ref.is_object() && ref.contains("find") && ref["find"].is_string()) {
-                std::string p = ref["find"].get<std::string>();
+            if (ref.isObject() && ref.contains("find") && ref["find"].isString()) {
+                std::string p = ref["find"].asString();
                 size_t slash = p.find('/');
                 std::string root = p.substr(0, slash);
                 for (GameObject* r : loader->scene_.roots()) {
@@ -152,7 +152,7 @@ GameObject* SceneLoader::templateFor(const std::string& name) {
         for (auto& [k, v] : p.fields->items()) {
             const FieldInfo* f = p.component->type()->field(k);
             if (!f) { fail(where(p.object, p.component->typeName(), k), "unknown field"); return nullptr; }
-            std::string e = f->set(*p.component, v, &r);
+            std::string e = f->set(*p.component, valueOf(v), &r);
             if (!e.empty()) { fail(where(p.object, p.component->typeName(), k), e); return nullptr; }
         }
     }
@@ -186,7 +186,7 @@ bool SceneLoader::applyOverrides(size_t from) {
             if (!c) { fail(where(target, key.substr(0, dot)), "override: no such component on the instance"); return false; }
             const FieldInfo* f = t->field(key.substr(dot + 1));
             if (!f) { fail(where(target, t->name, key.substr(dot + 1)), "unknown field"); return false; }
-            std::string e = f->set(*c, v, &ir);
+            std::string e = f->set(*c, valueOf(v), &ir);
             if (!e.empty()) { fail(where(target, t->name, key.substr(dot + 1)), e); return false; }
         }
     }
@@ -256,21 +256,21 @@ GameObject* SceneLoader::makeObject(const Json& j, GameObject* parent, bool asTe
     std::string e;
     if (j.contains("position")) {
         Vec3 p;
-        e = Codec<Vec3>::fromJson(j["position"], p, nullptr);
+        e = Codec<Vec3>::fromValue(valueOf(j["position"]), p, nullptr);
         if (!e.empty()) { fail(where(o, "", "position"), e); return nullptr; }
         o->transform_.localPos_ = p;
         o->transform_.touch();
     }
     if (j.contains("rotation")) {
         Quat q;
-        e = Codec<Quat>::fromJson(j["rotation"], q, nullptr);
+        e = Codec<Quat>::fromValue(valueOf(j["rotation"]), q, nullptr);
         if (!e.empty()) { fail(where(o, "", "rotation"), e); return nullptr; }
         o->transform_.localRot_ = q;
         o->transform_.touch();
     }
     if (j.contains("scale")) {
         Vec3 s;
-        e = Codec<Vec3>::fromJson(j["scale"], s, nullptr);
+        e = Codec<Vec3>::fromValue(valueOf(j["scale"]), s, nullptr);
         if (!e.empty()) { fail(where(o, "", "scale"), e); return nullptr; }
         o->transform_.localScale_ = s;
         o->transform_.touch();
@@ -351,7 +351,7 @@ bool SceneLoader::buildObjects(const Json& doc) {
         for (auto& [k, v] : p.fields->items()) {
             const FieldInfo* f = p.component->type()->field(k);
             if (!f) { fail(where(p.object, p.component->typeName(), k), "unknown field"); return cleanup(); }
-            std::string e = f->set(*p.component, v, &r);
+            std::string e = f->set(*p.component, valueOf(v), &r);
             if (!e.empty()) { fail(where(p.object, p.component->typeName(), k), e); return cleanup(); }
         }
     }

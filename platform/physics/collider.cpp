@@ -145,20 +145,20 @@ void MeshCollider::buildTriangles(std::vector<Vec3>& outVerts, std::vector<int>&
     }
 }
 
-Json Codec<MeshBox>::toJson(const MeshBox& b) {
-    return Json{{"center", Codec<Vec3>::toJson(b.center)}, {"size", Codec<Vec3>::toJson(b.size)},
-                {"rotation", Codec<Quat>::toJson(b.rotation)}};
+Value Codec<MeshBox>::toValue(const MeshBox& b) {
+    return Value::object({{"center", Codec<Vec3>::toValue(b.center)}, {"size", Codec<Vec3>::toValue(b.size)},
+                {"rotation", Codec<Quat>::toValue(b.rotation)}});
 }
 
-std::string Codec<MeshBox>::fromJson(const Json& j, MeshBox& b, RefResolver* r) {
-    if (!j.is_object()) return typeMismatch("a box {center, size, rotation}", j);
+std::string Codec<MeshBox>::fromValue(const Value& j, MeshBox& b, RefResolver* r) {
+    if (!j.isObject()) return typeMismatch("a box {center, size, rotation}", j);
     MeshBox out;
     if (j.contains("center"))
-        if (auto e = Codec<Vec3>::fromJson(j["center"], out.center, r); !e.empty()) return "center: " + e;
+        if (auto e = Codec<Vec3>::fromValue(j["center"], out.center, r); !e.empty()) return "center: " + e;
     if (j.contains("size"))
-        if (auto e = Codec<Vec3>::fromJson(j["size"], out.size, r); !e.empty()) return "size: " + e;
+        if (auto e = Codec<Vec3>::fromValue(j["size"], out.size, r); !e.empty()) return "size: " + e;
     if (j.contains("rotation"))
-        if (auto e = Codec<Quat>::fromJson(j["rotation"], out.rotation, r); !e.empty()) return "rotation: " + e;
+        if (auto e = Codec<Quat>::fromValue(j["rotation"], out.rotation, r); !e.empty()) return "rotation: " + e;
     b = out;
     return {};
 }

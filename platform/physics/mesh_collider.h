@@ -17,8 +17,8 @@ struct MeshBox {
 };
 
 template <> struct Codec<MeshBox> {
-    static Json toJson(const MeshBox& b);
-    static std::string fromJson(const Json& j, MeshBox& b, RefResolver* r);
+    static Value toValue(const MeshBox& b);
+    static std::string fromValue(const Value& j, MeshBox& b, RefResolver* r);
 };
 
 class MeshCollider final : public Collider {

@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/json_text.h"
 #include "platform/core/log.h"
+#include "platform/core/value_json.h"
 #include "platform/media/image_codec.h"
 
 namespace rt {
@@ -20,17 +21,17 @@ bool safeAssetName(const std::string& n) {
     return true;
 }
 
-template <class T> std::string readField(const Json& j, const char* key, T& out) {
-    auto it = j.find(key);
-    if (it == j.end()) return {};
-    std::string e = Codec<T>::fromJson(*it, out, nullptr);
+template <class T> std::string readField(const Value& j, const char* key, T& out) {
+    const Value* v = j.find(key);
+    if (!v) return {};
+    std::string e = Codec<T>::fromValue(*v, out, nullptr);
     return e.empty() ? e : std::string(key) + ": " + e;
 }
 
 }  // namespace
 
-std::string Material::fromJson(const Json& j) {
-    if (!j.is_object()) return "a material is a JSON object";
+std::string Material::fromValue(const Value& j) {
+    if (!j.isObject()) return "a material is a JSON object";
     std::string e;
     if (e.empty()) e = readField(j, "shader", shader);
     if (e.empty()) e = readField(j, "color", color);
@@ -42,14 +43,14 @@ std::string Material::fromJson(const Json& j) {
     return e;
 }
 
-Json Material::toJson() const {
-    return {{"shader", EnumNames<ShaderKind>::names[size_t(shader)]},
-            {"color", Codec<Color>::toJson(color)},
-            {"mainTexture", Codec<AssetRef<Texture>>::toJson(mainTexture)},
-            {"textureOffset", Codec<Vec2>::toJson(textureOffset)},
-            {"textureScale", Codec<Vec2>::toJson(textureScale)},
-            {"emission", Codec<Color>::toJson(emission)},
-            {"smoothness", smoothness}};
+Value Material::toValue() const {
+    return Value::object({{"shader", EnumNames<ShaderKind>::names[size_t(shader)]},
+            {"color", Codec<Color>::toValue(color)},
+            {"mainTexture", Codec<AssetRef<Texture>>::toValue(mainTexture)},
+            {"textureOffset", Codec<Vec2>::toValue(textureOffset)},
+            {"textureScale", Codec<Vec2>::toValue(textureScale)},
+            {"emission", Codec<Color>::toValue(emission)},
+            {"smoothness", smoothness}});
 }
 
 std::shared_ptr<Material> loadMaterial(const std::string& name, std::string& err) {
@@ -60,8 +61,8 @@ std::shared_ptr<Material> loadMaterial(const std::string& name, std::string& err
     std::string colour = name;
     size_t colon = name.find(':');
     if (colon != std::string::npos && colon + 1 < name.size() && name[colon + 1] == '#') {
-        Json kind = name.substr(0, colon);
-        std::string e = Codec<ShaderKind>::fromJson(kind, m->shader, nullptr);
+        Value kind = name.substr(0, colon);
+        std::string e = Codec<ShaderKind>::fromValue(kind, m->shader, nullptr);
         if (!e.empty()) {
             err = "material '" + name + "': " + e;
             return nullptr;
@@ -69,7 +70,7 @@ std::shared_ptr<Material> loadMaterial(const std::string& name, std::string& err
         colour = name.substr(colon + 1);
     }
     if (!colour.empty() && colour[0] == '#') {
-        std::string e = Codec<Color>::fromJson(Json(colour), m->color, nullptr);
+        std::string e = Codec<Color>::fromValue(Value(colour), m->color, nullptr);
         if (!e.empty()) {
             err = "material '" + name + "': " + e;
             return nullptr;
@@ -88,7 +89,7 @@ std::shared_ptr<Material> loadMaterial(const std::string& name, std::string& err
     }
     auto j = readJsonFile(path, err);
     if (!j) return nullptr;
-    std::string e = m->fromJson(*j);
+    std::string e = m->fromValue(valueOf(*j));
     if (!e.empty()) {
         err = path + ": " + e;
         return nullptr;

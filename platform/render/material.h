@@ -35,8 +35,8 @@ struct Material {
     // Reads {"shader": "lit", "color": "#rrggbb", "mainTexture": "bricks", "textureOffset": [0, 0],
     // "textureScale": [1, 1], "emission": [r, g, b], "smoothness": 0.25}; every key optional.
     // Returns "" or what was wrong.
-    std::string fromJson(const Json& j);
-    Json toJson() const;
+    std::string fromValue(const Value& j);
+    Value toValue() const;
 };
 
 // The loader behind AssetRef<Material>: content/materials/<name>.json; "default" (white lit)

@@ -27,23 +27,23 @@ static void invokeDynamic(const Event& e, V value, ArgKind kind) {
     }
 }
 
-std::string valueEventFromJson(const Json& j, Event& e, RefResolver* r, ArgKind kind) {
-    if (!j.is_array()) return Codec<Event>::fromJson(j, e, r);
+std::string valueEventFromValue(const Value& j, Event& e, RefResolver* r, ArgKind kind) {
+    if (!j.isArray()) return Codec<Event>::fromValue(j, e, r);
     // Give value-taking bindings a placeholder argument for the core reader, then clear it.
-    Json filled = j;
+    Value filled = j;
     std::vector<size_t> dynamic;
     for (size_t i = 0; i < filled.size(); ++i) {
-        Json& b = filled[i];
-        if (!b.is_object() || b.contains("arg") || !b.value("component", Json()).is_string() || !b.value("method", Json()).is_string())
+        const Value& b = j[i];
+        if (!b.isObject() || b.contains("arg") || !b["component"].isString() || !b["method"].isString())
             continue;
-        const TypeInfo* t = Registry::find(b["component"].get<std::string>());
-        const HandlerInfo* h = t ? t->handler(b["method"].get<std::string>()) : nullptr;
+        const TypeInfo* t = Registry::find(b["component"].asString());
+        const HandlerInfo* h = t ? t->handler(b["method"].asString()) : nullptr;
         if (!h || h->arg != kind) continue;
-        b["arg"] = kind == ArgKind::Float ? Json(0.0) : Json(false);
+        filled[i]["arg"] = kind == ArgKind::Float ? Value(0.0) : Value(false);
         dynamic.push_back(i);
     }
     Event out;
-    std::string err = Codec<Event>::fromJson(filled, out, r);
+    std::string err = Codec<Event>::fromValue(filled, out, r);
     if (!err.empty()) return err;
     for (size_t i : dynamic) out.bindings[i].arg = std::monostate{};
     e.bindings = std::move(out.bindings);

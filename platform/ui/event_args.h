@@ -13,15 +13,15 @@ void invokeWithValue(const Event& e, float value);
 void invokeWithValue(const Event& e, bool value);
 
 // Reads bindings as Event does, except that a handler taking `kind` may leave out "arg".
-std::string valueEventFromJson(const Json& j, Event& e, RefResolver* r, ArgKind kind);
+std::string valueEventFromValue(const Value& j, Event& e, RefResolver* r, ArgKind kind);
 
 template <> struct Codec<FloatEvent> {
-    static Json toJson(const FloatEvent& e) { return Codec<Event>::toJson(e); }
-    static std::string fromJson(const Json& j, FloatEvent& e, RefResolver* r) { return valueEventFromJson(j, e, r, ArgKind::Float); }
+    static Value toValue(const FloatEvent& e) { return Codec<Event>::toValue(e); }
+    static std::string fromValue(const Value& j, FloatEvent& e, RefResolver* r) { return valueEventFromValue(j, e, r, ArgKind::Float); }
 };
 template <> struct Codec<BoolEvent> {
-    static Json toJson(const BoolEvent& e) { return Codec<Event>::toJson(e); }
-    static std::string fromJson(const Json& j, BoolEvent& e, RefResolver* r) { return valueEventFromJson(j, e, r, ArgKind::Bool); }
+    static Value toValue(const BoolEvent& e) { return Codec<Event>::toValue(e); }
+    static std::string fromValue(const Value& j, BoolEvent& e, RefResolver* r) { return valueEventFromValue(j, e, r, ArgKind::Bool); }
 };
 
 }  // namespace rt

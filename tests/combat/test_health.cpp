@@ -193,7 +193,7 @@ TEST_F(Health, TheDirectFormsDamageAndDie) {
     EXPECT_EQ(enemy().hp, 90);
     EXPECT_EQ(rootsNamed("Spark(Clone)"), 1);
     EXPECT_EQ(at("Spark(Clone)").transform().position(), (Vec3{3, 4, 5}));
-    std::string err = callHandler(enemy(), "OnHit", Json::array(), nullptr);  // as a scene event would
+    std::string err = callHandler(enemy(), "OnHit", Value::array(), nullptr);  // as a scene event would
     EXPECT_EQ(err, "");
     EXPECT_EQ(enemy().hp, 0);
     EXPECT_TRUE(triggered("Enemy", "Dead"));

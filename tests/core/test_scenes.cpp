@@ -56,9 +56,9 @@ TEST(Scenes, FieldsReferencesTemplatesAndBindingsComeFromTheFile) {
     EXPECT_EQ(recorder("Panel/Label")->count, 5);
     // Overloads by argument: the binding's argument picks which one runs.
     Recorder* label = recorder("Panel/Label");
-    EXPECT_EQ(callHandler(*label, "Add", Json::array(), nullptr), "");
-    EXPECT_EQ(callHandler(*label, "Add", Json::array({10}), nullptr), "");
-    EXPECT_EQ(callHandler(*label, "Add", Json::array({"abc"}), nullptr), "");
+    EXPECT_EQ(callHandler(*label, "Add", Value::array(), nullptr), "");
+    EXPECT_EQ(callHandler(*label, "Add", Value::array({10}), nullptr), "");
+    EXPECT_EQ(callHandler(*label, "Add", Value::array({"abc"}), nullptr), "");
     EXPECT_EQ(label->count, 5 + 1 + 10 + 3);
     // A copy made at run time is told apart by its name; the scene's instance is not.
     EXPECT_EQ(copy->name, "Guard(Clone)");

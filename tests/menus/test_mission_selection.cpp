@@ -61,7 +61,7 @@ TEST_F(MissionSelectionTest, OtherMissionsLoadAfterTheirWaitBehindTheBar) {
         Prefs::SetInt("Tank1", 5);
         load(6);
         step();
-        ASSERT_EQ(callHandler(sel(), c.handler, Json::array(), nullptr), "");
+        ASSERT_EQ(callHandler(sel(), c.handler, Value::array(), nullptr), "");
         EXPECT_EQ(GlobalScripts::CurrLevelIndex, c.index);
         EXPECT_TRUE(active("UiCanvas/Loading"));
         bool passedHalf = false;

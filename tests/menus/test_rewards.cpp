@@ -1,6 +1,7 @@
 // The main menu's reward corner (daily panel, welcome panel, watched-video count) and the
 // tutorial's timed pick-up.
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "fixtures.h"
 #include "menus/DailyRewardScript.h"
@@ -85,7 +86,7 @@ TEST_F(MenusTest, WatchedVideosAddAHundredEachFromTheScenesValue) {
 TEST_F(MenusTest, TutorialAnimatesAtFourSecondsAndAttachesAtSixPointSix) {
     std::string err;
     auto ctl = AnimatorController::fromJson(
-        Json::parse(R"({"parameters": [{"name": "playanim", "type": "trigger"}], "states": [{"name": "Idle", "clip": "idle"}]})"),
+        nlohmann::json::parse(R"({"parameters": [{"name": "playanim", "type": "trigger"}], "states": [{"name": "Idle", "clip": "idle"}]})"),
         "tutorial", err);
     ASSERT_TRUE(ctl) << err;
     for (float scale : {1.0f, 0.0f}) {

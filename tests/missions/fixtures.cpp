@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "combat/BasicBehaviour.h"
 #include "combat/HulkTransformManager_AR.h"

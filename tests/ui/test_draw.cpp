@@ -34,7 +34,7 @@ TEST_F(UiTest, FillAmountIsClampedAndDrawnAsAFill) {
         img->fillOrigin = c.origin;
         // Both ways a bar is set: by code and as a scene field.
         for (int viaField = 0; viaField < 2; ++viaField) {
-            if (viaField) EXPECT_EQ(field->set(*img, Json(c.set), nullptr), "");
+            if (viaField) EXPECT_EQ(field->set(*img, Value(c.set), nullptr), "");
             else img->setFillAmount(c.set);
             EXPECT_FLOAT_EQ(img->fillAmount(), clamp01(c.set));
             Canvas::buildDrawList(dl, 1280, 720);

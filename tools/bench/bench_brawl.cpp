@@ -32,6 +32,7 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
+#include "platform/core/value_json.h"
 #include "platform/input/input_system.h"
 #include "platform/nav/nav_build.h"
 #include "platform/nav/nav_mesh_agent.h"
@@ -435,7 +436,7 @@ bool callOn(const char* object, const char* type, const char* method) {
     return c && callHandler(*c, method, nullptr, nullptr).empty();
 }
 
-void setField(const char* object, const char* type, const char* field, const Json& v) {
+void setField(const char* object, const char* type, const char* field, const Value& v) {
     GameObject* o = GameObject::FindAny(object);
     const TypeInfo* t = Registry::find(type);
     Component* c = o && t ? o->GetComponent(*t) : nullptr;

@@ -11,16 +11,17 @@
 #include "platform/core/json_text.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/core/value_json.h"
 
 namespace rt {
 
 namespace {
 constexpr size_t kLogLines = 300;
 
-bool isNumberArray(const Json& j, size_t& n) {
-    if (!j.is_array() || j.size() < 2 || j.size() > 4) return false;
-    for (const auto& e : j)
-        if (!e.is_number()) return false;
+bool isNumberArray(const Value& j, size_t& n) {
+    if (!j.isArray() || j.size() < 2 || j.size() > 4) return false;
+    for (const auto& e : j.elements())
+        if (!e.isNumber()) return false;
     n = j.size();
     return true;
 }
@@ -157,32 +158,32 @@ void Inspector::drawObject(GameObject& o) {
 
 void Inspector::drawField(Component& c, const FieldInfo& f, int id) {
     if (!f.get || !f.set) return;
-    Json v = f.get(c);
+    Value v = f.get(c);
     ImGui::PushID(id);
     std::string err;
     size_t n = 0;
-    if (v.is_boolean()) {
-        bool b = v.get<bool>();
-        if (ImGui::Checkbox(f.name.c_str(), &b)) err = f.set(c, Json(b), nullptr);
-    } else if (v.is_number_integer()) {
-        int i = v.get<int>();
-        if (ImGui::DragInt(f.name.c_str(), &i)) err = f.set(c, Json(i), nullptr);
-    } else if (v.is_number()) {
-        float x = v.get<float>();
-        if (ImGui::DragFloat(f.name.c_str(), &x, 0.01f)) err = f.set(c, Json(x), nullptr);
-    } else if (v.is_string()) {
+    if (v.isBool()) {
+        bool b = v.asBool();
+        if (ImGui::Checkbox(f.name.c_str(), &b)) err = f.set(c, Value(b), nullptr);
+    } else if (v.isInt()) {
+        int i = int(v.asInt());
+        if (ImGui::DragInt(f.name.c_str(), &i)) err = f.set(c, Value(i), nullptr);
+    } else if (v.isNumber()) {
+        float x = v.asFloat();
+        if (ImGui::DragFloat(f.name.c_str(), &x, 0.01f)) err = f.set(c, Value(x), nullptr);
+    } else if (v.isString()) {
         char buf[512];
-        std::snprintf(buf, sizeof buf, "%s", v.get_ref<const std::string&>().c_str());
-        if (ImGui::InputText(f.name.c_str(), buf, sizeof buf, ImGuiInputTextFlags_EnterReturnsTrue)) err = f.set(c, Json(buf), nullptr);
+        std::snprintf(buf, sizeof buf, "%s", v.asString().c_str());
+        if (ImGui::InputText(f.name.c_str(), buf, sizeof buf, ImGuiInputTextFlags_EnterReturnsTrue)) err = f.set(c, Value(buf), nullptr);
     } else if (isNumberArray(v, n)) {
         float x[4] = {};
-        for (size_t i = 0; i < n; ++i) x[i] = v[i].get<float>();
+        for (size_t i = 0; i < n; ++i) x[i] = v[i].asFloat();
         bool changed = n == 2 ? ImGui::DragFloat2(f.name.c_str(), x, 0.01f)
                        : n == 3 ? ImGui::DragFloat3(f.name.c_str(), x, 0.01f)
                                 : ImGui::DragFloat4(f.name.c_str(), x, 0.01f);
         if (changed) {
-            Json a = Json::array();
-            for (size_t i = 0; i < n; ++i) a.push_back(x[i]);
+            Value a = Value::array();
+            for (size_t i = 0; i < n; ++i) a.push(x[i]);
             err = f.set(c, a, nullptr);
         }
     } else {
@@ -192,7 +193,7 @@ void Inspector::drawField(Component& c, const FieldInfo& f, int id) {
         std::snprintf(buf, sizeof buf, "%s", text.c_str());
         if (ImGui::InputText(f.name.c_str(), buf, sizeof buf, ImGuiInputTextFlags_EnterReturnsTrue)) {
             auto j = parseJson(buf, err);
-            err = j ? f.set(c, *j, nullptr) : "not valid JSON: " + err;
+            err = j ? f.set(c, valueOf(*j), nullptr) : "not valid JSON: " + err;
         }
     }
     if (!err.empty()) lastError_ = f.name + ": " + err;
