@@ -1,5 +1,6 @@
 // Counts the rewards of watched videos: each reward event adds 100 to this component's running
-// total (starting from the scene's value) and stores the total as "TotalEarning".
+// total (starting from the scene's value), stores the total as "TotalEarning" and pays the
+// player the 100 coins.
 #pragma once
 
 #include "platform/core/describe.h"
@@ -13,6 +14,7 @@ public:
 
     int rewardamount = 0;     // the running total; the scene's value to begin with
     ObjectRef<Text> cointext;
+    ObjectRef<Text> coinsText;  // the screen's coin count, refreshed after a reward
 
     // The reward event, in the shape event sources call (sender, event data); both unused.
     void increasetext(const Object* sender, const void* eventData);
@@ -22,6 +24,7 @@ public:
     static void describe(Describe<WatchVideoCaller>& d) {
         d.field<&WatchVideoCaller::rewardamount>("rewardamount");
         d.field<&WatchVideoCaller::cointext>("cointext");
+        d.field<&WatchVideoCaller::coinsText>("coinsText");
         d.handler<static_cast<void (WatchVideoCaller::*)()>(&WatchVideoCaller::increasetext)>("increasetext");
         d.handler<&WatchVideoCaller::showvideo>("showvideo");
     }

@@ -6,12 +6,28 @@
 #include "platform/core/scene.h"
 #include "startup/AdIDs.h"
 #include "startup/AdSdks.h"
+#include "startup/Subscribers.h"
 
 namespace rt {
 
 namespace {
 constexpr int kGifPanelScene = 2;  // build index both Back buttons load
+
+// Over the screen the button is on, so the panel's exit (which unloads it) returns there.
+void openGifPanel() {
+    const BuildEntry* e = SceneManager::entry(kGifPanelScene);
+    if (e && SceneManager::sceneByName(e->name)) {
+        rt::Log::info("cross-promotion panel already open");
+        return;
+    }
+    SceneManager::LoadSceneAsync(kGifPanelScene, LoadMode::Additive);
 }
+
+Subscribers<double, const std::string&>& rewardSubs() {
+    static Subscribers<double, const std::string&> s;
+    return s;
+}
+}  // namespace
 
 void IronSourceStart::Start() {
     IronSource::reportAppStarted();
@@ -30,7 +46,7 @@ void IronSourceStart::OnApplicationPause(bool isPaused) {
     IronSource::onApplicationPause(isPaused);
 }
 
-void IronSourceStart::Back() { SceneManager::LoadScene(kGifPanelScene); }
+void IronSourceStart::Back() { openGifPanel(); }
 
 ApplovinMainMenu::ApplovinMainMenu() : SDK_KEY(OrvAdSdk::AdIDs::orEmpty(OrvAdSdk::AdIDs::AppLovinId)) {}
 
@@ -113,12 +129,16 @@ void ApplovinMainMenu::onAppLovinEventReceived(std::string ev) {
             return;
         }
         Log("Rewarded " + amount + " " + currency);
+        rewardSubs().call(value, currency);
     }
     if (IsPreloadingRewardedVideo && (ev == "LOADED" || ev == "LOADFAILED")) IsPreloadingRewardedVideo = false;
 }
 
 void ApplovinMainMenu::Log(const std::string& message) { rt::Log::info(message); }
 
-void ApplovinMainMenu::Back() { SceneManager::LoadScene(kGifPanelScene); }
+void ApplovinMainMenu::Back() { openGifPanel(); }
+
+int ApplovinMainMenu::subscribeRewards(RewardHandler h) { return rewardSubs().subscribe(std::move(h)); }
+void ApplovinMainMenu::unsubscribeRewards(int token) { rewardSubs().unsubscribe(token); }
 
 }  // namespace rt

@@ -1,8 +1,10 @@
 // The ad networks' start-up: ironSource (app start, pause notifications), AppLovin
 // (interstitials, rewarded interstitials, the banner at the scene's position), and the
-// scene's banner placement. Keys come from the configuration and are never logged.
+// scene's banner placement. Keys come from the configuration and are never logged. Both
+// Back buttons open the cross-promotion panel (build index 2) over the screen they are on.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/core/describe.h"
@@ -61,6 +63,11 @@ public:
     void onAppLovinEventReceived(std::string ev);
     void Log(const std::string& message);
     void Back();
+
+    // Told of every approved reward (amount, currency), in subscription order.
+    using RewardHandler = std::function<void(double amount, const std::string& currency)>;
+    static int subscribeRewards(RewardHandler h);  // a token for unsubscribeRewards
+    static void unsubscribeRewards(int token);
 
     static void describe(Describe<ApplovinMainMenu>& d) {
         d.field<&ApplovinMainMenu::RewardedVideoButtonTitle>("RewardedVideoButtonTitle");

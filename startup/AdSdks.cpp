@@ -37,19 +37,27 @@ void AppLovin::initializeSdk() { initialized = true, Log::info("AppLovin: initia
 void AppLovin::setTestAdsEnabled(std::string_view value) { testAds = value; }
 void AppLovin::setUnityAdListener(std::string_view objectName) { listenerName = objectName; }
 void AppLovin::setRewardedVideoUsername(std::string_view name) { rewardedUserName = name; }
-void AppLovin::preloadInterstitial(std::string_view) { ++interstitialPreloads; }
+void AppLovin::preloadInterstitial(std::string_view) {
+    ++interstitialPreloads;
+    if (!interstitialReady) interstitialLoading = true;
+}
 bool AppLovin::hasPreloadedInterstitial(std::string_view) { return interstitialReady; }
 void AppLovin::showInterstitial(std::string_view) {
     if (!interstitialReady) return;
     interstitialReady = false;
+    interstitialShowing = true;
     ++interstitialsShown;
     Log::info("AppLovin: interstitial shown");
 }
-void AppLovin::loadRewardedInterstitial(std::string_view) { ++rewardedLoads; }
+void AppLovin::loadRewardedInterstitial(std::string_view) {
+    ++rewardedLoads;
+    if (!rewardedReady) rewardedLoading = true;
+}
 bool AppLovin::isIncentInterstitialReady(std::string_view) { return rewardedReady; }
 void AppLovin::showRewardedInterstitial(std::string_view) {
     if (!rewardedReady) return;
     rewardedReady = false;
+    rewardedShowing = true;
     ++rewardedShown;
     Log::info("AppLovin: rewarded interstitial shown");
 }
@@ -57,11 +65,24 @@ void AppLovin::setAdPosition(int horizontal, int vertical) { bannerX = horizonta
 void AppLovin::showAd() { bannerVisible = true; }
 void AppLovin::hideAd() { bannerVisible = false; }
 void AppLovin::simulateEvent(const std::string& ev) {
-    if (ev == "LOADED") interstitialReady = rewardedReady = true;
+    if (ev == "LOADED") {
+        interstitialReady = rewardedReady = true;
+        interstitialLoading = rewardedLoading = false;
+    }
     if (eventSink) eventSink(ev);
+}
+void AppLovin::finishLoad(bool rewarded, bool ok) {
+    (rewarded ? rewardedLoading : interstitialLoading) = false;
+    (rewarded ? rewardedReady : interstitialReady) = ok;
+    if (eventSink) eventSink(ok ? "LOADED" : "LOADFAILED");
+}
+void AppLovin::closed(bool rewarded) {
+    (rewarded ? rewardedShowing : interstitialShowing) = false;
+    if (eventSink) eventSink("HIDDEN");
 }
 void AppLovin::reset() {
     initialized = interstitialReady = rewardedReady = bannerVisible = false;
+    interstitialLoading = rewardedLoading = interstitialShowing = rewardedShowing = false;
     sdkKey.clear(), testAds.clear(), listenerName.clear(), rewardedUserName.clear();
     interstitialPreloads = rewardedLoads = interstitialsShown = rewardedShown = 0;
     bannerX = bannerY = 0;

@@ -1,6 +1,7 @@
 // Desktop stand-ins for the ad-network SDKs (ironSource, AppLovin, StartApp): the calls the
 // game makes, logged and kept as state, and hooks that make the networks answer (loaded,
-// failed, reward). No ad is ever shown. Keys are kept but never logged.
+// failed, reward). AppLovin's ads on screen (banner, interstitial, rewarded) are drawn by
+// AdStandIns from this state. Keys are kept but never logged.
 #pragma once
 
 #include <functional>
@@ -45,6 +46,10 @@ struct AppLovin {
     static inline std::string rewardedUserName;
     static inline int interstitialPreloads = 0, rewardedLoads = 0, interstitialsShown = 0, rewardedShown = 0;
     static inline bool interstitialReady = false, rewardedReady = false;
+    // A load asked for and not answered yet (the stand-in view answers it).
+    static inline bool interstitialLoading = false, rewardedLoading = false;
+    // On screen, from its show until the viewer closes it.
+    static inline bool interstitialShowing = false, rewardedShowing = false;
     static inline bool bannerVisible = false;
     static inline int bannerX = 0, bannerY = 0;
     // Where the events go (the game's AppLovin component sets it).
@@ -67,6 +72,10 @@ struct AppLovin {
     // Sends an event as the network would ("LOADED", "LOADFAILED", "REWARDAPPROVEDINFO|5|coins" ...);
     // "LOADED" also makes the pending loads ready.
     static void simulateEvent(const std::string& ev);
+    // The network's answer to one pending load: ready or not, then "LOADED" or "LOADFAILED".
+    static void finishLoad(bool rewarded, bool ok);
+    // The viewer closed the ad on screen: "HIDDEN".
+    static void closed(bool rewarded);
     static void reset();
 };
 

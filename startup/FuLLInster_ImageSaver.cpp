@@ -16,6 +16,8 @@ void FuLLInster_ImageSaver::Awake() {
 void FuLLInster_ImageSaver::Start() {
     firstAvailable_ = false;
     iterationDone_ = false;
+    // The house interstitial then opens on a picture already in the data folder, offline too.
+    if (prefetchOnStart) StartPrefetch();
 }
 
 Sequence FuLLInster_ImageSaver::Temp_atbackend_GetAddPackage() {

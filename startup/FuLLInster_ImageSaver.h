@@ -15,6 +15,7 @@ public:
     std::string fullinster_key = "%fullinster";
     std::string url, tempaddpackage;
     int iterateicon = 0;  // pictures handled so far
+    bool prefetchOnStart = false;  // fetch tempaddpackage's picture from url when it starts
 
     bool is_firstAvailable() const { return firstAvailable_; }
     void is_firstAvailable(bool v) { firstAvailable_ = v; }
@@ -32,6 +33,7 @@ public:
         d.field<&FuLLInster_ImageSaver::url>("url");
         d.field<&FuLLInster_ImageSaver::tempaddpackage>("tempaddpackage");
         d.field<&FuLLInster_ImageSaver::iterateicon>("iterateicon");
+        d.field<&FuLLInster_ImageSaver::prefetchOnStart>("prefetchOnStart");
         d.field<&FuLLInster_ImageSaver::firstAvailable_>("is_firstAvailable");
         d.field<&FuLLInster_ImageSaver::iterationDone_>("is_iterationdone");
         d.handler<&FuLLInster_ImageSaver::load_fullinsterimage>("load_fullinsterimage");

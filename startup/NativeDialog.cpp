@@ -1,5 +1,7 @@
 #include "startup/NativeDialog.h"
 
+#include "startup/Subscribers.h"
+
 #include <vector>
 
 #include "platform/core/log.h"
@@ -11,16 +13,15 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "startup/Subscribers.h"
 
 namespace rt {
 
 namespace {
-struct Sub { int token; NativeDialogPlugin::Handler h; };
-std::vector<Sub>& subs() {
-    static std::vector<Sub> s;
+Subscribers<DialogState>& subs() {
+    static Subscribers<DialogState> s;
     return s;
 }
-int nextToken = 1;
 
 GameObject* child(GameObject* parent, const char* name, Vec2 pos, Vec2 size) {
     GameObject* o = GameObject::Create(name, parent->scene());
@@ -39,27 +40,10 @@ void label(GameObject* o, const std::string& text, float px, Color c) {
 }
 }  // namespace
 
-int NativeDialogPlugin::subscribe(Handler h) {
-    subs().push_back({nextToken, std::move(h)});
-    return nextToken++;
-}
-
-void NativeDialogPlugin::unsubscribe(int token) {
-    auto& s = subs();
-    for (size_t i = 0; i < s.size(); ++i)
-        if (s[i].token == token) {
-            s.erase(s.begin() + long(i));
-            return;
-        }
-}
-
+int NativeDialogPlugin::subscribe(Handler h) { return subs().subscribe(std::move(h)); }
+void NativeDialogPlugin::unsubscribe(int token) { subs().unsubscribe(token); }
 size_t NativeDialogPlugin::subscribers() { return subs().size(); }
-
-void NativeDialogPlugin::report(DialogState st) {
-    // A handler may unsubscribe while it runs: call a copy.
-    auto copy = subs();
-    for (auto& s : copy) s.h(st);
-}
+void NativeDialogPlugin::report(DialogState st) { subs().call(st); }
 
 GameObject* NativeDialogPlugin::show(const std::string& title, const std::string& message, const std::string& yes,
                                      const std::string& no, std::optional<std::string> url) {

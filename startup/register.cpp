@@ -4,6 +4,8 @@
 #include "gameplay/AGameUtils.h"
 #include "platform/core/describe.h"
 #include "startup/AdNetworks.h"
+#include "startup/AdPlacement.h"
+#include "startup/AdStandIns.h"
 #include "startup/Brisaltlocal.h"
 #include "startup/FuLLInster_ImageSaver.h"
 #include "startup/FullInster_ImageController.h"
@@ -27,6 +29,8 @@ void registerStartupTypes() {
     Registry::add<AdsUtils>("AdsUtils");
     Registry::add<ApplovinMainMenu>("ApplovinMainMenu");
     Registry::add<Banners>("Banners");
+    Registry::add<AdStandIns>("AdStandIns");
+    Registry::add<AdPlacement>("AdPlacement");
     Registry::add<MyGifHandler>("MyGifHandler");
     Registry::add<UniGifImage>("UniGifImage");
     Registry::add<MUni_Gif>("MUni_Gif");

@@ -15,7 +15,9 @@ TEST_F(MenusTest, IdleMenuFramesAllocateNothing) {
         long atLoad = g_allocs;
         load(index);
         ASSERT_GT(g_allocs, atLoad) << "the counter sees allocations";
-        step(10);  // first frames: starts, first log lines, first lookups
+        // First frames: starts, first log lines, first lookups, and a menu's moment for an
+        // interstitial (0.6 s in).
+        step(index == 0 ? 10 : 60);
         long before = g_allocs;
         step(index == 0 ? 120 : 300);  // the start-up screen moves on after 3 s
         EXPECT_EQ(g_allocs - before, 0);

@@ -18,6 +18,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/register.h"
 #include "startup/FullInster_ImageController.h"
+#include "startup/register.h"
 
 namespace rt::test {
 
@@ -30,6 +31,7 @@ MenusTest::MenusTest() {
         registerUiTypes();
         registerAudioTypes();
         registerMenusTypes();
+        registerStartupTypes();  // the menus place the ad layer
         registerAnimTypes();
         Engine::addSystem(&input);
         Engine::addSystem(&audio);
