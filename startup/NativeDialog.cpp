@@ -9,8 +9,10 @@
 #include "platform/core/scene.h"
 #include "platform/host/host.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ButtonShortcut.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ModalPanel.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "startup/Subscribers.h"
@@ -55,6 +57,7 @@ GameObject* NativeDialogPlugin::show(const std::string& title, const std::string
     GameObject* root = GameObject::Create("NativeDialog", scene);
     root->AddComponent<Canvas>()->sortingOrder = 1000;  // over every other canvas
     root->AddComponent<RectTransform>();
+    auto* modal = root->AddComponent<ModalPanel>();  // keys and taps reach only the dialog
     auto* plugin = root->AddComponent<NativeDialogPlugin>();
     plugin->urlString = std::move(url);
 
@@ -76,9 +79,12 @@ GameObject* NativeDialogPlugin::show(const std::string& title, const std::string
         bi->color = b.state == 0 ? Color{1, 0.48f, 0.1f, 1} : Color{0.3f, 0.34f, 0.42f, 1};
         bi->cornerRadius = 10;
         ObjectRef<NativeDialogPlugin> ref = plugin;
-        o->AddComponent<Button>()->addListener([ref, st = b.state] {
+        auto* button = o->AddComponent<Button>();
+        button->addListener([ref, st = b.state] {
             if (auto* p = ref.get()) p->answer(st);
         });
+        if (b.state == 0) modal->firstSelected = button;
+        else o->AddComponent<ButtonShortcut>()->input = "Cancel";  // Escape / B answers the second button
         label(child(o, "Label", {0, 0}, {240, 64}), *b.text, 26, Color{1, 1, 1, 1});
     }
     Log::info("native dialog: " + title);

@@ -44,6 +44,17 @@ void PopupView::OnDialogPopupComplete(DialogState state) {
     Invoke("cross", 1);
 }
 
+void PopupView::OnDialogPopUp() {
+    if (auto* s = Brisaltlocal::Brisaltlocal_ins.get())
+        if (auto* o = s->NativePopup.get()) o->SetActive(true);
+    NativeDialog dialog(dialogTitle, dialogMessage, yesText, noText);
+    const std::string configured = OrvAdSdk::AdIDs::orEmpty(OrvAdSdk::AdIDs::NativeURL);
+    const std::string& package = configured.empty() ? dialogPackage : configured;
+    if (isValidPackageName(package)) dialog.SetUrlString("market://details?id=" + package);
+    else Log::warning("native dialog: no store page, the package name is not valid: " + printableName(package));
+    dialog.init();
+}
+
 void PopupView::HomeAd() {
     SceneManager::LoadSceneAsync(kHouseAdScene, LoadMode::Additive);
     Log::info(" homead true");

@@ -1,7 +1,10 @@
-// The house native popup: answers of the two-button dialog hide the splash's popup and
+// The house native popup: OnDialogPopUp shows the splash's popup panel with a two-button
+// dialog offering the promoted app's store page; the dialog's answers hide the popup and the
 // home-ad panel; its buttons open the house interstitial scene (build index 3) or the
 // promoted app's store page.
 #pragma once
+
+#include <string>
 
 #include "platform/core/describe.h"
 #include "startup/NativeDialog.h"
@@ -12,6 +15,12 @@ class PopupView final : public Component {
 public:
     static constexpr int kHouseAdScene = 3;  // build index, loaded additively
     static inline ObjectRef<PopupView> PopupView_ins;
+
+    // The dialog OnDialogPopUp shows; its first button opens dialogPackage's store page
+    // (AdIDs.NativeURL when the configuration names one).
+    std::string dialogTitle, dialogMessage;
+    std::string yesText = "Ok", noText = "Cancel";
+    std::string dialogPackage;
 
     void Start() override;
     void OnEnable() override;
@@ -25,11 +34,16 @@ public:
     void cross() {}
     void OnRateUSPopupComplete() {}
     void OnMessagePopupComplete() {}
-    void OnDialogPopUp() {}
+    void OnDialogPopUp();
     void OnRatePopUp() {}
     void OnMessagePopUp() {}
 
     static void describe(Describe<PopupView>& d) {
+        d.field<&PopupView::dialogTitle>("dialogTitle");
+        d.field<&PopupView::dialogMessage>("dialogMessage");
+        d.field<&PopupView::yesText>("yesText");
+        d.field<&PopupView::noText>("noText");
+        d.field<&PopupView::dialogPackage>("dialogPackage");
         d.handler<&PopupView::HomeAd>("HomeAd");
         d.handler<&PopupView::FullScreenAd>("FullScreenAd");
         d.handler<&PopupView::OnImageClick>("OnImageClick");
