@@ -20,6 +20,7 @@ inline constexpr std::string_view StartAppID = "StartAppID";        // string: a
 inline constexpr std::string_view ConsentAd = "ConsentAd";          // privacy-consent flag
 inline constexpr std::string_view ORVAppRatedOrNot = "ORVAppRatedOrNot";  // the ad utilities' rated flag
 inline constexpr std::string_view HeroesOwned = "HeroesOwned";      // bit k set: hero k was bought (hero 0 is always owned)
+inline constexpr std::string_view PrivacyAccepted = "PrivacyAccepted";  // 1 once the privacy popup's OK was pressed
 inline constexpr std::string_view DailyGiftDay = "DailyGiftDay";    // local day number (days since 1970) of the last daily gift
 
 }  // namespace rt::keys

@@ -24,14 +24,25 @@ void TimeController::Start() {
     isTimeOver = false;
     const int L = GlobalScripts::CurrLevelIndex;
     counting_ = L >= 0 && size_t(L) < timeToCompleteLevels.size();
-    if (counting_) timeToCompleteLevel = float(timeToCompleteLevels[size_t(L)]);
-    else Log::info("TimeController: mission index " + std::to_string(L) + " has no time limit; no countdown");
+    if (counting_) {
+        timeToCompleteLevel = float(timeToCompleteLevels[size_t(L)]);
+        showLabel();
+    } else Log::info("TimeController: mission index " + std::to_string(L) + " has no time limit; no countdown");
 }
 
 void TimeController::starton_failtime() {
     isTimeOver = false;
     timeToCompleteLevel = kRetrySeconds;
     counting_ = true;
+    showLabel();
+}
+
+// A countdown that can fail the mission is always in view: its label and the panel it sits
+// in are switched on with it.
+void TimeController::showLabel() {
+    Text* label = timeTM.get();
+    for (GameObject* o = label ? &label->gameObject() : nullptr; o && !o->activeInHierarchy(); o = o->transform().parent())
+        if (!o->activeSelf()) o->SetActive(true);
 }
 
 void TimeController::Update() {

@@ -41,6 +41,7 @@ public:
     }
 
 private:
+    void showLabel();
     bool counting_ = false;  // the mission has a time limit (or a retry was started)
 };
 

@@ -8,6 +8,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/GlobalScripts.h"
 #include "gameplay/LevelIntro.h"
+#include "gameplay/MissionNumberLabel.h"
 #include "gameplay/TimeController.h"
 #include "platform/core/describe.h"
 
@@ -20,6 +21,7 @@ void registerGameplayTypes() {
     Registry::add<TimeController>("TimeController");
     Registry::add<LevelIntro>("LevelIntro");
     Registry::add<CutSceneSkip>("CutSceneSkip");
+    Registry::add<MissionNumberLabel>("MissionNumberLabel");
     Registry::addStatic<&GlobalScripts::CurrLevelIndex>("GlobalScripts.CurrLevelIndex");
     Registry::addStatic<&GameManager::instance>("GameManager.instance");
     Registry::addStatic<&GameDialogs_AR::instance>("GameDialogs_AR.instance");

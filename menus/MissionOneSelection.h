@@ -3,6 +3,7 @@
 // gameplay scene loads behind a loading bar. Mission 1 asks for a confirmation first.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
@@ -23,6 +24,11 @@ public:
     ObjectRef<Text> loadingtext;                       // "<percent>%"
     bool loadcheck = false;                            // the bar is running
     AssetRef<AudioClip> buttonSound;
+    // A locked mission says how it is reached, for a few seconds, on this label.
+    ObjectRef<Text> lockedHint;
+    std::string lockedFormat = "{p}";      // missions 2-5: {p} is the mission to win first
+    std::string lockedLateFormat = "{p}";  // missions 6-7: played on from a win, never listed open
+    static constexpr float kHintSeconds = 3;
 
     void OnBtnLevel1(int level_num);
     void SureClick();
@@ -34,6 +40,8 @@ public:
     void OnBtnLevel7();
     void OnBtnBack();
     void loadmainscene();
+    void ShowLocked(int mission);  // bound to a locked mission's click; mission from 1
+    void HideLocked();
 
     void Start() override;
     void Update() override;
@@ -48,6 +56,9 @@ public:
         d.field<&MissionOneSelection::loadingtext>("loadingtext");
         d.field<&MissionOneSelection::loadcheck>("loadcheck");
         d.field<&MissionOneSelection::buttonSound>("buttonSound");
+        d.field<&MissionOneSelection::lockedHint>("lockedHint");
+        d.field<&MissionOneSelection::lockedFormat>("lockedFormat");
+        d.field<&MissionOneSelection::lockedLateFormat>("lockedLateFormat");
         d.handler<&MissionOneSelection::OnBtnLevel1>("OnBtnLevel1");
         d.handler<&MissionOneSelection::SureClick>("SureClick");
         d.handler<&MissionOneSelection::OnBtnLevel2>("OnBtnLevel2");
@@ -58,13 +69,17 @@ public:
         d.handler<&MissionOneSelection::OnBtnLevel7>("OnBtnLevel7");
         d.handler<&MissionOneSelection::OnBtnBack>("OnBtnBack");
         d.handler<&MissionOneSelection::loadmainscene>("loadmainscene");
+        d.handler<&MissionOneSelection::ShowLocked>("ShowLocked");
+        d.handler<&MissionOneSelection::HideLocked>("HideLocked");
     }
 
 private:
     void startLoading();
     // Missions 2 to 7: index, then the gameplay scene after `seconds` (or when the bar fills).
     void startMission(int index, float seconds);
-    bool loadAsked_ = false;  // "Scene 6" requested: the timer and the bar ask only once
+    bool loadAsked_ = false;
+    std::string hintText_;    // the label's own words, back after the locked note
+    bool hintShown_ = false;  // "Scene 6" requested: the timer and the bar ask only once
 };
 
 }  // namespace rt

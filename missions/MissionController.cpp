@@ -1,10 +1,13 @@
 #include "missions/MissionController.h"
 
+#include <algorithm>
+
 #include "combat/HealthManager.h"
 #include "gameplay/GameDialogs_AR.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GlobalScripts.h"
 #include "platform/core/log.h"
+#include "platform/core/wording.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace rt {
@@ -59,6 +62,7 @@ void MissionController::set_totalenemy() {
     }
     const Mission& m = missions()[size_t(L)];
     totalenemy = m.totalenemy;
+    showEnemiesLeft();
     if (L == kFireMission) setActive(timetext, true, "timetext");
     if (Text* t = missionstatement.get()) t->text = m.statement;
     else Log::warning("MissionController: missionstatement is not set");
@@ -67,8 +71,16 @@ void MissionController::set_totalenemy() {
     else Log::warning("MissionController: the hero has no HealthManager; its health stays as it was");
 }
 
+// A quota mission keeps its count in view: the defeats still needed, never below 0.
+void MissionController::showEnemiesLeft() {
+    Text* t = enemytext.get();
+    if (!t || totalenemy <= 0) return;
+    t->text = fillWording(enemyFormat, "{n}", std::to_string(std::max(0, totalenemy - enemycount)));
+}
+
 void MissionController::Counter_enemy() {
     ++enemycount;
+    showEnemiesLeft();
     const int L = GlobalScripts::CurrLevelIndex;
     // The win pays through the success dialog; defeats past the quota only count.
     if (L < 0 || L >= kRewardedMissions || enemycount != totalenemy) return;

@@ -32,6 +32,8 @@ public:
     ObjectRef<GameObject> player;     // the hero, with its HealthManager
     ObjectRef<GameObject> timetext;   // the countdown display, shown in mission 5 only
     ObjectRef<Text> missionstatement;
+    ObjectRef<Text> enemytext;        // the enemies still to defeat for the quota
+    std::string enemyFormat = "{n}";  // its wording; {n} is the count
     std::vector<ObjectRef<GameObject>> playerpos;  // one hero start pose per mission index
     ObjectRef<GameObject> smoothcamera;  // the fire scene's camera rig
     ObjectRef<GameObject> building;      // its renderer's first material turns to `mat`
@@ -54,6 +56,8 @@ public:
         d.field<&MissionController::player>("player");
         d.field<&MissionController::timetext>("timetext");
         d.field<&MissionController::missionstatement>("missionstatement");
+        d.field<&MissionController::enemytext>("enemytext");
+        d.field<&MissionController::enemyFormat>("enemyFormat");
         d.field<&MissionController::playerpos>("playerpos");
         d.field<&MissionController::smoothcamera>("smoothcamera");
         d.field<&MissionController::building>("building");
@@ -66,6 +70,9 @@ public:
         d.handler<&MissionController::playeffectonbuild>("playeffectonbuild");
         d.handler<&MissionController::changebuildmat>("changebuildmat");
     }
+
+private:
+    void showEnemiesLeft();
 };
 
 }  // namespace rt

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "gameplay/ProgressKeys.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
@@ -68,7 +69,13 @@ Sequence InitializePanels::loadPanel(std::string address, ObjectRef<GameObject> 
         co_return;
     }
     GameObject* obj = panel.get();
-    if (showPicture(obj, d->picture(), address) && activate) obj->SetActive(true);
+    // The popup asks once: after its OK it stays away (the settings screen shows the text again).
+    if (showPicture(obj, d->picture(), address) && activate && Prefs::GetInt(keys::PrivacyAccepted, 0) == 0) obj->SetActive(true);
+}
+
+void InitializePanels::AcceptPrivacy() {
+    Prefs::SetInt(keys::PrivacyAccepted, 1);
+    if (GameObject* o = PrivacyPanel.get()) o->SetActive(false);
 }
 
 void privacypolicy::OnPrivacyButtonClicked() {

@@ -19,11 +19,13 @@ public:
     void Awake() override;
     void PrivacyLoad();
     void WithdrawLoad();
+    void AcceptPrivacy();  // the popup's OK: hidden, and not shown again on later launches
     static void describe(Describe<InitializePanels>& d) {
         d.field<&InitializePanels::PrivacyPanel>("PrivacyPanel");
         d.field<&InitializePanels::WithdrawPanel>("WithdrawPanel");
         d.handler<&InitializePanels::PrivacyLoad>("PrivacyLoad");
         d.handler<&InitializePanels::WithdrawLoad>("WithdrawLoad");
+        d.handler<&InitializePanels::AcceptPrivacy>("AcceptPrivacy");
     }
 
 private:

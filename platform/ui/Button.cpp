@@ -11,7 +11,10 @@ bool Button::tap() {
 
 bool Button::onPointerClick(const PointerEvent&) {
     // The pointer router only reaches active, enabled handlers; interactable is ours to check.
-    if (!isInteractable()) return false;
+    if (!isInteractable()) {
+        onLockedClick.invoke();
+        return false;
+    }
     run();
     return true;
 }

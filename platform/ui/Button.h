@@ -14,6 +14,7 @@ namespace rt {
 class Button final : public Selectable {
 public:
     Event onClick;           // handlers bound by name in the scene, run in order
+    Event onLockedClick;     // a click while not interactable (say why it is locked)
     std::string clickClip;   // audio clip name played on each click; empty: silent
 
     // Plays a clip by name; wired to the audio service by the app (empty: no sound).
@@ -33,6 +34,7 @@ public:
     static void describe(Describe<Button>& d) {
         describeSelectable(d);
         d.field<&Button::onClick>("onClick");
+        d.field<&Button::onLockedClick>("onLockedClick");
         d.field<&Button::clickClip>("clickClip");
     }
 

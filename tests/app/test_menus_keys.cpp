@@ -169,3 +169,35 @@ TEST(MenusByKeys, FromTheMainMenuIntoMissionOneAndBack) {
     EXPECT_FALSE(active(g, "UiCanvas/DialogExit"));
     EXPECT_EQ(sceneNow(g)["index"], 4);
 }
+
+// Buttons say what they do: a locked mission tells how it opens, the success card names the
+// mission its restart and next buttons play, and the restart confirmation after a win says so.
+TEST(HonestButtons, LockedMissionsAndTheSuccessCardSayWhatComesNext) {
+    Game g(freshDir("honest"), {}, "content");
+    g.ok({{"cmd", "load"}, {"index", 6}});
+    g.ok({{"cmd", "step"}, {"frames", 2}});
+    auto hint = [&] { return g.ok({{"cmd", "get"}, {"path", "UiCanvas/Hint"}, {"component", "Text"}})["value"].get<std::string>(); };
+    const std::string plain = hint();
+    auto clickOn = [&](const std::string& path) {
+        Json r = g.ok({{"cmd", "rect"}, {"path", path}})["rect"];
+        g.ok({{"cmd", "click"}, {"x", r[0].get<double>() + r[2].get<double>() / 2}, {"y", r[1].get<double>() + r[3].get<double>() / 2}});
+    };
+    clickOn("UiCanvas/Mission3");
+    EXPECT_EQ(hint(), "先赢得任务 2 即可解锁 · Win mission 2 to unlock it");
+    clickOn("UiCanvas/Mission6");
+    EXPECT_EQ(hint(), "赢得任务 5 后在结算界面继续 · Play on to it from mission 5's win");
+    g.ok({{"cmd", "run"}, {"seconds", 3.2}});
+    EXPECT_EQ(hint(), plain);
+
+    // After winning mission 5: restart plays mission 6, next starts again at mission 1.
+    g.ok({{"cmd", "static"}, {"name", "GlobalScripts.CurrLevelIndex"}, {"value", 4}});
+    g.ok({{"cmd", "load"}, {"scene", "Scene 6"}});
+    g.ok({{"cmd", "call"}, {"component", "GameManager"}, {"method", "OnSuccess"}});
+    g.ok({{"cmd", "step"}, {"frames", 2}});
+    auto label = [&](const std::string& path) { return g.ok({{"cmd", "get"}, {"path", path}, {"component", "Text"}})["value"].get<std::string>(); };
+    EXPECT_EQ(label("UiCanvas/successPanel/Card/Restart/Label"), "任务 6  Mission 6");
+    EXPECT_EQ(label("UiCanvas/successPanel/Card/Next/Label"), "下一关 1  Next: 1");
+    g.ok({{"cmd", "tap"}, {"path", "UiCanvas/successPanel/Card/Restart"}});
+    g.ok({{"cmd", "step"}, {"frames", 1}});
+    EXPECT_EQ(label("UiCanvas/SureRestartPanel/Card/Subtitle"), "START MISSION 6?");
+}

@@ -97,7 +97,8 @@ TEST_F(Scene6, MissionOneIsWonByDefeatingItsPrisonerAndPaysOnce) {
     EXPECT_EQ(component<HealthManager>("Player").hp, 130);
     EXPECT_EQ(text("UiCanvas/UIPanel/Statement"), "监狱发生暴乱，快履行你的职责！");
     EXPECT_EQ(text("UiCanvas/UIPanel/TimeText/TimeTM"), "05:00");
-    EXPECT_FALSE(on("UiCanvas/UIPanel/TimeText"));
+    EXPECT_TRUE(on("UiCanvas/UIPanel/TimeText")) << "a countdown that can fail the mission is in view";
+    EXPECT_EQ(text("UiCanvas/UIPanel/EnemyText"), "剩余敌人 1  ENEMIES LEFT");
     EXPECT_TRUE(on("UiCanvas/UIPanel/IntroTitle1"));
     run(3);
     EXPECT_FALSE(on("UiCanvas/UIPanel/IntroTitle1"));
@@ -116,6 +117,7 @@ TEST_F(Scene6, MissionOneIsWonByDefeatingItsPrisonerAndPaysOnce) {
     frames(1);  // 4 s: the body is removed and its relay counts the defeat
     EXPECT_FALSE(enemy->gameObject().activeSelf());
     EXPECT_EQ(component<MissionController>("Missions/MissionObject").enemycount, 1);
+    EXPECT_EQ(text("UiCanvas/UIPanel/EnemyText"), "剩余敌人 0  ENEMIES LEFT");
     EXPECT_FALSE(on("UiCanvas/Controls")) << "OnSuccessAfter";
     run(1);
     EXPECT_TRUE(on("UiCanvas/successPanel"));

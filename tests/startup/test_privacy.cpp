@@ -47,6 +47,21 @@ TEST_F(PrivacyTest, PanelPicturesComeFromTheAssetsFolderAndOnlyThePrivacyPanelIs
     EXPECT_FALSE(at("WithdrawPanel").activeSelf()) << "its active state is not changed";
 }
 
+// The popup asks once: its OK is stored and the next launch shows the picture without the popup.
+TEST_F(PrivacyTest, ThePrivacyPopupsOkIsRememberedAcrossLaunches) {
+    picture(assets + "/PrivacyPanel.jpg", 6, 3);
+    loadSplash("privacy.json");
+    ASSERT_TRUE(stepUntil([&] { return at("PrivacyPanel").activeSelf(); }));
+    at("Splash").GetComponent<InitializePanels>()->AcceptPrivacy();
+    EXPECT_FALSE(at("PrivacyPanel").activeSelf());
+    EXPECT_EQ(Prefs::GetInt("PrivacyAccepted"), 1);
+    Engine::reset();
+    loadSplash("privacy.json");
+    ASSERT_TRUE(stepUntil([&] { return at("PrivacyPanel").GetComponent<Image>()->sprite.get() != nullptr; }));
+    Engine::runFrames(5);
+    EXPECT_FALSE(at("PrivacyPanel").activeSelf());
+}
+
 TEST_F(PrivacyTest, MissingPanelPicturesAreLoggedAndLeaveThePanels) {
     loadSplash("privacy.json");
     stepUntil([] { return false; }, 30);
