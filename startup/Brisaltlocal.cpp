@@ -214,7 +214,7 @@ Sequence Brisaltlocal::Temp_atbackend_GetAddPackage() {
     auto d = PictureCache::fetch(url, *this);
     co_await until([&] { return d->done(); });
     if (!d->ok()) {
-        Log::info("Internet not connected-- couldnot find icon");
+        Log::info("Internet not connected-- couldnot find icon: " + d->failure());
         co_return;
     }
     if (PictureCache::keep(*d, *cache)) ++iterateicon;

@@ -59,7 +59,7 @@ Sequence FullInster_ImageController::Get_FullScreenInstertitial() {
         auto d = PictureCache::fetch(url, *this);
         co_await until([&] { return d->done(); });
         if (!d->ok()) {
-            Log::info("this run");
+            Log::info("this run: house interstitial picture not fetched: " + d->failure());
             hidePicture();
             co_return;
         }

@@ -22,14 +22,16 @@ void MyGifHandler::Start() {
 Sequence MyGifHandler::loadFromDisk(std::string name) {
     auto b = MyGifManager::base(name);
     std::optional<GifDescriptor> d;
-    if (b && MyGifManager::isWhole(name)) {
+    bool whole = b && MyGifManager::isWhole(name);
+    if (whole) {
         auto text = Files::readText(*b + ".txt", 64 * 1024);
+        if (!text) Log::error("gif cache: cannot read " + *b + ".txt");
         if (text) d = MyGifManager::parseDescriptor(*text);
+        whole = d.has_value();
     }
     co_await nextFrame();  // one frame file per engine frame spreads the work
     if (d) {
         std::vector<MyGifFrame> frames;
-        bool whole = true;
         for (size_t k = 0; k < d->delays.size(); ++k) {
             auto t = MyGifManager::readFrame(*b, k);
             if (!t) {
@@ -41,6 +43,11 @@ Sequence MyGifHandler::loadFromDisk(std::string name) {
         }
         if (whole && !ExistInArray(name))
             Gifs.allGifs.push_back(std::make_shared<MyGifManager>(name, d->id, std::move(frames), d->loopCount, d->width, d->height));
+    }
+    if (b && !whole && !ExistInArray(name)) {
+        // A damaged entry (the reason is logged above) goes, and the GIF is fetched again.
+        MyGifManager::removeEntry(*b);
+        GetFromOuterSpace(gifFolderUrl + name + ".gif", name);
     }
     IsLoadingAnyFromPersistance = false;
     --pending_;
@@ -67,14 +74,14 @@ Sequence MyGifHandler::download(std::string url, std::string name, int id) {
         co_return;
     }
     IsLoadingAnyFromOuterSpace = false;
-    const GifImage& gif = d->gif();
+    GifImage gif = d->takeGif();  // the frames move into the cache: no second copy of the pixels
     if (gif.frames.empty()) {
         Log::error("Gif texture get error.");
     } else if (!name.empty()) {
         std::vector<MyGifFrame> frames;
         frames.reserve(gif.frames.size());
-        for (const auto& f : gif.frames) {
-            auto t = std::make_shared<Texture>(f.texture);
+        for (auto& f : gif.frames) {
+            auto t = std::make_shared<Texture>(std::move(f.texture));
             t->smooth = false, t->repeat = false;  // point filtering, clamped
             frames.push_back({std::move(t), f.delay});
         }

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cstdio>
+#include <future>
+#include <mutex>
 
 #include "platform/core/log.h"
 #include "platform/files/files.h"
@@ -12,6 +14,48 @@ namespace rt {
 
 namespace {
 std::string frameFile(const std::string& base, size_t k) { return base + std::to_string(k) + MyGifManager::kTextureExtention; }
+
+// Writes under way, by entry base: each gives its failure text ("" when whole) when done.
+struct PendingWrite {
+    std::string base;
+    std::future<std::string> done;
+};
+std::vector<PendingWrite>& writes() {
+    static std::vector<PendingWrite> w;
+    return w;
+}
+
+// Logs and forgets the writes that are done (or, with `base`, waits for that entry's first).
+void settleWrites(const std::string* base) {
+    auto& w = writes();
+    for (size_t i = 0; i < w.size();) {
+        if (base && w[i].base == *base) w[i].done.wait();
+        if (w[i].done.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++i;
+            continue;
+        }
+        std::string err = w[i].done.get();
+        if (!err.empty()) Log::error("gif cache: " + err);
+        w.erase(w.begin() + long(i));
+    }
+}
+
+// Frames first, each to a temporary name and renamed; the descriptor last marks it whole.
+// Runs on a worker: it reads the frames' pixels, which nothing changes once decoded.
+std::string writeEntry(std::string base, GifDescriptor d, std::vector<MyGifFrame> frames) {
+    for (size_t k = 0; k < frames.size(); ++k) {
+        std::vector<uint8_t> png;
+        std::string file = base + std::to_string(k) + MyGifManager::kTextureExtention;
+        if (!frames[k].texture || !encodePng(*frames[k].texture, png))
+            return "frame " + std::to_string(k) + " of " + d.name + " cannot be encoded; the entry stays incomplete";
+        if (!Files::writeFileAtomic(file, png))
+            return "frame " + std::to_string(k) + " of " + d.name + " cannot be written to " + file + "; the entry stays incomplete";
+        d.delays.push_back(frames[k].delay);
+    }
+    if (!Files::writeFileAtomic(base + ".txt", MyGifManager::descriptorText(d)))
+        return "the descriptor of " + d.name + " cannot be written to " + base + ".txt; the entry stays incomplete";
+    return {};
+}
 
 std::optional<int> parseInt(std::string_view s) {
     int v = 0;
@@ -44,6 +88,7 @@ std::optional<std::string> MyGifManager::base(std::string_view name) {
 bool MyGifManager::isWhole(std::string_view name) {
     if (!isValidPackageName(name)) return false;
     auto b = Files::safeJoin(Files::dataDir(), std::string(name) + kKey);
+    if (b) settleWrites(&*b);  // an entry this run is still writing is whole once it is written
     return b && Files::exists(*b + ".txt") && Files::exists(frameFile(*b, 0));
 }
 
@@ -95,7 +140,10 @@ std::optional<GifDescriptor> MyGifManager::parseDescriptor(std::string_view text
 
 std::shared_ptr<Texture> MyGifManager::readFrame(const std::string& base, size_t k) {
     const std::string f = frameFile(base, k);
-    if (!Files::exists(f)) return nullptr;
+    if (!Files::exists(f)) {
+        Log::error("gif cache: frame " + std::to_string(k) + " is missing: " + f);
+        return nullptr;
+    }
     auto t = std::make_shared<Texture>();
     std::string err;
     if (!loadImageFile(f, *t, err)) {
@@ -110,17 +158,22 @@ MyGifManager::MyGifManager(std::string name, int id, std::vector<MyGifFrame> fra
     : Name(std::move(name)), ID(id), MyGif(std::move(frames)), LoopCount(loopcount), Width(width), Height(height) {
     auto b = base(Name);
     if (!b || isWhole(Name)) return;
-    // Frames first, each to a temporary name and renamed; the descriptor last marks it whole.
-    GifDescriptor d{Name, ID, LoopCount, Width, Height, {}};
-    for (size_t k = 0; k < MyGif.size(); ++k) {
-        std::vector<uint8_t> png;
-        if (!MyGif[k].texture || !encodePng(*MyGif[k].texture, png) || !Files::writeFileAtomic(frameFile(*b, k), png)) {
-            Log::error("gif cache: frame " + std::to_string(k) + " of " + Name + " not written; the entry stays incomplete");
-            return;
-        }
-        d.delays.push_back(MyGif[k].delay);
-    }
-    if (Files::writeFileAtomic(*b + ".txt", descriptorText(d))) written_ = true;
+    reportWrites();
+    writes().push_back({*b, std::async(std::launch::async, writeEntry, *b, GifDescriptor{Name, ID, LoopCount, Width, Height, {}}, MyGif)});
+    written_ = true;
+}
+
+void MyGifManager::reportWrites() { settleWrites(nullptr); }
+
+void MyGifManager::finishWrites() {
+    for (auto& w : writes()) w.done.wait();
+    settleWrites(nullptr);
+}
+
+void MyGifManager::removeEntry(const std::string& base) {
+    Files::removeFile(base + ".txt");  // first: the entry is no longer whole
+    for (size_t k = 0; Files::exists(frameFile(base, k)); ++k) Files::removeFile(frameFile(base, k));
+    Log::warning("gif cache: removed the damaged entry " + base + "*; it is fetched again when next wanted");
 }
 
 std::shared_ptr<MyGifManager> MyGifs::find(std::string_view name) const {
@@ -148,12 +201,15 @@ std::shared_ptr<MyGifManager> MyGifs::Get(std::string_view url) {
     if (!b || !Files::exists(*b + ".txt")) return nullptr;
     auto text = Files::readText(*b + ".txt", 64 * 1024);
     auto d = text ? MyGifManager::parseDescriptor(*text) : std::nullopt;
-    if (!d) return nullptr;
+    if (!d) {
+        MyGifManager::removeEntry(*b);
+        return nullptr;
+    }
     std::vector<MyGifFrame> frames;
     for (size_t k = 0; k < d->delays.size(); ++k) {
         auto t = MyGifManager::readFrame(*b, k);
         if (!t) {
-            Log::error("gif cache: frame " + std::to_string(k) + " of " + std::string(url) + " is missing; entry not used");
+            MyGifManager::removeEntry(*b);
             return nullptr;
         }
         frames.push_back({std::move(t), d->delays[k]});

@@ -49,7 +49,16 @@ public:
     static std::optional<GifDescriptor> parseDescriptor(std::string_view text);
     // Reads frame k of an entry; null when missing or not a picture.
     static std::shared_ptr<Texture> readFrame(const std::string& base, size_t k);
-    bool written() const { return written_; }  // this construction wrote files
+    bool written() const { return written_; }  // this construction wrote (or is writing) files
+
+    // Entries are encoded and written on worker threads, so the frame loop never waits on
+    // PNG encoding (isWhole waits for an entry still being written, the only reader that
+    // could see it half-done). This logs the writes that failed since the last call.
+    static void reportWrites();
+    // Waits for every write under way, then reports them (tests; the next start reads them).
+    static void finishWrites();
+    // Removes an entry's descriptor and frames: a damaged entry is fetched again.
+    static void removeEntry(const std::string& base);
 
 private:
     bool written_ = false;

@@ -21,7 +21,7 @@ namespace {
 std::optional<std::string> readPrivacyText(const std::string& path) {
     auto text = Files::readText(path, 1 << 20);
     if (!text) {
-        Log::info("filenotfound");
+        Log::info("filenotfound: " + path);
         return std::nullopt;
     }
     return LocalContent::decrypt(*text, "privacy text");

@@ -40,6 +40,77 @@ std::string gifError(GifFileType* g) {
     return s ? s : "unknown giflib error";
 }
 
+// What is wrong with frame `index` (0-based) of a W x H canvas, or "": its place on the
+// canvas, the frame count and the pixel budget counting this frame.
+std::string frameFault(const GifImageDesc& d, int index, int W, int H, const GifLimits& limits) {
+    if (index >= limits.maxFrames) return "GIF has more than " + std::to_string(limits.maxFrames) + " frames";
+    if (d.Width <= 0 || d.Height <= 0 || d.Left < 0 || d.Top < 0 || d.Left > W - d.Width || d.Top > H - d.Height)
+        return "frame " + std::to_string(index) + " at " + std::to_string(d.Left) + "," + std::to_string(d.Top) + " size " +
+               dims(d.Width, d.Height) + " leaves the " + dims(W, H) + " canvas";
+    if (uint64_t(index + 1) * uint64_t(W) * uint64_t(H) > limits.maxTotalPixels)
+        return "GIF of " + std::to_string(index + 1) + "+ frames at " + dims(W, H) + " is over the budget of " +
+               std::to_string(limits.maxTotalPixels) + " pixels";
+    return {};
+}
+
+// The first pass: every record read, no pixel decoded. Counts the frames and checks each
+// frame's place on the canvas, so the pixel budget holds before any frame is allocated.
+bool scanFrames(const uint8_t* data, size_t size, int W, int H, const GifLimits& limits, int& frames, std::string& err) {
+    Reader reader{data, size};
+    int openError = 0;
+    std::unique_ptr<GifFileType, Closer> gif(DGifOpen(&reader, readBytes, &openError));
+    if (!gif) {
+        const char* s = GifErrorString(openError);
+        err = std::string("unreadable GIF header: ") + (s ? s : "?");
+        return false;
+    }
+    frames = 0;
+    for (;;) {
+        GifRecordType type = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR) {
+            if (frames > 0 && reader.pos >= reader.size) return true;  // trailer missing after whole frames
+            err = "damaged GIF: " + gifError(gif.get());
+            return false;
+        }
+        if (type == TERMINATE_RECORD_TYPE) return true;
+        GifByteType* block = nullptr;
+        if (type == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR) {
+                err = "damaged GIF extension: " + gifError(gif.get());
+                return false;
+            }
+            while (block)
+                if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR) {
+                    err = "damaged GIF extension: " + gifError(gif.get());
+                    return false;
+                }
+            continue;
+        }
+        if (type != IMAGE_DESC_RECORD_TYPE) {
+            err = "damaged GIF: unknown record";
+            return false;
+        }
+        if (DGifGetImageDesc(gif.get()) == GIF_ERROR) {
+            err = "damaged GIF frame header: " + gifError(gif.get());
+            return false;
+        }
+        if (!(err = frameFault(gif->Image, frames, W, H, limits)).empty()) return false;
+        ++frames;
+        // The frame's compressed data, skipped block by block (never decompressed here).
+        int codeSize = 0;
+        if (DGifGetCode(gif.get(), &codeSize, &block) == GIF_ERROR) {
+            err = "frame " + std::to_string(frames - 1) + " is truncated: " + gifError(gif.get());
+            return false;
+        }
+        while (block)
+            if (DGifGetCodeNext(gif.get(), &block) == GIF_ERROR) {
+                err = "frame " + std::to_string(frames - 1) + " is truncated: " + gifError(gif.get());
+                return false;
+            }
+    }
+}
+
 }  // namespace
 
 bool isGif(const uint8_t* data, size_t size) {
@@ -64,9 +135,12 @@ bool decodeGif(const uint8_t* data, size_t size, GifImage& out, std::string& err
         err = "canvas " + dims(W, H) + " is over " + dims(limits.maxWidth, limits.maxHeight);
         return false;
     }
+    int frameCount = 0;
+    if (!scanFrames(data, size, W, H, limits, frameCount, err)) return false;
     const size_t canvasBytes = size_t(W) * size_t(H) * 4;
 
     GifImage result;
+    result.frames.reserve(size_t(frameCount));
     result.width = W;
     result.height = H;
     std::vector<uint8_t> canvas(canvasBytes, 0);  // starts transparent; "background" is transparent too
@@ -125,22 +199,8 @@ bool decodeGif(const uint8_t* data, size_t size, GifImage& out, std::string& err
         }
         const int index = int(result.frames.size());
         const GifImageDesc& d = gif->Image;
-        // Every bound holds before a single pixel of this frame is read.
-        if (index >= limits.maxFrames) {
-            err = "GIF has more than " + std::to_string(limits.maxFrames) + " frames";
-            return false;
-        }
-        if (d.Width <= 0 || d.Height <= 0 || d.Left < 0 || d.Top < 0 || d.Left > W - d.Width ||
-            d.Top > H - d.Height) {
-            err = "frame " + std::to_string(index) + " at " + std::to_string(d.Left) + "," + std::to_string(d.Top) +
-                  " size " + dims(d.Width, d.Height) + " leaves the " + dims(W, H) + " canvas";
-            return false;
-        }
-        if (uint64_t(index + 1) * uint64_t(W) * uint64_t(H) > limits.maxTotalPixels) {
-            err = "GIF of " + std::to_string(index + 1) + "+ frames at " + dims(W, H) + " is over the budget of " +
-                  std::to_string(limits.maxTotalPixels) + " pixels";
-            return false;
-        }
+        // Checked by the scan already; again here, as this pass writes the pixels.
+        if (!(err = frameFault(d, index, W, H, limits)).empty()) return false;
         const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
         if (!map || map->ColorCount <= 0 || !map->Colors) {
             err = "frame " + std::to_string(index) + " has no colour table";
@@ -185,7 +245,9 @@ bool decodeGif(const uint8_t* data, size_t size, GifImage& out, std::string& err
         GifFrame frame;
         frame.texture.width = W;
         frame.texture.height = H;
-        frame.texture.rgba = canvas;
+        // The last frame takes the canvas itself: the worst GIF costs its frames, not one more.
+        if (index + 1 == frameCount) frame.texture.rgba = std::move(canvas);
+        else frame.texture.rgba = canvas;
         frame.texture.repeat = false;
         frame.texture.smooth = false;
         frame.delay = haveGcb ? float(gcb.DelayTime) / 100.0f : 0.0f;  // the file counts hundredths
@@ -195,6 +257,7 @@ bool decodeGif(const uint8_t* data, size_t size, GifImage& out, std::string& err
         lastLeft = d.Left, lastTop = d.Top, lastW = d.Width, lastH = d.Height;
         haveGcb = false;  // a control block applies to the one frame after it
         gcb = GraphicsControlBlock{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
+        if (index + 1 == frameCount) break;  // the scan saw no more
     }
     if (result.frames.empty()) {
         err = "GIF has no frame";

@@ -28,7 +28,9 @@ struct GifLimits {
     int maxWidth = 4096;                        // canvas pixels
     int maxHeight = 4096;
     int maxFrames = 512;
-    uint64_t maxTotalPixels = uint64_t(32) << 20;  // canvas pixels summed over all frames (4 bytes each)
+    // Canvas pixels summed over all frames (4 bytes each), checked from the headers before
+    // any frame is allocated: the worst GIF accepted costs 64 MB of frames.
+    uint64_t maxTotalPixels = uint64_t(16) << 20;
 };
 
 // True when the bytes start with a GIF87a or GIF89a signature.

@@ -16,6 +16,7 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/files/files.h"
+#include "platform/files/names.h"
 #include "platform/net/transfer.h"
 
 namespace rt {
@@ -193,6 +194,12 @@ void Download::finish(TransferJob& job) {
     }
     if (ok_ && options_.kind == DownloadKind::Gif) gif_ = std::move(job.gif);
     job_.reset();
+}
+
+std::string Download::failure() const {
+    std::string s = printableName(address_) + ": " + (error_.empty() ? std::string(done_ ? "no error" : "not done") : error_);
+    if (status_ > 0 && error_.find(std::to_string(status_)) == std::string::npos) s += " (HTTP " + std::to_string(status_) + ")";
+    return s;
 }
 
 void Download::poll() { NetService::get().poll(); }

@@ -76,6 +76,9 @@ public:
     // "response larger than N bytes", "cancelled", or the decoder's reason. Empty on success.
     const std::string& error() const { return error_; }
     long status() const { return status_; }  // HTTP status; 0 for files and failures before one
+    // For failure lines: what was asked and why it failed ("http://... : The requested URL
+    // returned error: 404 (HTTP 404)"), the address printable whatever it holds.
+    std::string failure() const;
     const std::string& address() const { return address_; }
     DownloadKind kind() const { return options_.kind; }
 
@@ -83,6 +86,7 @@ public:
     const std::vector<uint8_t>& bytes() const { return bytes_; }  // the body, whatever the kind
     const Texture& picture() const { return picture_; }       // Picture requests, RGBA8
     const GifImage& gif() const { return gif_; }              // Gif requests
+    GifImage takeGif() { return std::move(gif_); }            // the same, handed over (gif() is empty after)
 
     // Stops the request: done() at once, not ok(), error() "cancelled". Idempotent; no effect once done.
     void cancel();

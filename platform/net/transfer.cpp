@@ -4,6 +4,10 @@
 
 #include <curl/curl.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "platform/media/image_codec.h"
@@ -82,9 +86,18 @@ void fetchWeb(TransferJob& job) {
 
 void readAsset(TransferJob& job) {
     const std::string& path = job.source.target;
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) {
+        job.error = "Couldn't open file " + path + ": " + std::strerror(errno);
+        return;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        job.error = "Couldn't open file " + path + ": " + (S_ISDIR(st.st_mode) ? "it is a folder" : "not a regular file");
+        return;
+    }
     std::ifstream f(path, std::ios::binary | std::ios::ate);
     if (!f) {
-        job.error = "Couldn't open file " + path;
+        job.error = "Couldn't open file " + path + ": " + std::strerror(errno);
         return;
     }
     const std::streamoff size = f.tellg();

@@ -2,6 +2,10 @@
 // count, and hostile files refused before their pixels are read. The GIFs are written here
 // with giflib's encoder, or by hand where a header has to lie.
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <gif_lib.h>
 
 #include <array>
@@ -193,6 +197,31 @@ Bytes liar(int cw, int ch, int left, int top, int fw, int fh, bool palette = tru
 
 }  // namespace
 
+// The largest single block asked of operator new while a test runs (vectors of pixels).
+std::atomic<size_t> g_largestNew{0};
+
+TEST(GifDecode, ThePixelBudgetHoldsFromTheHeadersBeforeAnyFrameIsAllocated) {
+    // A few hundred bytes each: a 4096x4096 canvas with one-pixel frames.
+    FramePlan dot = fill(0, 0, 1, 1, 1);
+    struct Case { int frames; bool ok; };
+    for (auto c : {Case{2, false}, Case{3, false}, Case{1, true}}) {
+        SCOPED_TRACE(c.frames);
+        Bytes bytes = writeGif(4096, 4096, kPalette, std::vector<FramePlan>(size_t(c.frames), dot));
+        ASSERT_LT(bytes.size(), 4096u);
+        GifImage g;
+        std::string err;
+        g_largestNew = 0;
+        EXPECT_EQ(decodeGif(bytes, g, err), c.ok) << err;
+        if (c.ok) {
+            ASSERT_EQ(g.frames.size(), 1u);
+            EXPECT_LE(g_largestNew.load(), size_t(4096) * 4096 * 4) << "no block beyond the one frame";
+        } else {
+            EXPECT_NE(err.find("budget"), std::string::npos) << err;
+            EXPECT_LT(g_largestNew.load(), size_t(1) << 20) << "refused before the canvas or any frame was allocated";
+        }
+    }
+}
+
 TEST(GifDecode, RefusesHostileAndBrokenFilesBeforeReadingPixels) {
     FramePlan tiny = fill(0, 0, 1, 1, 0);
     std::vector<FramePlan> many(513, tiny);
@@ -224,3 +253,12 @@ TEST(GifDecode, RefusesHostileAndBrokenFilesBeforeReadingPixels) {
         EXPECT_TRUE(g.frames.empty());
     }
 }
+
+void* operator new(size_t n) {
+    size_t l = g_largestNew.load();
+    while (n > l && !g_largestNew.compare_exchange_weak(l, n)) {}
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }

@@ -82,6 +82,11 @@ TEST(ImageCodec, RefusesBadBytesAndOversizePicturesWithoutTouchingTheTexture) {
     const uint8_t gif[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0};
     std::vector<uint8_t> notImage(gif, gif + sizeof gif);
     std::vector<uint8_t> garbagePng = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 1, 2, 3, 4, 5};
+    // Nine bytes that made the old decoder write past a table of its own (a Huffman table
+    // segment claiming more codes than it has).
+    std::vector<uint8_t> tinyJpg = {0xff, 0xd8, 0xff, 0xc4, 0x11, 0xff, 0x00, 0x5f, 0xff};
+    auto wideJpg = jpgOf(gradient(4097, 1), 4097, 1);
+
 
     struct Case { const char* what; const std::vector<uint8_t>* bytes; bool ok; const char* errPart; };
     std::vector<uint8_t> empty;
@@ -91,6 +96,8 @@ TEST(ImageCodec, RefusesBadBytesAndOversizePicturesWithoutTouchingTheTexture) {
                    Case{"truncated png", &truncated, false, ""},
                    Case{"gif bytes", &notImage, false, "not a PNG or JPG"},
                    Case{"signature then garbage", &garbagePng, false, ""},
+                   Case{"nine-byte jpg", &tinyJpg, false, "JPG"},
+                   Case{"4097 wide jpg", &wideJpg, false, "over 4096x4096"},
                    Case{"empty", &empty, false, "not a PNG or JPG"}}) {
         SCOPED_TRACE(c.what);
         Texture t;
@@ -102,6 +109,18 @@ TEST(ImageCodec, RefusesBadBytesAndOversizePicturesWithoutTouchingTheTexture) {
             EXPECT_TRUE(t.rgba.empty());
             EXPECT_NE(err.find(c.errPart), std::string::npos) << err;
         }
+    }
+}
+
+TEST(ImageCodec, ACutJpgGivesAPictureOrARefusalNeverGarbageSizes) {
+    auto jpg = jpgOf(gradient(64, 64), 64, 64);
+    for (size_t keep : {jpg.size() / 3, jpg.size() / 2, jpg.size() - 2}) {
+        SCOPED_TRACE(keep);
+        std::vector<uint8_t> cut(jpg.begin(), jpg.begin() + long(keep));
+        Texture t;
+        std::string err;
+        if (decodeImage(cut, t, err)) EXPECT_EQ(t.rgba.size(), size_t(64 * 64 * 4));  // the rest filled, as libjpeg does
+        else EXPECT_NE(err, "");
     }
 }
 

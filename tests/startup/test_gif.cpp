@@ -58,6 +58,7 @@ TEST_F(GifTest, SavingWritesEveryFrameAndTheDescriptorOnceAndReadsBackWhole) {
     cache.AddGif("com.riot.three", 7, frames(3), 0, 4, 2);
     ASSERT_EQ(cache.allGifs.size(), 1u);
     EXPECT_TRUE(cache.allGifs[0]->written());
+    MyGifManager::finishWrites();  // written on a worker thread
     for (int k = 0; k < 3; ++k) EXPECT_TRUE(Files::exists(base("com.riot.three") + std::to_string(k) + ".png")) << k;
     auto text = Files::readText(base("com.riot.three") + ".txt");
     ASSERT_TRUE(text);
@@ -85,12 +86,14 @@ TEST_F(GifTest, AnEntryWithoutItsDescriptorIsIncompleteAndRewritten) {
     // A save that died after two frames: frames on disk, no descriptor.
     MyGifs cache;
     cache.AddGif("com.riot.cut", 1, frames(2), 0, 4, 2);
+    MyGifManager::finishWrites();
     ASSERT_TRUE(Files::removeFile(base("com.riot.cut") + ".txt"));
     MyGifs fresh;
     EXPECT_FALSE(fresh.Exists("com.riot.cut"));
     EXPECT_EQ(fresh.Get("com.riot.cut"), nullptr);
     fresh.AddGif("com.riot.cut", 1, frames(4), 0, 4, 2);
     EXPECT_TRUE(fresh.allGifs[0]->written());
+    MyGifManager::finishWrites();
     for (int k = 0; k < 4; ++k) EXPECT_TRUE(Files::exists(base("com.riot.cut") + std::to_string(k) + ".png")) << k;
     MyGifs reread;
     ASSERT_NE(reread.Get("com.riot.cut"), nullptr);
@@ -167,6 +170,38 @@ TEST_F(GifTest, LoadNSaveAllFillsTheCacheAndShowsTheWaitingDisplay) {
     EXPECT_TRUE(h->ExistInArray("com.riot.fetched"));
     EXPECT_EQ(h->Gifs.allGifs.size(), 2u);
     ASSERT_NE(d->MyGif, nullptr) << "the display that asked first gets one";
+}
+
+TEST_F(GifTest, ADamagedEntryIsRemovedWithItsReasonLoggedAndFetchedAgain) {
+    auto* h = handler();
+    struct Case { const char* name; const char* damage; const char* logged; };
+    for (auto c : {Case{"com.riot.garbled", "frame", "_gif_1.png"}, Case{"com.riot.lost", "missing", "frame 1 is missing"},
+                   Case{"com.riot.scrawled", "descriptor", "descriptor"}}) {
+        SCOPED_TRACE(c.name);
+        gifAsset(std::string(c.name) + ".gif", 2);  // what a fetch finds: two frames
+        { MyGifs disk; disk.AddGif(c.name, 1, frames(3), 0, 4, 2); }
+        MyGifManager::finishWrites();
+        const std::string b = base(c.name);
+        if (std::string(c.damage) == "frame") ASSERT_TRUE(Files::writeFileAtomic(b + "1.png", std::string_view("not a picture")));
+        if (std::string(c.damage) == "missing") ASSERT_TRUE(Files::removeFile(b + "1.png"));
+        if (std::string(c.damage) == "descriptor") ASSERT_TRUE(Files::writeFileAtomic(b + ".txt", std::string_view("x")));
+        Log::clear();
+        h->LoadNSaveAll({c.name});
+        stepUntil([] { return false; }, 60);
+        MyGifManager::finishWrites();
+        bool why = false, removed = false;
+        for (const auto& l : Log::since(0)) {
+            why |= l.text.find(c.logged) != std::string::npos;
+            removed |= l.text.find("removed the damaged entry") != std::string::npos;
+        }
+        EXPECT_TRUE(why) << "the log says what was wrong";
+        EXPECT_TRUE(removed);
+        ASSERT_TRUE(h->ExistInArray(c.name)) << "fetched again";
+        EXPECT_EQ(h->GetFromArray(c.name)->MyGif.size(), 2u);
+        MyGifs reread;
+        ASSERT_NE(reread.Get(c.name), nullptr) << "and cached whole";
+        EXPECT_EQ(reread.Get(c.name)->MyGif.size(), 2u);
+    }
 }
 
 TEST_F(GifTest, DisplayCyclesElevenFramesASecondAndTapsToTheStorePage) {

@@ -15,6 +15,15 @@
 namespace rt::test {
 
 namespace {
+// The first log line that starts with `head`, whole; empty when none does.
+std::string logLineStarting(const std::string& head) {
+    for (const auto& l : Log::since(0))
+        if (l.text.rfind(head, 0) == 0) return l.text;
+    return {};
+}
+}  // namespace
+
+namespace {
 struct HouseAdTest : StartupTest {
     HouseAdTest() {
         auto list = SceneManager::buildList();
@@ -54,7 +63,7 @@ TEST_F(HouseAdTest, FirstOpenDownloadsAndCachesLaterOpensUseTheCacheOffline) {
     open();
     ASSERT_TRUE(stepUntil([&] { return image().sprite.get() != nullptr; }));
     EXPECT_EQ(image().sprite->height, 9);
-    EXPECT_FALSE(Log::contains("this run"));
+    EXPECT_EQ(logLineStarting("this run"), "");
 }
 
 TEST_F(HouseAdTest, AFailedOrUndecodableDownloadHidesThePictureAndCachesNothing) {
@@ -67,7 +76,9 @@ TEST_F(HouseAdTest, AFailedOrUndecodableDownloadHidesThePictureAndCachesNothing)
         loadSplash();
         open();
         ASSERT_TRUE(stepUntil([&] { return !pictureObj().activeSelf(); }));
-        EXPECT_TRUE(Log::contains("this run"));
+        // The line says what failed and why: the file the request named, or the decoder's reason.
+        EXPECT_NE(logLineStarting("this run").find(body ? "bad picture" : "Couldn't open file"), std::string::npos)
+            << logLineStarting("this run");
         EXPECT_FALSE(FullInster_ImageController::HomeadIsShowing);
         EXPECT_FALSE(Files::exists(cache));
         EXPECT_NE(SceneManager::sceneByName("HouseAd"), nullptr) << "stays until closed";
@@ -137,7 +148,7 @@ TEST_F(HouseAdTest, SaverCountsPicturesAndMarksTheFirstAvailable) {
     }
     EXPECT_TRUE(Files::exists(data + "/com.a.fresh%fullinster.png"));
     EXPECT_FALSE(Files::exists(data + "/com.a.bad%fullinster.png")) << "only pictures that decode are kept";
-    EXPECT_TRUE(Log::contains("Internet not connected-- couldnot find icon"));
+    EXPECT_NE(logLineStarting("Internet not connected-- couldnot find icon: "), "") << "with the address and the reason";
 }
 
 }  // namespace rt::test
