@@ -22,10 +22,15 @@ constexpr uint8_t gmul(uint8_t a, uint8_t b) {
     return p;
 }
 
-constexpr uint8_t ginv(uint8_t a) {  // a^254 = a^-1 in GF(2^8); 0 maps to 0
+// a^254 = a^-1 in GF(2^8) by square-and-multiply (0 maps to 0): 15 products, not 254, so
+// the tables stay well inside every compiler's default constexpr step limit.
+constexpr uint8_t ginv(uint8_t a) {
     uint8_t r = 1;
-    for (int i = 0; i < 254; ++i) r = gmul(r, a);
-    return a ? r : 0;
+    for (int e = 254; e; e >>= 1) {
+        if (e & 1) r = gmul(r, a);
+        a = gmul(a, a);
+    }
+    return r;
 }
 
 constexpr uint8_t rotl8(uint8_t b, int n) { return uint8_t((b << n) | (b >> (8 - n))); }
