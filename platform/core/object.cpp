@@ -83,6 +83,10 @@ void Transform::lookAt(Vec3 target, Vec3 up) {
     if (d.lengthSq() > 1e-12f) setRotation(Quat::lookRotation(d, up));
 }
 
+void Transform::watch() const {
+    for (const Transform* t = this; t; t = t->parentTransform()) t->watched_ = true;
+}
+
 void Transform::setParent(GameObject* p, bool worldPositionStays) {
     GameObject* self = owner_;
     if (p == parent_) return;
@@ -95,6 +99,7 @@ void Transform::setParent(GameObject* p, bool worldPositionStays) {
     else if (self->scene_) std::erase(self->scene_->roots_, self);
     parent_ = p;
     touch();
+    if (watched_) watch();  // the new parents' moves now move it
     if (p) {
         p->transform_.children_.push_back(self);
         if (self->scene_ != p->scene_) {

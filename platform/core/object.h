@@ -69,6 +69,12 @@ public:
         return s;
     }
 
+    // A service that mirrors poses marks the transforms it depends on: this one and its parents
+    // (and any parents it is given later). Changes to marked transforms are counted, so it can
+    // tell at a glance whether any of them changed since it last looked. Marks stay.
+    void watch() const;
+    static uint64_t watchedChanges() { return watchedChanges_; }
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -76,7 +82,11 @@ private:
     // Every change takes the next value of one counter, so the largest stamp along the parent
     // chain grows with any change anywhere on it.
     static inline uint64_t lastStamp_ = 0;
-    void touch() { stamp_ = ++lastStamp_; }
+    static inline uint64_t watchedChanges_ = 0;
+    void touch() {
+        stamp_ = ++lastStamp_;
+        watchedChanges_ += watched_;
+    }
     const Transform* parentTransform() const;
     uint64_t refreshWorld() const;  // brings world_ and worldRot_ up to date; returns changeStamp()
 
@@ -86,6 +96,7 @@ private:
     Vec3 localPos_;
     Quat localRot_;
     Vec3 localScale_ = Vec3::one();
+    mutable bool watched_ = false;
     uint64_t stamp_ = ++lastStamp_;
     // World matrix and rotation as of worldStamp_ (0: never computed).
     mutable uint64_t worldStamp_ = 0;

@@ -22,6 +22,19 @@ template <class V> auto findKey(V& v, uint64_t key) {
     return (it != v.end() && it->key == key) ? it : v.end();
 }
 
+// Bullet leaves the contacts of two objects that are both asleep (or static) as they were: a
+// pair of them found what it found at the last step, unless one fell asleep in this one.
+bool frozen(const btCollisionObject* o) {
+    if (o->isActive()) return false;
+    auto* info = static_cast<const ProxyInfo*>(o->getUserPointer());
+    return !info || info->kind != ProxyInfo::BodyObj || !static_cast<const BodyRec*>(info)->fellAsleep;
+}
+
+const btCollisionObject* objectOf(const ColliderRec* r) {
+    if (r->own) return r->own.get();
+    return r->body ? r->body->body.get() : nullptr;
+}
+
 }  // namespace
 
 Collider* PhysicsWorld::colliderOf(const btCollisionObject* o, int index) {
@@ -50,6 +63,8 @@ void PhysicsWorld::collect() {
         ContactPoint cp;
         bool used;
     };
+    const bool skipFrozen = !lookAtAllContacts_;
+    lookAtAllContacts_ = false;
     int n = dispatcher_->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -57,6 +72,7 @@ void PhysicsWorld::collect() {
         if (np == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
+        if (skipFrozen && frozen(o0) && frozen(o1)) continue;  // its touches stand as they are (see the exits below)
         Hit hits[4];
         int nh = 0;
         for (int k = 0; k < np; ++k) {
@@ -109,6 +125,10 @@ void PhysicsWorld::collect() {
         j = e;
     }
     for (const TouchPair& p : pairs_) {
+        // Both sides asleep since the last step: the touch stands though it was not looked at.
+        const btCollisionObject* oa = p.a->rec_ ? objectOf(p.a->rec_) : nullptr;
+        const btCollisionObject* ob = p.b->rec_ ? objectOf(p.b->rec_) : nullptr;
+        if (skipFrozen && oa && ob && frozen(oa) && frozen(ob)) continue;
         auto it = std::lower_bound(cur_.begin(), cur_.end(), p.key, [](const StepPair& s, uint64_t k) { return s.key < k; });
         bool still = false;
         for (; it != cur_.end() && it->key == p.key; ++it) still = still || it->minSep <= kStay;

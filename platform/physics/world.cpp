@@ -157,6 +157,7 @@ void PhysicsWorld::addToWorld(btRigidBody* o) {
     int group = -1, mask = -1;
     if (auto* p = static_cast<const ProxyInfo*>(o->getUserPointer())) filterBits(*p, group, mask);
     world_->addRigidBody(o, group, mask);
+    lookAtAllContacts_ = true;
 }
 
 PhysicsWorld& PhysicsWorld::get() {
@@ -326,6 +327,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
     }
     wakeTouching(b->body.get());
     world_->removeRigidBody(b->body.get());
+    lookAtAllContacts_ = true;
     rb.rec_ = nullptr;
     auto it = std::find_if(bodies_.begin(), bodies_.end(), [b](auto& p) { return p.get() == b; });
     bodies_.erase(it);
@@ -372,6 +374,7 @@ void PhysicsWorld::bind(ColliderRec* r) {
     r->layer = layer;
     r->layerBits = 1u << layer;
     r->parent = go.transform().parent();
+    go.transform().watch();
     Vec3 pos, scale;
     Quat rot;
     colliderPose(c, pos, rot, scale);
@@ -408,6 +411,7 @@ void PhysicsWorld::detach(ColliderRec* r) {
     if (r->own) {
         wakeTouching(r->own.get());
         world_->removeRigidBody(r->own.get());
+        lookAtAllContacts_ = true;
         r->own.reset();
         r->motion.reset();
     } else if (r->body && r->childIndex >= 0) {
@@ -590,6 +594,7 @@ void PhysicsWorld::refreshBodyShape(BodyRec* b) {
     if (b->body->getBroadphaseHandle()) {
         // Child indices and the filter's view of this body changed: find its pairs again.
         world_->refreshBroadphaseProxy(b->body.get());
+        lookAtAllContacts_ = true;
         world_->updateSingleAabb(b->body.get());
     }
     b->body->activate(true);
@@ -705,21 +710,24 @@ void PhysicsWorld::syncBody(BodyRec* b, bool forStep) {
         }
     } else {
         // A dynamic body's object moved by game code since the write-back: place the body there.
-        if (!(t.localPosition() == b->lastLocalPos) || !(t.localRotation() == b->lastLocalRot) || t.parent() != b->lastParent) {
-            b->pos = t.position();
-            b->rot = t.rotation();
-            btTransform x(bt(b->rot), bt(b->pos));
-            o->setWorldTransform(x);
-            o->setInterpolationWorldTransform(x);
-            b->motion->setWorldTransform(x);
-            o->activate(true);
-            if (!forStep) world_->updateSingleAabb(o);
-            b->lastLocalPos = t.localPosition();
-            b->lastLocalRot = t.localRotation();
-            b->lastParent = t.parent();
-        } else if (!still) {
-            b->pos = t.position();
-            b->rot = t.rotation();
+        // Nothing on its chain changed (a body at rest, asleep or not): nothing to compare.
+        if (!still) {
+            if (!(t.localPosition() == b->lastLocalPos) || !(t.localRotation() == b->lastLocalRot) || t.parent() != b->lastParent) {
+                b->pos = t.position();
+                b->rot = t.rotation();
+                btTransform x(bt(b->rot), bt(b->pos));
+                o->setWorldTransform(x);
+                o->setInterpolationWorldTransform(x);
+                b->motion->setWorldTransform(x);
+                o->activate(true);
+                if (!forStep) world_->updateSingleAabb(o);
+                b->lastLocalPos = t.localPosition();
+                b->lastLocalRot = t.localRotation();
+                b->lastParent = t.parent();
+            } else {
+                b->pos = t.position();
+                b->rot = t.rotation();
+            }
         }
         if (forStep) b->preStepVelocity = rtv(o->getLinearVelocity());
     }
@@ -731,10 +739,12 @@ void PhysicsWorld::syncCollider(ColliderRec* r) {
     if (go.layer != r->layer && go.layer >= 0 && go.layer < Physics::kLayerCount) {
         r->layer = go.layer;
         r->layerBits = 1u << go.layer;
-        if (r->own)
+        if (r->own) {
             world_->refreshBroadphaseProxy(r->own.get());
-        else if (r->body)
+            lookAtAllContacts_ = true;
+        } else if (r->body) {
             r->body->shapeDirty = true;
+        }
     }
     // Nothing on the object's chain moved and the centre stands: only the dimensions may differ.
     const uint64_t stamp = go.transform().changeStamp();
@@ -824,16 +834,28 @@ void PhysicsWorld::sync(bool forStep) {
         layerVersion_ = layerTable().version;
         refreshAllProxies();
     }
+    syncedChanges_ = Transform::watchedChanges();
 }
 
 void PhysicsWorld::syncForQuery(bool force) {
-    if (locked_) return;
-    if (force || Physics::autoSyncTransforms) sync(false);
+    if (locked_ || (!force && !Physics::autoSyncTransforms)) return;
+    if (force || changedSinceSync()) sync(false);
+}
+
+bool PhysicsWorld::changedSinceSync() const {
+    // Queries between two moves share one sync: only a change to a transform under a collider,
+    // a collider joining or the layer matrix calls for another. Sizes, centres and layers are
+    // plain fields, so those are looked at, without reading any transform.
+    if (Transform::watchedChanges() != syncedChanges_ || !pending_.empty() || layerTable().version != layerVersion_) return true;
+    for (const ColliderWatch& w : watch_)
+        if (w.bound && (w.object->layer != w.layer || dimBits(*w.collider) != w.dims)) return true;
+    return false;
 }
 
 void PhysicsWorld::refreshAllProxies() {
     auto& objs = world_->getCollisionObjectArray();
     for (int i = 0; i < objs.size(); ++i) world_->refreshBroadphaseProxy(objs[i]);
+    lookAtAllContacts_ = true;
 }
 
 void PhysicsWorld::wakeTouching(btCollisionObject* o) {
@@ -854,7 +876,10 @@ void PhysicsWorld::wakeTouching(btCollisionObject* o) {
 void PhysicsWorld::writeBack() {
     for (auto& bp : bodies_) {
         BodyRec* b = bp.get();
-        if (b->kinematic || !b->body->isActive()) continue;
+        const bool awake = b->body->isActive();
+        b->fellAsleep = b->awake && !awake;
+        b->awake = awake;
+        if (b->kinematic || !awake) continue;
         const btTransform& x = b->body->getWorldTransform();
         Transform& t = b->rb->transform();
         t.setPosition(rtv(x.getOrigin()));

@@ -105,6 +105,8 @@ struct BodyRec : ProxyInfo {
     Quat lastLocalRot;
     GameObject* lastParent = nullptr;
     Vec3 preStepVelocity;
+    bool awake = true;        // active in Bullet after the last step
+    bool fellAsleep = false;  // went to sleep in the last step (its contacts were refreshed in it)
 
     BodyRec() : ProxyInfo(BodyObj) { owner = this; }
 };
@@ -157,6 +159,7 @@ private:
     PhysicsWorld();
     // sync
     void sync(bool forStep);
+    bool changedSinceSync() const;
     void scan(bool forStep);
     void setBound(ColliderRec* r, bool bound);
     void watchSeen(ColliderRec* r);
@@ -204,6 +207,7 @@ private:
     std::vector<ColliderWatch> watch_;                     // one per record of colliders_, same order
     std::vector<uint32_t> changed_;                        // slots the last scan found changed
     bool stepSync_ = false;                                // inside the sync before a step
+    uint64_t syncedChanges_ = 0;                           // Transform::watchedChanges() after the last sync
     // Records left by switched-off colliders (still naming them, found from the collider) and
     // records nobody names any more. Every attack collider of the 500-brawler yard fits.
     static constexpr size_t kSpareColliders = 4096;
@@ -227,6 +231,9 @@ private:
         bool toldA, toldB;  // that side has heard the enter
     };
     std::vector<TouchPair> pairs_;
+    // Objects joined, left or had their pairs found again since the last collect: every contact
+    // is looked at, sleeping ones too (their pairs may have gone with the proxies).
+    bool lookAtAllContacts_ = true;
 
     // Touches found this step (one or more groups per key), their points in a's frame.
     struct StepPair {

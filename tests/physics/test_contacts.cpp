@@ -35,6 +35,38 @@ TEST_F(Contacts, BoxRestingInTriggerEntersOnceAndExitsOnceWhenMovedOff) {
     EXPECT_EQ(tg->log, (Log_{"+C box"}));
 }
 
+TEST_F(Contacts, TouchesOfSleepingBodiesLastUntilTheirLayersStopColliding) {
+    // Asleep on the floor and in a zone, the box's touches go unlooked-at and stand; a change
+    // of the matrix or of the static side's layer still ends them.
+    const int enemy = Physics::layer("Enemy"), floorLayer = Physics::layer("Ground");
+    for (bool byMatrix : {true, false}) {
+        SCOPED_TRACE(byMatrix ? "matrix changed" : "the floor's and the zone's layer changed");
+        Engine::reset();
+        Physics::resetSettings();
+        GameObject* g = ground();
+        GameObject* zone = object("zone", {0, 0.5f, 0});
+        box(zone, {2, 1, 2}, true);
+        GameObject* b = object("box", {0, 0.55f, 0});
+        box(b, {1, 1, 1});
+        b->layer = enemy;
+        auto* rb = b->AddComponent<Rigidbody>();
+        auto* tb = b->AddComponent<Touches>();
+        steps(150);
+        ASSERT_TRUE(rb->IsSleeping());
+        steps(100);
+        EXPECT_EQ(tb->log, (Log_{"+T zone", "+C ground"})) << "asleep, the touches last";
+        if (byMatrix) {
+            Physics::IgnoreLayerCollision(enemy, 0);
+        } else {
+            Physics::IgnoreLayerCollision(enemy, floorLayer);
+            g->layer = floorLayer;
+            zone->layer = floorLayer;
+        }
+        steps(2);
+        EXPECT_EQ(tb->log, (Log_{"+T zone", "+C ground", "-C ground", "-T zone"}));
+    }
+}
+
 TEST_F(Contacts, CollisionEnterReachesBothSidesOnceWithContacts) {
     // The ball's collider on the body's own object, or on a child of it: the child's
     // object and the body's object both hear the reports.

@@ -118,5 +118,35 @@ TEST_F(Queries, BoundsFollowTheObjectAndItsScale) {
     EXPECT_EQ(cap->attachedRigidbody(), rb);
 }
 
+TEST_F(Queries, AQueryAfterAMoveInTheSameFrameSeesIt) {
+    // Several queries in one frame share a sync; each move of a collider's object or of one of
+    // its parents in between (also a parent it was given since) is seen by the next query.
+    enum class Move { Object, Parent, NewParent, Body };
+    for (Move how : {Move::Object, Move::Parent, Move::NewParent, Move::Body}) {
+        SCOPED_TRACE(int(how));
+        Engine::reset();
+        GameObject* holder = object("holder", {0, 0, 0});
+        GameObject* other = object("other", {0, 0, 0});
+        if (how == Move::Body) holder->AddComponent<Rigidbody>()->isKinematic = true;
+        GameObject* o = object("o", {0, 0, 0}, holder);
+        box(o, {1, 1, 1});
+        steps(1);
+        auto hitsAt = [](float x) { return !Physics::OverlapSphere({x, 0, 0}, 0.2f).empty(); };
+        ASSERT_TRUE(hitsAt(0));
+        ASSERT_FALSE(hitsAt(5));
+        switch (how) {
+            case Move::Object: o->transform().setLocalPosition({5, 0, 0}); break;
+            case Move::Parent: case Move::Body: holder->transform().setPosition({5, 0, 0}); break;
+            case Move::NewParent:
+                o->transform().setParent(other, false);
+                EXPECT_TRUE(hitsAt(0));  // still where it was: under another parent at the same place
+                other->transform().setPosition({5, 0, 0});
+                break;
+        }
+        EXPECT_TRUE(hitsAt(5));
+        EXPECT_FALSE(hitsAt(0));
+    }
+}
+
 }  // namespace
 }  // namespace rt::test

@@ -234,10 +234,17 @@ Mirror mirrorScene(const Trace& trace) {
 }
 
 Result measureRaw(const Mirror& m, const Trace& trace) {
-    // Bullet: the same shapes, the ones on characters following their agent every step.
-    btDefaultCollisionConfiguration config;
+    // Bullet: the same shapes, the ones on characters following their agent every step, set up
+    // as a user who tuned it would and as our world is: pools of 1024 manifolds and pair
+    // algorithms, boxes updated only for what moved, and new pairs found as each box leaves its
+    // margin while few objects move, in one pass in the step once more than 256 do.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    btDefaultCollisionConfiguration config(pools);
     btCollisionDispatcher dispatcher(&config);
     btDbvtBroadphase broadphase;
+    broadphase.m_deferedcollide = false;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
     world.setForceUpdateAllAabbs(false);
@@ -358,6 +365,7 @@ Result measureRaw(const Mirror& m, const Trace& trace) {
                 static_cast<btDefaultMotionState*>(body->getMotionState())->m_graphicsWorldTrans.setOrigin(btVector3(p.x, p.y, p.z));
             }
             world.stepSimulation(kStep, 1, kStep);
+            broadphase.m_deferedcollide = broadphase.m_sets[0].m_leaves > 256;
             physics += ms(p0, Clock::now());
         }
         const auto n0 = Clock::now();

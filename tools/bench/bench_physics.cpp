@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -182,8 +183,8 @@ void sceneStaticsAndCapsules(PhysicsSystem& sys) {
     }));
 }
 
-void scene1000(PhysicsSystem& sys) {
-    {
+void scene1000(PhysicsSystem& sys, bool oursOnly) {
+    if (!oursOnly) {
         Raw raw;
         raw.add(new btBoxShape(btVector3(50, 0.5f, 50)), btVector3(0, -0.5f, 0), 0);
         for (auto& p : boxes1000()) raw.add(new btBoxShape(btVector3(0.5f, 0.5f, 0.5f)), p, 1);
@@ -201,17 +202,19 @@ void scene1000(PhysicsSystem& sys) {
         o->AddComponent<Rigidbody>();
     }
     print("1000 boxes falling and stacking", "rt", measure(0, 150, [&] { sys.physicsStep(0.02f); }));
-    print("1000 boxes settled", "rt", measure(350, 500, [&] { sys.physicsStep(0.02f); }));
+    print("1000 boxes settled", "rt", measure(350, oursOnly ? 20000 : 500, [&] { sys.physicsStep(0.02f); }));
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     Log::setStderr(false);
     PhysicsSystem sys;
+    // bench_physics boxes: only our 1000 boxes (profiling).
+    const bool boxesOnly = argc > 1 && std::string(argv[1]) == "boxes";
     std::printf("per physics step of 0.02 s (rt: sync, simulation, write-back and reports)\n");
-    sceneStaticsAndCapsules(sys);
-    scene1000(sys);
+    if (!boxesOnly) sceneStaticsAndCapsules(sys);
+    scene1000(sys, boxesOnly);
     Engine::reset();
     return 0;
 }
