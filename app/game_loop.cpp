@@ -23,7 +23,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/audio/audio.h"
-#include "platform/audio/audio_clip.h"
 #include "platform/audio/sdl_audio_backend.h"
 #include "platform/render/camera.h"
 #include "platform/ui/Text.h"
@@ -81,8 +80,6 @@ bool GameLoop::start() {
     installSystems();
     if (opt_.autopilot)
         autopilot_ = std::make_unique<Autopilot>(opt_.driver ? nullptr : stdout, opt_.novice ? Autopilot::Skill::Novice : Autopilot::Skill::Expert);
-    // The music loops take a moment to synthesise: do it beside the start-up screen.
-    if (!opt_.driver) prewarmAudioClips({"music/menu", "music/level"});
     if (!opt_.driver) Input::loadUserSettings();  // the driver plays on the default bindings
     connectServices();
     // The desktop stands in for the phone's host activity: it answers the channel query,

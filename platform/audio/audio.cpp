@@ -138,6 +138,7 @@ void Audio::record(const AudioClip& clip, PlayKind kind, float volume, std::stri
 
 void Audio::update(float dt) {
     State& s = st();
+    s.backend->update();
     if (s.paused) return;
     for (size_t i = 0; i < s.sources.size(); ++i) s.sources[i]->advance(dt);
     for (size_t i = 0; i < s.pointCount;) {

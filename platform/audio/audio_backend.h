@@ -20,6 +20,7 @@ public:
     virtual void stop(VoiceId v) = 0;  // a voice that already ended is ignored
     virtual void setPaused(VoiceId v, bool paused) = 0;
     virtual void setVolume(VoiceId v, float volume, float pan) = 0;
+    virtual void update() {}  // once a frame, on the main thread
 };
 
 // Plays nothing; hands out voice ids so the headless state behaves as with a device.

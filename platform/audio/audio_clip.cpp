@@ -90,6 +90,15 @@ std::shared_ptr<AudioClip> loadAudioClip(const std::string& name, std::string& e
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".wav") == 0) {
         clip = loadWav(name, err);
     } else if ((clip = takePrewarmed(name))) {
+    } else if (size_t frames = synth::musicFrames(name)) {
+        // Made by the sound device's backend when it first plays it (nothing is made headless).
+        clip = std::make_shared<AudioClip>();
+        clip->name = name;
+        clip->music = true;
+        clip->frequency = synth::kRate;
+        clip->channels = 2;
+        clip->lazyFrames = frames;
+        clip->make = [](AudioClip& out) { synth::synthesize(out.name, out); };
     } else {
         clip = std::make_shared<AudioClip>();
         if (!synth::synthesize(name, *clip)) {

@@ -17,8 +17,14 @@ struct AudioClip {
     int channels = 1;              // 1 mono, 2 stereo (interleaved left, right)
     std::vector<int16_t> samples;  // frames() * channels values
     bool music = false;            // plays on the one music channel (names under "music/")
+    // A clip made only when a sound device first plays it (the music loops: a few hundred ms and
+    // about 20 MB while being made, so neither on a scene load nor where nothing plays it). Until
+    // then samples is empty and its length is lazyFrames; make fills a clip of the same name.
+    void (*make)(AudioClip& out) = nullptr;
+    size_t lazyFrames = 0;
 
-    size_t frames() const { return channels > 0 ? samples.size() / size_t(channels) : 0; }
+    bool made() const { return !make || !samples.empty(); }
+    size_t frames() const { return !made() ? lazyFrames : channels > 0 ? samples.size() / size_t(channels) : 0; }
     float length() const { return frequency > 0 ? float(frames()) / float(frequency) : 0.0f; }  // seconds
 };
 

@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -53,7 +55,8 @@ struct SdlAudioBackend::Impl {
         int channels = 1;  // 1 or 2
     };
     struct Voice {
-        const Chunk* chunk = nullptr;  // null: the channel is free
+        const Chunk* chunk = nullptr;  // null: the channel is free (or waits for its clip)
+        const AudioClip* waiting = nullptr;  // a clip still being made: the voice starts when it is
         size_t pos = 0;                // next frame
         float left = 0, right = 0;     // gains
         bool loop = false, paused = false;
@@ -63,6 +66,13 @@ struct SdlAudioBackend::Impl {
     bool open = false, fallback = false;
     SDL_AudioDeviceID device = 0;
     std::unordered_map<const AudioClip*, Chunk> chunks;
+    // Clips being made on a worker for a voice (see AudioClip::make); the main thread takes the
+    // samples in update(), so no other thread ever touches the shared clip.
+    struct Job {
+        std::atomic<bool> done{false};
+        AudioClip out;
+    };
+    std::unordered_map<const AudioClip*, std::pair<std::shared_ptr<AudioClip>, std::shared_ptr<Job>>> making;
     std::array<Voice, kChannels> voices{};
     uint32_t serial = 0;
     uint64_t starts = 0;
@@ -161,7 +171,20 @@ struct SdlAudioBackend::Impl {
     int channelOf(VoiceId v) const {
         if (!open || !v) return -1;
         int ch = int(v & ((1u << kChannelBits) - 1));
-        return voices[size_t(ch)].chunk && voices[size_t(ch)].id == v ? ch : -1;
+        const Voice& x = voices[size_t(ch)];
+        return (x.chunk || x.waiting) && x.id == v ? ch : -1;
+    }
+
+    void startMaking(const std::shared_ptr<AudioClip>& clip) {
+        if (making.count(clip.get())) return;
+        auto job = std::make_shared<Job>();
+        job->out.name = clip->name;
+        making.emplace(clip.get(), std::make_pair(clip, job));
+        // Detached: a worker still making when the game exits holds only its own job.
+        std::thread([job, make = clip->make] {
+            make(job->out);
+            job->done.store(true, std::memory_order_release);
+        }).detach();
     }
 
     bool tryOpen() {
@@ -229,6 +252,7 @@ void SdlAudioBackend::close() {
     m.device = 0;
     m.voices.fill({});
     m.chunks.clear();
+    m.making.clear();  // a worker still making keeps its own job
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (m.fallback) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     m.open = m.fallback = false;
@@ -263,8 +287,13 @@ bool SdlAudioBackend::voicePlaying(VoiceId v) const {
 VoiceId SdlAudioBackend::play(const std::shared_ptr<AudioClip>& clip, float volume, float pan, bool loop) {
     Impl& m = *impl_;
     if (!m.open || !clip) return 0;
-    const Impl::Chunk* chunk = m.chunkFor(clip);
-    if (!chunk) return 0;
+    const Impl::Chunk* chunk = nullptr;
+    if (clip->made()) {
+        chunk = m.chunkFor(clip);
+        if (!chunk) return 0;
+    } else {
+        m.startMaking(clip);  // the voice waits for it (a music loop: a few hundred ms)
+    }
     SDL_LockAudioDevice(m.device);
     int ch = kMusicChannel;  // one music at a time: a new one takes the channel
     if (!clip->music) {
@@ -282,12 +311,44 @@ VoiceId SdlAudioBackend::play(const std::shared_ptr<AudioClip>& clip, float volu
     Impl::Voice& v = m.voices[size_t(ch)];
     v = {};
     v.chunk = chunk;
+    v.waiting = chunk ? nullptr : clip.get();
     v.loop = loop;
     v.id = id;
     v.started = ++m.starts;
     setLevel(m, ch, volume, pan);  // before it starts, so no buffer plays at another level
     SDL_UnlockAudioDevice(m.device);
     return id;
+}
+
+void SdlAudioBackend::update() {
+    Impl& m = *impl_;
+    for (auto it = m.making.begin(); it != m.making.end();) {
+        if (!it->second.second->done.load(std::memory_order_acquire)) {
+            ++it;
+            continue;
+        }
+        const std::shared_ptr<AudioClip> clip = it->second.first;
+        const std::shared_ptr<Impl::Job> held = it->second.second;
+        Impl::Job& job = *held;
+        it = m.making.erase(it);
+        clip->frequency = job.out.frequency;
+        clip->channels = job.out.channels;
+        clip->samples = std::move(job.out.samples);
+        if (!clip->made()) {
+            Log::error("audio: clip '" + clip->name + "' could not be made");
+            continue;
+        }
+        const Impl::Chunk* chunk = m.open ? m.chunkFor(clip) : nullptr;
+        if (!chunk) continue;
+        SDL_LockAudioDevice(m.device);
+        for (Impl::Voice& v : m.voices)
+            if (v.waiting == clip.get()) {
+                v.chunk = chunk;
+                v.waiting = nullptr;
+                v.pos = 0;
+            }
+        SDL_UnlockAudioDevice(m.device);
+    }
 }
 
 void SdlAudioBackend::stop(VoiceId id) {

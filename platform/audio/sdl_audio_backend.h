@@ -38,6 +38,8 @@ public:
     void stop(VoiceId v) override;
     void setPaused(VoiceId v, bool paused) override;
     void setVolume(VoiceId v, float volume, float pan) override;
+    // Starts voices whose clip a worker has finished making.
+    void update() override;
 
     struct Impl;
 

@@ -23,4 +23,7 @@ bool exists(std::string_view name);
 // Fills clip (name, rate, channels, samples); false when no such sound exists.
 bool synthesize(std::string_view name, AudioClip& clip);
 
+// Frames of a music loop (stereo), known without making it; 0 for any other name.
+size_t musicFrames(std::string_view name);
+
 }  // namespace rt::synth

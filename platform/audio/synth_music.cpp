@@ -11,13 +11,18 @@ namespace {
 
 constexpr float kTail = 2.5f;  // seconds rendered past the loop end, folded back
 
+// Frames in a loop of barCount bars of 4 beats.
+size_t loopFrames(float bpm, int barCount) { return frames(double(60.0f / bpm) * 4 * barCount); }
+constexpr float kLevelBpm = 128, kMenuBpm = 92;
+constexpr int kLevelBars = 16, kMenuBars = 8;
+
 struct Score {
     float beat;   // seconds per beat
     int bars;     // 4 beats each
     size_t loop;  // frames in the loop
     Stereo mix;
     Score(float bpm, int barCount)
-        : beat(60.0f / bpm), bars(barCount), loop(frames(double(beat) * 4 * barCount)), mix(loop + frames(kTail)) {}
+        : beat(60.0f / bpm), bars(barCount), loop(loopFrames(bpm, barCount)), mix(loop + frames(kTail)) {}
     size_t at(float beats) const { return frames(double(beats) * beat); }
 };
 
@@ -199,8 +204,14 @@ struct Note {
 
 }  // namespace
 
+size_t musicFrames(std::string_view name) {
+    if (name == "music/level") return loopFrames(kLevelBpm, kLevelBars);
+    if (name == "music/menu") return loopFrames(kMenuBpm, kMenuBars);
+    return 0;
+}
+
 void levelMusic(AudioClip& clip) {
-    Score s(128, 16);  // 16 bars at 128 BPM: exactly 30 s
+    Score s(kLevelBpm, kLevelBars);  // 16 bars at 128 BPM: exactly 30 s
     Rng rng(seedOf("music/level"));
     const int roots[4] = {33, 29, 36, 31};  // A1 F1 C2 G1: Am F C G
     const int chords[4][3] = {{57, 60, 64}, {53, 57, 60}, {55, 60, 64}, {55, 59, 62}};
@@ -262,7 +273,7 @@ void levelMusic(AudioClip& clip) {
 }
 
 void menuMusic(AudioClip& clip) {
-    Score s(92, 8);  // 8 bars at 92 BPM: about 20.9 s
+    Score s(kMenuBpm, kMenuBars);  // 8 bars at 92 BPM: about 20.9 s
     Rng rng(seedOf("music/menu"));
     const int chords[4][4] = {{60, 64, 67, 71}, {57, 60, 64, 67}, {53, 57, 60, 64}, {55, 59, 62, 69}};  // Cmaj7 Am7 Fmaj7 Gadd9
     const int bass[4] = {36, 45, 41, 43};

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "fixtures.h"
+#include "platform/audio/audio_backend.h"
 #include "platform/audio/synth.h"
 #include "platform/audio/wav.h"
 #include "platform/core/log.h"
@@ -260,4 +261,25 @@ TEST_F(ClipLoader, PrewarmedClipsLoadAsIfMadeOnTheSpot) {
     EXPECT_EQ(warm->samples, direct.samples);
     EXPECT_FALSE(loadAudioClip("sfx/no_such_sound", err)) << "an unknown name stays an error";
     EXPECT_TRUE(loadAudioClip("sfx/door.wav", err)) << "files are read as before";
+}
+
+TEST_F(ClipLoader, MusicIsMadeOnlyWhereSomethingPlaysIt) {
+    // A loop loads at once, of its full length, with no samples: nothing headless makes it.
+    for (auto [name, seconds] : {std::pair{"music/level", 30.0f}, std::pair{"music/menu", 8 * 4 * 60.0f / 92}}) {
+        SCOPED_TRACE(name);
+        std::string err;
+        auto clip = loadAudioClip(name, err);
+        ASSERT_TRUE(clip) << err;
+        EXPECT_TRUE(clip->music);
+        EXPECT_FALSE(clip->made());
+        EXPECT_NEAR(clip->length(), seconds, 1e-3f);
+        EXPECT_EQ(clip->channels, 2);
+        SilentAudioBackend silent;
+        EXPECT_NE(silent.play(clip, 1, 0, true), 0u);
+        silent.update();
+        EXPECT_TRUE(clip->samples.empty());
+        AudioClip made;
+        ASSERT_TRUE(synth::synthesize(name, made));
+        EXPECT_EQ(made.frames(), clip->frames()) << "the length known beforehand is the made one";
+    }
 }

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/audio/audio.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/audio/sdl_audio_backend.h"
 #include "platform/audio/synth.h"
 #include "platform/core/log.h"
@@ -230,4 +231,24 @@ TEST_F(SdlAudio, AFightOverTheMusicNeverReachesFullScale) {
     EXPECT_LT(peak, 30000) << "the limiter holds the peaks under full scale";
     EXPECT_GT(peak, 20000) << "and the fight is loud";
     std::printf("a fight through the mixer: peak %d of 32767, %zu samples heard\n", peak, tap.heard.size());
+}
+
+TEST_F(SdlAudio, AMusicLoopIsMadeOnAWorkerWhenFirstPlayedAndThenStarts) {
+    std::string err;
+    auto clip = loadAudioClip("music/menu", err);
+    ASSERT_TRUE(clip) << err;
+    ASSERT_FALSE(clip->made());
+    ASSERT_TRUE(sdl.open());
+    VoiceId v = sdl.play(clip, 1, 0, true);
+    ASSERT_NE(v, 0u);
+    EXPECT_TRUE(sdl.voicePlaying(v)) << "waiting for its samples counts as playing";
+    sdl.setVolume(v, 0.5f, 0);  // and takes levels meanwhile
+    EXPECT_TRUE(waitUntil([&] { sdl.update(); return clip->made(); }, 60000));
+    AudioClip direct;
+    ASSERT_TRUE(synth::synthesize("music/menu", direct));
+    EXPECT_EQ(clip->samples, direct.samples);
+    EXPECT_TRUE(sdl.voicePlaying(v));
+    EXPECT_EQ(sdl.copiedBytes(), 0u) << "plays from the clip's own samples";
+    sdl.stop(v);
+    EXPECT_FALSE(sdl.voicePlaying(v));
 }

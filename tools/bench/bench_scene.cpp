@@ -1,6 +1,7 @@
-// Headless cost of the gameplay scene "Scene 6" per mission: whole frames, and the
-// physics step alone (per 0.02 s step), measured between two probe services placed
-// around the physics service in the frame.
+// Headless cost of the gameplay scene "Scene 6" per mission: its load and first frame (the
+// first one cold, in a fresh process), whole frames, and the physics step alone (per 0.02 s
+// step), measured between two probe services placed around the physics service in the frame;
+// the process's peak resident memory at the end.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
+#include "tools/bench/rss.h"
 
 using namespace rt;
 using Clock = std::chrono::steady_clock;
@@ -53,7 +55,10 @@ int main(int argc, char** argv) {
     for (int mission = 0; mission < 7; ++mission) {
         Engine::reset();
         if (level) level->set(mission, nullptr);
+        const auto l0 = Clock::now();
         if (!SceneManager::loadNow("Scene 6")) return 1;
+        Engine::frame(1.0f / 60);
+        const double loadMs = std::chrono::duration<double, std::milli>(Clock::now() - l0).count();
         if (GameObject::Find("UiCanvas/PlayButton"))
             if (const TypeInfo* gm = Registry::find("GameManager"))
                 if (GameObject* m = GameObject::Find("GameManager"))
@@ -66,8 +71,10 @@ int main(int argc, char** argv) {
             Engine::frame(1.0f / 60);
             frame.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
         }
-        std::printf("  mission %d: frame p50 %7.1f us p99 %7.1f us | physics step p50 %6.1f us p99 %6.1f us (%zu steps)\n",
-                    mission + 1, pct(frame, 0.5), pct(frame, 0.99), pct(physics.us, 0.5), pct(physics.us, 0.99), physics.us.size());
+        std::printf("  mission %d: load and first frame %6.1f ms%s | frame p50 %7.1f us p99 %7.1f us | physics step p50 %6.1f us p99 %6.1f us (%zu steps)\n",
+                    mission + 1, loadMs, mission == 0 ? " (cold)" : "", pct(frame, 0.5), pct(frame, 0.99), pct(physics.us, 0.5),
+                    pct(physics.us, 0.99), physics.us.size());
     }
+    std::printf("peak resident memory %.1f MB\n", bench::rssPeak());
     return 0;
 }

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "app/register_all.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/sdl_audio_backend.h"
 #include "platform/core/describe.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -61,6 +63,10 @@ int main(int argc, char** argv) {
     o.hidden = true;
     if (!window.open(o, err)) { std::fprintf(stderr, "bench_screen: %s\n", err.c_str()); return 1; }
     const double rssWindow = rssNow();
+    // A sound device as the windowed game opens one (SDL's silent driver where there is none):
+    // the music it plays is made, and counted, as in the game.
+    SdlAudioBackend audio;
+    if (audio.open()) Audio::setBackend(&audio);
     GlRenderer renderer(window);
     if (!renderer.init(err)) { std::fprintf(stderr, "bench_screen: %s\n", err.c_str()); return 1; }
     renderer.setUiSource([](UiDrawList& l, int w, int h) { Canvas::buildDrawList(l, w, h); });
@@ -147,5 +153,6 @@ int main(int argc, char** argv) {
                 rssNow() - rssScene);
     Engine::removeSystem(&renderer);
     Engine::reset();
+    audio.close();
     return 0;
 }
