@@ -3,7 +3,9 @@
 // of the hit-point bar, the large form standing down (the duel's attacks start from the small
 // form's idle, so a hero changed mid-duel could neither strike nor react), and the chained-duel
 // controller on the mission object, given this duel's fighters, arrow and statement. Missions
-// whose group lacks it never see any of these.
+// whose group lacks it never see any of these. Fought from the level list, it stages arena k
+// (GlobalScripts.CurrArena) instead: that arena's place and its own fighters, the hero on its
+// "HeroSpot".
 #pragma once
 
 #include <vector>
@@ -24,8 +26,12 @@ public:
     ObjectRef<GameObject> arrow;                  // carries the TargetPod
     ObjectRef<Text> statement;
     ObjectRef<HulkTransformManager_AR> largeForm;  // the hero's; off for the duel
+    // The level list's arenas 1, 2, 3, switched off in the scene: each holds its fighters in
+    // the order they are fought (the first switched on) and a child "HeroSpot" where the hero starts.
+    std::vector<ObjectRef<GameObject>> arenas;
 
     void OnEnable() override;
+    void Start() override;  // after the mission set-up has placed the hero: the arena's spot
 
     static void describe(Describe<DuelSetup>& d) {
         d.field<&DuelSetup::fighter>("fighter");
@@ -35,7 +41,11 @@ public:
         d.field<&DuelSetup::arrow>("arrow");
         d.field<&DuelSetup::statement>("statement");
         d.field<&DuelSetup::largeForm>("largeForm");
+        d.field<&DuelSetup::arenas>("arenas");
     }
+
+private:
+    GameObject* arena() const;  // the arena being fought, or null in the mission
 };
 
 }  // namespace rt

@@ -161,7 +161,7 @@ void FighterEnemy::attackTest() {
                 ha->SetTrigger("ReactionTrigger");
                 struck_.push(ha);
                 Invoke("ResetReactionNumber", duel::kResetSeconds);
-                if (bar) bar->setFillAmount(bar->fillAmount() - kHeroDamage);
+                if (bar) bar->setFillAmount(bar->fillAmount() - heroDamage);
                 landed_.push_back(struck);
                 if (AudioSource* s2 = audio.get()) s2->Play();
             }

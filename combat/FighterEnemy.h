@@ -42,6 +42,7 @@ public:
     ObjectRef<GameObject> playerHealth;   // the hero's life bar: the fill of its image, 1 = full
     ObjectRef<Image> enemyHealth;         // this fighter's bar; its parent is the floating bar
     float enemyHealthAmount = 1;          // 1 = full
+    float heroDamage = kHeroDamage;       // of the hero's life bar per blow that lands, 0..1: the fighter's strength
     float hideEnemyHealthAmount = 0;      // the floating bar shows while this is above 0
     bool lostgamecheck = true;            // true until this fighter has reported the hero's defeat
     ObjectRef<AudioSource> audio;         // played once per hit on the hero
@@ -86,6 +87,7 @@ public:
         d.field<&FighterEnemy::playerHealth>("playerHealth");
         d.field<&FighterEnemy::enemyHealth>("enemyHealth");
         d.field<&FighterEnemy::enemyHealthAmount>("enemyHealthAmount");
+        d.field<&FighterEnemy::heroDamage>("heroDamage");
         d.field<&FighterEnemy::hideEnemyHealthAmount>("hideEnemyHealthAmount");
         d.field<&FighterEnemy::lostgamecheck>("lostgamecheck");
         d.field<&FighterEnemy::audio>("audio");

@@ -10,6 +10,10 @@ struct GlobalScripts {
     // 0-based mission index (mission 1 is 0). Set by mission selection, raised by 1 on
     // every win, wrapped to 0 above 4 by the next-mission confirmation.
     static inline int32_t CurrLevelIndex = 4;
+    // The level list's arena being fought (1 to 3): its entry scene sets it, the chained duel
+    // stages that arena, a win opens the next entry. 0 in the missions: mission selection
+    // clears it whenever it opens.
+    static inline int32_t CurrArena = 0;
 };
 
 }  // namespace rt

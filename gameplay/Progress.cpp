@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "gameplay/GlobalScripts.h"
 #include "gameplay/ProgressKeys.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -34,6 +35,11 @@ void unlockMissions(int64_t count) {
 }
 
 void applyLevelOpenRule() {
+    if (int arena = GlobalScripts::CurrArena; arena >= 1 && arena <= kArenas) {
+        const int open = std::min(arena + 1, kArenas);
+        if (Prefs::GetInt(keys::LevelOpen) < open) Prefs::SetInt(keys::LevelOpen, open);
+        return;
+    }
     int index = SceneManager::GetActiveScene()->buildIndex;
     if (int64_t(Prefs::GetInt(keys::LevelOpen)) < int64_t(index) + 1) Prefs::SetInt(keys::LevelOpen, index);
 }

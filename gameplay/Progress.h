@@ -7,6 +7,7 @@
 namespace rt::progress {
 
 inline constexpr int kRewardedMissions = 10;  // indices 0..9 have a reward
+inline constexpr int kArenas = 3;             // entries of the level list
 
 // 100 + 150 x index for indices 0..9; 0 (with a log line) for any other index.
 int32_t missionReward(int32_t index);
@@ -14,7 +15,9 @@ int32_t missionReward(int32_t index);
 int32_t addCoins(int32_t amount);
 // Raises the stored "Tank1" to count; it is never lowered.
 void unlockMissions(int64_t count);
-// "LevelOpen" becomes the active scene's build index when it is below that index + 1.
+// "LevelOpen" becomes the active scene's build index when it is below that index + 1; after
+// an arena of the level list (all are fought in the gameplay scene, whose index says nothing
+// of which), the arena's number + 1 instead, so winning arena k opens entry k + 1.
 void applyLevelOpenRule();
 
 inline constexpr int kMaxHeroes = 31;  // one bit of "HeroesOwned" each

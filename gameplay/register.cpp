@@ -23,6 +23,7 @@ void registerGameplayTypes() {
     Registry::add<CutSceneSkip>("CutSceneSkip");
     Registry::add<MissionNumberLabel>("MissionNumberLabel");
     Registry::addStatic<&GlobalScripts::CurrLevelIndex>("GlobalScripts.CurrLevelIndex");
+    Registry::addStatic<&GlobalScripts::CurrArena>("GlobalScripts.CurrArena");
     Registry::addStatic<&GameManager::instance>("GameManager.instance");
     Registry::addStatic<&GameDialogs_AR::instance>("GameDialogs_AR.instance");
     Registry::addStatic<&TimeController::isTimeOver>("TimeController.isTimeOver");

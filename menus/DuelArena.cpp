@@ -14,8 +14,10 @@ void DuelArena::Start() {
         return;
     }
     GlobalScripts::CurrLevelIndex = mission;
+    GlobalScripts::CurrArena = arena;
     const Scene* here = SceneManager::GetActiveScene();
-    Log::info("DuelArena: '" + (here ? here->name : std::string("?")) + "' plays mission " + std::to_string(mission + 1) + " in '" + scene + "'");
+    Log::info("DuelArena: '" + (here ? here->name : std::string("?")) + "' plays mission " + std::to_string(mission + 1) +
+              (arena ? ", arena " + std::to_string(arena) : std::string()) + " in '" + scene + "'");
     SceneManager::LoadScene(scene);
 }
 

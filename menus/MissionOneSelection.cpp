@@ -17,6 +17,7 @@
 namespace rt {
 
 void MissionOneSelection::Start() {
+    GlobalScripts::CurrArena = 0;  // back from an arena: the missions play as they are
     Log::info("Open Tanks1 Level: " + std::to_string(Prefs::GetInt(keys::Tank1)));
     levelOpen = menus::clampStored(keys::Tank1, 1, 5);
     if (int(levelsContent.size()) < levelOpen)

@@ -12,6 +12,7 @@
 #include "menus/MissionOneSelection.h"
 #include "menus/PlayerChange.h"
 #include "menus/PlayerUnlockSelection.h"
+#include "menus/ShowWhenUnlocked.h"
 #include "menus/Playtutorial.h"
 #include "menus/StartupScreen.h"
 #include "menus/Turntable.h"
@@ -37,6 +38,7 @@ void registerMenusTypes() {
     Registry::add<WatchVideoCaller>("WatchVideoCaller");
     Registry::add<Playtutorial>("Playtutorial");
     Registry::add<DuelArena>("DuelArena");
+    Registry::add<ShowWhenUnlocked>("ShowWhenUnlocked");
     Registry::addStatic<&PlayerChange::instance_playerchange>("PlayerChange.instance_playerchange");
     Registry::addStatic<&FullInster_ImageController::isLoadingScene>("FullInster_ImageController.isLoadingScene");
 }

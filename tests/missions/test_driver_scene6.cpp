@@ -217,6 +217,55 @@ TEST(DriverScene6, TheHammerPickupGivesTheHammerForThirtySeconds) {
     EXPECT_TRUE(g.on(hammer)) << "the hammer the bottle left was walked through";
 }
 
+// The level list: its button shows on mission selection once mission 2 is open; arena 1 is
+// open, arena 2 only after arena 1 is won; each arena stages its own place and pair of rivals.
+TEST(DriverScene6, TheArenasOpenOneByOneFromMissionSelection) {
+    Game g({"--autopilot"});
+    auto selection = [&] {
+        g.send({{"cmd", "load"}, {"scene", "MissionSelection"}});
+        g.send({{"cmd", "step"}, {"frames", 3}});
+    };
+    g.send({{"cmd", "prefs"}, {"key", "Tank1"}, {"value", 1}});
+    selection();
+    EXPECT_FALSE(g.on("UiCanvas/Arena")) << "not before mission 2 is open";
+    g.send({{"cmd", "prefs"}, {"key", "Tank1"}, {"value", 2}});
+    selection();
+    ASSERT_TRUE(g.on("UiCanvas/Arena"));
+    g.send({{"cmd", "tap"}, {"path", "UiCanvas/Arena"}});
+    g.send({{"cmd", "step"}, {"frames", 2}});
+    ASSERT_TRUE(g.on("UiCanvas/ArenaPanel"));
+    const char* list = "UiCanvas/ArenaPanel/List/";
+    EXPECT_EQ(g.get(std::string(list) + "Duel2", "Button", "interactable"), false);
+    g.error({{"cmd", "tap"}, {"path", std::string(list) + "Duel2"}});  // arena 2 is locked
+    g.send({{"cmd", "tap"}, {"path", std::string(list) + "Duel1"}});
+    g.send({{"cmd", "step"}, {"frames", 6}});
+    ASSERT_EQ(g.send({{"cmd", "scene"}})["scene"], "Scene 6");
+    EXPECT_EQ(g.send({{"cmd", "static"}, {"name", "GlobalScripts.CurrArena"}})["value"], 1);
+    EXPECT_TRUE(g.on("Missions/Groups/Mission2/Duel/Arena1/Rival1"));
+    EXPECT_FALSE(g.on("Missions/Groups/Mission2/Duel/Fighter1")) << "the arena's own rival, not the mission's";
+    EXPECT_FALSE(g.on("Missions/Groups/Mission2/Duel/Arena2"));
+    Json hero = g.send({{"cmd", "find"}, {"path", "Player"}})["position"];
+    Json spot = g.send({{"cmd", "find"}, {"path", "Missions/Groups/Mission2/Duel/Arena1/HeroSpot"}})["position"];
+    EXPECT_NEAR(hero[0].get<double>(), spot[0].get<double>(), 0.5);
+    EXPECT_NEAR(hero[2].get<double>(), spot[2].get<double>(), 0.5);
+    g.send({{"cmd", "set"}, {"path", "GameManager"}, {"component", "GameManager"}, {"field", "timer"}, {"value", -1e9}});
+    bool won = false;
+    for (int t = 0; t < 120 && !won; ++t) {
+        g.run(1);
+        won = g.on("UiCanvas/successPanel");
+        if (g.on("UiCanvas/failedPanel")) break;
+    }
+    if (!g.piloted()) GTEST_SKIP() << "riot-titan does not run the autopilot";
+    ASSERT_TRUE(won);
+    EXPECT_EQ(g.send({{"cmd", "prefs"}, {"key", "LevelOpen"}})["value"], 2);
+    selection();
+    EXPECT_EQ(g.send({{"cmd", "static"}, {"name", "GlobalScripts.CurrArena"}})["value"], 0) << "the missions play as they are again";
+    g.send({{"cmd", "tap"}, {"path", "UiCanvas/Arena"}});
+    g.send({{"cmd", "step"}, {"frames", 2}});
+    EXPECT_EQ(g.get(std::string(list) + "Duel2", "Button", "interactable"), true);
+    EXPECT_EQ(g.get(std::string(list) + "Duel3", "Button", "interactable"), false);
+}
+
 // The fire of mission 2 burns beside the duel; its countdown is the fire's, and it runs only
 // once the hero takes the fire on, captioned as the fire's. Left alone, the duel is not lost to it.
 TEST(DriverScene6, MissionTwosCountdownBelongsToTheFireTheHeroTakesOn) {

@@ -48,7 +48,7 @@ TEST_F(Scene6, EveryMissionsContentIsThereAndBound) {
     for (int L = 0; L < 7; ++L) {
         SCOPED_TRACE(L);
         if (L == 1) {  // mission 2 is the chained duel: its fighters are counted by the duel, not by hit points
-            EXPECT_EQ(at(group(L)).GetComponentsInChildren<FighterEnemy>(true).size(), 2u);
+            EXPECT_EQ(at(group(L)).GetComponentsInChildren<FighterEnemy>(true).size(), 2u * 4) << "the mission's pair and each arena's";
             continue;
         }
         auto list = enemies(L);
