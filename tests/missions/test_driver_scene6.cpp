@@ -196,8 +196,8 @@ TEST(DriverScene6, TheHammerPickupGivesTheHammerForThirtySeconds) {
     g.send({{"cmd", "place"}, {"path", "Player"}, {"position", {-6, 0.05, -5}}});
     g.run(0.2);
     EXPECT_TRUE(g.on(hammer));
-    EXPECT_EQ(g.get("Missions/Groups/Mission6/Hammer", "Key_Partical", "taken"), true);
-    EXPECT_FALSE(g.on("Missions/Groups/Mission6/Hammer/Hammer")) << "the pickup is spent";
+    EXPECT_EQ(g.get("HammerPickup(Clone)", "Key_Partical", "taken"), true) << "the one the mission placed as it started";
+    EXPECT_FALSE(g.on("HammerPickup(Clone)/Hammer")) << "the pickup is spent";
     const char* bin = "Map/Prison/Props/Hazards/Bin1";
     g.send({{"cmd", "place"}, {"path", "Player"}, {"position", {-9.55, 0.05, -9.0}}});
     g.send({{"cmd", "axis"}, {"name", "Vertical"}, {"value", 1}});
