@@ -33,8 +33,6 @@ const std::map<std::string, std::string> kUnplaced = {
     {"ActionReactionAnim", "attack animations without blows: the hero's buttons already play them through its fighting"},
     {"Playtutorial", "the tutorial's pick-up animation: no tutorial scene ships yet"},
     {"PlayerUnlockSelection", "waits for the heroes that stay bought (the character selection's own work)"},
-    {"GameId", "waits for its writer (the character selection's own work)"},
-    {"PrivacyTextGetter", "waits for the privacy panels' stand-in (the house-ad layer's own work)"},
     {"NativeDialogPlugin", "waits for the native dialog's stand-in (the house-ad layer's own work)"},
 };
 
