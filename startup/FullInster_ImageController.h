@@ -7,7 +7,7 @@
 
 #include "platform/core/describe.h"
 #include "platform/core/sequence.h"
-#include "platform/render/texture.h"
+#include "platform/core/texture.h"
 
 namespace rt {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/render/texture.h"
+#include "platform/core/texture.h"
 
 namespace rt {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/texture.h"
+#include "platform/core/texture.h"
 
 namespace rt {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/core/handle.h"
+#include "platform/core/texture.h"
 #include "platform/media/gif_decode.h"
-#include "platform/render/texture.h"
 
 namespace rt {
 

@@ -9,7 +9,7 @@
 #include "platform/core/assets.h"
 #include "platform/core/describe.h"
 #include "platform/core/math.h"
-#include "platform/render/texture.h"
+#include "platform/core/texture.h"
 
 namespace rt {
 

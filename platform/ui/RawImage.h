@@ -4,7 +4,7 @@
 
 #include "platform/core/assets.h"
 #include "platform/core/describe.h"
-#include "platform/render/texture.h"
+#include "platform/core/texture.h"
 #include "platform/ui/Graphic.h"
 
 namespace rt {

@@ -7,9 +7,9 @@
 #include <fstream>
 
 #include "tests/support/game_process.h"
+#include "platform/core/texture.h"
 #include "platform/media/image_codec.h"
 #include "platform/render/gl/font_file.h"
-#include "platform/render/texture.h"
 
 using namespace rt::test;
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "platform/core/texture.h"
 #include "platform/render/gl/gl_api.h"
 #include "platform/render/mesh.h"
-#include "platform/render/texture.h"
 
 namespace rt::glu {
 

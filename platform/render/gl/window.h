@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/texture.h"
+#include "platform/core/texture.h"
 
 struct SDL_Window;
 union SDL_Event;
