@@ -4,7 +4,7 @@
 #include "combat/BasicBehaviour.h"
 #include "gameplay/GameDialogs_AR.h"
 #include "gameplay/ProgressKeys.h"
-#include "menus/PlayerChange.h"
+#include "gameplay/PlayerChange.h"
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"

@@ -14,6 +14,7 @@
 #include "combat/HitBoxEnemy.h"
 #include "combat/HulkTransformManager_AR.h"
 #include "combat/Kickcollidercontrols.h"
+#include "combat/MissionController.h"
 #include "combat/MyExplosion.h"
 #include "combat/ProbAI.h"
 #include "combat/ShooterControler.h"
@@ -21,6 +22,7 @@
 #include "combat/Stamina_Controls.h"
 #include "combat/damageGiver.h"
 #include "platform/core/describe.h"
+#include "platform/render/glyphs.h"
 
 namespace rt {
 
@@ -44,8 +46,14 @@ void registerCombatTypes() {
     Registry::add<ActionReactionAnim>("ActionReactionAnim");
     Registry::add<DuelSetup>("DuelSetup");
     Registry::add<Stamina_Controls>("Stamina_Controls");
+    Registry::add<MissionController>("MissionController");
     Registry::addStatic<&HulkTransformManager_AR::isHulk>("HulkTransformManager_AR.isHulk");
     Registry::addStatic<&BasicBehaviour::kick_mode>("BasicBehaviour.kick_mode");
+    registerCombatGlyphs();
+}
+
+void registerCombatGlyphs() {
+    for (const MissionController::Mission& m : MissionController::missions()) Glyphs::add(m.statement);
 }
 
 }  // namespace rt

@@ -54,7 +54,7 @@ void HorseSelection::show(int id) {
     }
     if (id == n) id = 0;
     else if (id < 0) id = n - 1;
-    if (!menus::inList(GOList, id, "HorseSelection", "character model")) return;
+    if (!inList(GOList, id, "HorseSelection", "character model")) return;
     // All off, not just the browsed one: after a direct pick the picked model is the one showing,
     // and one model at a time is what the stand holds.
     for (auto& m : GOList) activate(m, false);
@@ -109,8 +109,8 @@ void HorseSelection::Playerselection(int id) {
     Log::info("AD");
     Host::Call("ShowAD");
     // A pick the scene's lists cannot back (no model or no price) changes nothing.
-    if (!menus::inList(GOList, id, "HorseSelection", "character model") ||
-        !menus::inList(prices, id, "HorseSelection", "price"))
+    if (!inList(GOList, id, "HorseSelection", "character model") ||
+        !inList(prices, id, "HorseSelection", "price"))
         return;
     setActive(TipsPanel, true, "TipsPanel");
     current_player = id;

@@ -27,12 +27,6 @@ int32_t clampStored(std::string_view key, int32_t lo, int32_t hi) {
     return kept;
 }
 
-bool inList(size_t n, int64_t i, const char* who, const char* what) {
-    if (i >= 0 && uint64_t(i) < n) return true;
-    Log::warning(std::string(who) + ": no " + what + " at " + std::to_string(i) + " (" + std::to_string(n) + " set)");
-    return false;
-}
-
 void unlockFirst(const std::vector<ObjectRef<GameObject>>& entries, int open) {
     const size_t n = open <= 0 ? 0 : std::min(size_t(open), entries.size());
     for (size_t i = 0; i < n; ++i) {

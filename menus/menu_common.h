@@ -1,5 +1,5 @@
 // Small steps every menu screen shares: the button click sound, progress values kept
-// inside their bounds, checked lookups into scene-set lists and the unlock of list entries.
+// inside their bounds and the unlock of list entries.
 #pragma once
 
 #include <cstdint>
@@ -20,12 +20,6 @@ void playSound(Component& c, const AssetRef<AudioClip>& clip);
 // Reads an int key (absent: 0), replaces a value below lo by lo and above hi by hi, and
 // writes a replacement back. Returns the value kept.
 int32_t clampStored(std::string_view key, int32_t lo, int32_t hi);
-
-// True when i indexes list; otherwise logs "<who>: no <what> at <i> (<n> set)" and the caller skips.
-bool inList(size_t n, int64_t i, const char* who, const char* what);
-template <class T> bool inList(const std::vector<T>& list, int64_t i, const char* who, const char* what) {
-    return inList(list.size(), i, who, what);
-}
 
 // The first `open` entries of a selection list get a usable button and lose their lock
 // overlay (the entry's first child). Runs every frame; allocates nothing.

@@ -10,7 +10,6 @@
 #include "menus/MainMenuPrefab.h"
 #include "menus/MainMenu_AR.h"
 #include "menus/MissionOneSelection.h"
-#include "menus/PlayerChange.h"
 #include "menus/PlayerUnlockSelection.h"
 #include "menus/ShowWhenUnlocked.h"
 #include "menus/Playtutorial.h"
@@ -25,7 +24,6 @@ void registerMenusTypes() {
     Registry::add<MainMenu_AR>("MainMenu_AR");
     Registry::add<MainMenuPrefab>("MainMenuPrefab");
     Registry::add<HorseSelection>("HorseSelection");
-    Registry::add<PlayerChange>("PlayerChange");
     Registry::add<PlayerUnlockSelection>("PlayerUnlockSelection");
     Registry::add<MissionOneSelection>("MissionOneSelection");
     Registry::add<LevelSelection>("LevelSelection");
@@ -39,7 +37,6 @@ void registerMenusTypes() {
     Registry::add<Playtutorial>("Playtutorial");
     Registry::add<DuelArena>("DuelArena");
     Registry::add<ShowWhenUnlocked>("ShowWhenUnlocked");
-    Registry::addStatic<&PlayerChange::instance_playerchange>("PlayerChange.instance_playerchange");
     Registry::addStatic<&FullInster_ImageController::isLoadingScene>("FullInster_ImageController.isLoadingScene");
 }
 

@@ -10,11 +10,11 @@
 #include "missions/Flickering_0020light_0020Blink.h"
 #include "missions/Ironman_Controler.h"
 #include "missions/Key_Partical.h"
+#include "missions/LevelIntro.h"
 #include "missions/PositionChecker.h"
 #include "missions/Spawner.h"
 #include "missions/Start1.h"
 #include "missions/camracontrol.h"
-#include "missions/MissionController.h"
 #include "missions/MovementCamera.h"
 #include "missions/NavMeshMovement.h"
 #include "missions/NavMeshMovement1.h"
@@ -32,7 +32,7 @@ namespace rt {
 
 void registerMissionsTypes() {
     Registry::add<ObjectiveHandler>("ObjectiveHandler");
-    Registry::add<MissionController>("MissionController");
+    Registry::add<LevelIntro>("LevelIntro");
     Registry::add<Ironman_Controler>("Ironman_Controler");
     Registry::add<TargetPod>("TargetPod");
     Registry::add<SceneEventRelay>("SceneEventRelay");
@@ -77,7 +77,6 @@ void registerMissionsTypes() {
 }
 
 void registerMissionsGlyphs() {
-    for (const MissionController::Mission& m : MissionController::missions()) Glyphs::add(m.statement);
     for (const char* p : {ObjectiveHandler::P1, ObjectiveHandler::P2, ObjectiveHandler::P3, ObjectiveHandler::P4}) Glyphs::add(p);
 }
 

@@ -426,4 +426,10 @@ void setActive(const ObjectRef<GameObject>& ref, bool on, const char* what) {
     else Log::warning(std::string("SetActive skipped: ") + what + " is not set");
 }
 
+bool inList(size_t n, int64_t i, const char* who, const char* what) {
+    if (i >= 0 && uint64_t(i) < n) return true;
+    Log::warning(std::string(who) + ": no " + what + " at " + std::to_string(i) + " (" + std::to_string(n) + " set)");
+    return false;
+}
+
 }  // namespace rt

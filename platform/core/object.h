@@ -238,4 +238,11 @@ template <class T> T* GameObject::GetComponentInParent() const {
 // Switches an optional scene reference on or off; an empty one is skipped with a log line.
 void setActive(const ObjectRef<GameObject>& ref, bool on, const char* what = "object");
 
+// True when i indexes a scene-set list of n; otherwise logs "<who>: no <what> at <i> (<n> set)"
+// and the caller skips.
+bool inList(size_t n, int64_t i, const char* who, const char* what);
+template <class T> bool inList(const std::vector<T>& list, int64_t i, const char* who, const char* what) {
+    return inList(list.size(), i, who, what);
+}
+
 }  // namespace rt

@@ -2,6 +2,7 @@
 
 #include "gameplay/GlobalScripts.h"
 #include "menus/StartupScreen.h"
+#include "gameplay/register.h"
 #include "menus/register.h"
 #include "platform/anim/register.h"
 #include "platform/audio/audio.h"
@@ -30,6 +31,7 @@ MenusTest::MenusTest() {
         registerRenderTypes();
         registerUiTypes();
         registerAudioTypes();
+        registerGameplayTypes();  // the hero set-up of the gameplay stand-in
         registerMenusTypes();
         registerStartupTypes();  // the menus place the ad layer
         registerAnimTypes();

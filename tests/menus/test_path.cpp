@@ -3,7 +3,7 @@
 #include "fixtures.h"
 
 #include "gameplay/GlobalScripts.h"
-#include "menus/PlayerChange.h"
+#include "gameplay/PlayerChange.h"
 #include "platform/core/time.h"
 #include "platform/host/host.h"
 #include "platform/prefs/prefs.h"

@@ -1,7 +1,7 @@
 // The level intro and the follow camera it steers: shown objects, the camera on its target,
 // and the objectives starting when the intro ends.
 #include "fixtures.h"
-#include "gameplay/LevelIntro.h"
+#include "missions/LevelIntro.h"
 #include "missions/ObjectiveHandler.h"
 #include "platform/core/log.h"
 #include "platform/kits/FollowCamera.h"

@@ -2,9 +2,9 @@
 // (paid once, by the success dialog), the hero's health whatever the start order, and
 // the way each mission is lost (mission 5 with its fire scene).
 #include "combat/HealthManager.h"
+#include "combat/MissionController.h"
 #include "fixtures.h"
 #include "gameplay/GlobalScripts.h"
-#include "missions/MissionController.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/prefs/prefs.h"

@@ -5,12 +5,13 @@
 #include "combat/FighterEnemy.h"
 #include "combat/HealthManager.h"
 #include "combat/HitBoxEnemy.h"
+#include "combat/MissionController.h"
+#include "combat/register.h"
 #include "fixtures.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GlobalScripts.h"
 #include "missions/CheckPoint.h"
 #include "missions/DestinationPicker.h"
-#include "missions/MissionController.h"
 #include "missions/ObjectiveHandler.h"
 #include "missions/SceneEventRelay.h"
 #include "missions/register.h"
@@ -181,6 +182,7 @@ TEST_F(Scene6, EveryTextAMissionShowsIsInTheGlyphSetBeforePlay) {
         Glyphs::addBasic();
         Glyphs::addContentFolder(Engine::contentDir());
         registerMissionsGlyphs();
+        registerCombatGlyphs();
         const uint64_t before = Glyphs::version();
         play(L);
         run(5);  // past the intro: the statement shows

@@ -3,7 +3,7 @@
 #include "fixtures.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GlobalScripts.h"
-#include "gameplay/LevelIntro.h"
+#include "missions/LevelIntro.h"
 #include "missions/Spawner.h"
 #include "missions/camracontrol.h"
 #include "platform/core/log.h"

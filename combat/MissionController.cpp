@@ -1,4 +1,4 @@
-#include "missions/MissionController.h"
+#include "combat/MissionController.h"
 
 #include <algorithm>
 

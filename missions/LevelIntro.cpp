@@ -1,4 +1,4 @@
-#include "gameplay/LevelIntro.h"
+#include "missions/LevelIntro.h"
 
 #include "gameplay/GameManager.h"
 #include "missions/ObjectiveHandler.h"

@@ -1,8 +1,8 @@
-#include "menus/PlayerChange.h"
+#include "gameplay/PlayerChange.h"
 
 #include "gameplay/Progress.h"
 #include "gameplay/ProgressKeys.h"
-#include "menus/menu_common.h"
+#include "platform/core/log.h"
 #include "platform/prefs/prefs.h"
 
 namespace rt {
@@ -44,8 +44,8 @@ void PlayerChange::Start() {
 }
 
 bool PlayerChange::apply(int k) {
-    if (!menus::inList(players, k, "PlayerChange", "hero model")) return false;
-    if (menus::inList(avater, k, "PlayerChange", "avatar") && !avater[size_t(k)].empty())
+    if (!inList(players, k, "PlayerChange", "hero model")) return false;
+    if (inList(avater, k, "PlayerChange", "avatar") && !avater[size_t(k)].empty())
         giveAvatar(gameObject(), avater[size_t(k)]);
     setActive(players[size_t(k)], true, "hero model");
     chosen_ = k;
