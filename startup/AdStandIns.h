@@ -11,7 +11,7 @@
 
 #include "platform/core/describe.h"
 #include "platform/core/sequence.h"
-#include "platform/render/texture.h"
+#include "platform/core/texture.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
