@@ -7,6 +7,7 @@
 #include "combat/Fighter.h"
 #include "combat/FightingPed.h"
 #include "combat/HealthManager.h"
+#include "combat/HitFeedback.h"
 #include "gameplay/CutScene.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -46,6 +47,7 @@ void BasicBehaviour::faceNearestEnemy() {
         bestD = flat;
     }
     if (!best) return;
+    HitFeedback::frameOpponent(*best);
     const Vec3 d = best->transform().position() - p;
     const Vec3 e = me.eulerAngles();
     me.setEulerAngles({e.x, std::atan2(d.x, d.z) * kRad2Deg, e.z});

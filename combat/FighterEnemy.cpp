@@ -9,6 +9,7 @@
 #include "missions/Ironman_Controler.h"
 #include "missions/NavMeshMovement.h"
 #include "platform/core/log.h"
+#include "platform/kits/OrbitCamera.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 
@@ -22,6 +23,23 @@ const FighterEnemy::Move FighterEnemy::kMoves[6] = {
     {5, &FighterEnemy::hitBoxRightLeg, 1.0f, "Body", false},
     {6, &FighterEnemy::hitBoxRightLeg, 1.0f, "Body", false},
 };
+
+// The duel is seen side-on, this fighter and the hero both in the picture, while it stands in the ring.
+void FighterEnemy::OnEnable() {
+    if (GameObject* cam = GameObject::FindWithTag("MainCamera"))
+        if (auto* orbit = cam->GetComponent<OrbitCamera>()) {
+            orbit->opponent = &gameObject();
+            orbit->sideOn = true;
+        }
+}
+
+void FighterEnemy::OnDisable() {
+    if (GameObject* cam = GameObject::FindWithTag("MainCamera"))
+        if (auto* orbit = cam->GetComponent<OrbitCamera>(); orbit && orbit->opponent.get() == &gameObject()) {
+            orbit->opponent.reset();
+            orbit->sideOn = false;
+        }
+}
 
 void FighterEnemy::Start() {
     enemyHealthAmount = 1;

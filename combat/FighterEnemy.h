@@ -66,6 +66,8 @@ public:
     bool dying() const { return dying_; }
     const RaycastHit& hitNear() const { return hitNear_; }
 
+    void OnEnable() override;  // the camera frames the duel side-on
+    void OnDisable() override;
     void Start() override;
     void FixedUpdate() override;
 

@@ -28,6 +28,11 @@ void holdAnimation(GameObject& who, float seconds) {
 
 }  // namespace
 
+void HitFeedback::frameOpponent(GameObject& enemy) {
+    if (GameObject* cam = GameObject::FindWithTag("MainCamera"))
+        if (auto* orbit = cam->GetComponent<OrbitCamera>(); orbit && !orbit->sideOn) orbit->frame(&enemy);
+}
+
 void HitFeedback::blow(GameObject& victim, Collider& weapon) {
     HealthManager* by = weapon.gameObject().GetComponentInParent<HealthManager>();
     if (!by || &by->gameObject() == &victim) return;
@@ -37,6 +42,7 @@ void HitFeedback::blow(GameObject& victim, Collider& weapon) {
     const bool large = heroStrikes && HulkTransformManager_AR::isHulk;
     const bool heavy = kick || large;
 
+    frameOpponent(heroStrikes ? victim : attacker);
     if (!heroStrikes) return;  // the hero's own hurt shows in its reaction; its blows are what must land
     holdAnimation(attacker, heavy ? kHeavyHitStop : kHitStop);
     holdAnimation(victim, heavy ? kHeavyHitStop : kHitStop);

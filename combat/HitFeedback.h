@@ -21,6 +21,8 @@ struct HitFeedback {
 
     // `victim` was struck by the attack collider `weapon`.
     static void blow(GameObject& victim, Collider& weapon);
+    // The follow camera keeps this enemy in view beside the hero (not in a side-on duel).
+    static void frameOpponent(GameObject& enemy);
     // A kick (the hero's feet, shins and knee) rather than a punch.
     static bool isKick(const GameObject& weapon);
 };

@@ -5,6 +5,7 @@
 
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/kits/FollowCamera.h"
 #include "platform/physics/physics.h"
 
 namespace rt {
@@ -34,6 +35,45 @@ void OrbitCamera::setAngles(float y, float p) {
     pitch = clamp(p, minPitch, maxPitch);
 }
 
+float OrbitCamera::wantedDistance() const {
+    GameObject* o = opponent.get();
+    GameObject* t = target.get();
+    if (!o || !t || !sideOn) return distance;
+    // Side-on: far enough back for both fighters to fit, with a margin.
+    return std::max(distance, rt::distance(o->transform().position(), t->transform().position()) * 1.1f + 2.5f);
+}
+
+float OrbitCamera::clearance(float yawDegrees, float far) const {
+    const Vec3 back = Quat::euler(pitch, yawDegrees, 0) * Vec3{0, 0, -1};
+    RaycastHit h;
+    if (Physics::SphereCast(pivot_, collisionRadius, back, h, far, mask_, QueryTriggerInteraction::Ignore))
+        return std::max(minDistance, h.distance - 0.05f);
+    return far;
+}
+
+// Turns the orbit so the opponent is seen: side-on to the two fighters in a duel; elsewhere
+// over the hero's shoulder, so the hero never stands between the camera and the one it fights.
+void OrbitCamera::frameOpponent(const GameObject& t, float dt) {
+    GameObject* o = opponent.get();
+    if (!sideOn && (frameLeft_ -= dt) <= 0) return;
+    if (!o || !o->activeInHierarchy()) return;
+    const Vec3 d = o->transform().position() - t.transform().position();
+    const float flat = d.x * d.x + d.z * d.z;
+    if (flat < 1e-4f || (!sideOn && flat > kOpponentRange * kOpponentRange)) return;
+    const float toOpponent = std::atan2(d.x, d.z) * kRad2Deg;  // the yaw that looks from the hero at it
+    float wantYaw;
+    if (sideOn) {
+        // Of the two side views, the one nearer the camera's yaw now.
+        const float a = toOpponent + 90, b = toOpponent - 90;
+        wantYaw = std::fabs(deltaAngle(yaw, a)) <= std::fabs(deltaAngle(yaw, b)) ? a : b;
+    } else {
+        const float off = deltaAngle(toOpponent, yaw);  // how far the camera looks past the opponent
+        if (std::fabs(off) <= kShoulderDegrees && std::fabs(off) >= kShoulderDegrees * 0.5f) return;  // seen past the shoulder
+        wantYaw = toOpponent + (off >= 0 ? 1.0f : -1.0f) * kShoulderDegrees * 0.75f;
+    }
+    yaw = lerpAngle(yaw, wantYaw, clamp01(kFrameSharpness * dt));
+}
+
 void OrbitCamera::shake(float metres, float seconds) {
     const float now = shakeLeft_ > 0 ? shakeAmp_ * shakeLeft_ / shakeLength_ : 0;  // the amplitude left
     if (seconds <= 0 || metres < now) return;
@@ -60,10 +100,13 @@ void OrbitCamera::LateUpdate() {
         yaw += md.x * mouseSensitivity;
         pitch += md.y * mouseSensitivity * look;
     }
+    const bool looked = std::fabs(stick(GamepadAxis::RightX)) > 0 || (dt > 0 && Input::GetMouseButton(1) && Input::mouseDelta().x != 0);
+    if (!looked && dt > 0) frameOpponent(*t, dt);
     yaw = std::fmod(yaw, 360.0f);
     pitch = clamp(pitch, minPitch, maxPitch);
 
-    const Vec3 want = t->transform().position() + pivotOffset;
+    Vec3 want = t->transform().position() + pivotOffset;
+    if (GameObject* o = opponent.get(); o && sideOn) want = (want + o->transform().position() + pivotOffset) * 0.5f;
     if (!placed_ || (pivot_ - want).length() > kTeleport) {
         pivot_ = want;
         current_ = distance;
@@ -71,12 +114,17 @@ void OrbitCamera::LateUpdate() {
         pivot_ = lerp(pivot_, want, clamp01(followSharpness * dt));
     }
 
+    const float far = wantedDistance();
+    float reach = clearance(yaw, far);
+    // Backed against a wall and nobody turning the camera: it swings round, the clearer way,
+    // to where it can keep its distance (a hero placed with its back to a building).
+    if (!looked && dt > 0 && reach < far * kCrampedShare) {
+        const float left = clearance(yaw - kProbeDegrees, far), right = clearance(yaw + kProbeDegrees, far);
+        if (std::max(left, right) > reach + 0.1f) yaw += (right >= left ? 1.0f : -1.0f) * kSwingSpeed * dt;
+        reach = clearance(yaw, far);
+    }
     const Quat rot = Quat::euler(pitch, yaw, 0);
     const Vec3 back = rot * Vec3{0, 0, -1};
-    float reach = distance;
-    RaycastHit h;
-    if (Physics::SphereCast(pivot_, collisionRadius, back, h, distance, mask_, QueryTriggerInteraction::Ignore))
-        reach = std::max(minDistance, h.distance - 0.05f);
     // In at once (never through the wall), out again gently.
     if (!placed_ || reach < current_) current_ = reach;
     else current_ += (reach - current_) * clamp01(zoomOutSharpness * dt);

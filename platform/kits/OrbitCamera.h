@@ -27,6 +27,22 @@ public:
     float followSharpness = 14;          // 1/s: share of the gap to the target closed per second
     float zoomOutSharpness = 6;          // 1/s: how fast the camera backs out again after a wall
     bool startBehindTarget = true;       // yaw starts at the target's facing
+    // Who the target fights (empty when none): the orbit turns so it stays in view, over the
+    // target's shoulder for kFrameSeconds after each exchange (frame()), or side-on to both for
+    // as long as sideOn is set.
+    ObjectRef<GameObject> opponent;
+    bool sideOn = false;
+    void frame(GameObject* o) {
+        opponent = o;
+        frameLeft_ = kFrameSeconds;
+    }
+    static constexpr float kFrameSeconds = 2.5f;
+    static constexpr float kOpponentRange = 6;     // m: an opponent further off is not framed
+    static constexpr float kShoulderDegrees = 35;  // the opponent this far off the camera's line past the target
+    static constexpr float kFrameSharpness = 2.5f; // 1/s: share of the yaw gap closed while framing
+    static constexpr float kCrampedShare = 0.3f;   // pulled in below this share of the distance: swing round
+    static constexpr float kProbeDegrees = 30;     // how far round the clearer side is looked for
+    static constexpr float kSwingSpeed = 120;      // degrees/s
 
     // Places the camera where it wants to be now, without easing (after a teleport).
     void snap() { placed_ = false; }
@@ -61,7 +77,11 @@ public:
     }
 
 private:
+    void frameOpponent(const GameObject& t, float dt);
+    float wantedDistance() const;
+    float clearance(float yawDegrees, float far) const;  // m the camera can stand back along that yaw
     Vec3 pivot_;
+    float frameLeft_ = 0;  // s the opponent is still framed over the shoulder
     float shakeAmp_ = 0, shakeLeft_ = 0, shakeLength_ = 0;
     float current_ = 0;  // m from the pivot now
     bool placed_ = false;

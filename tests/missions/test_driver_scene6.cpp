@@ -210,6 +210,8 @@ TEST(DriverScene6, TheHammerPickupGivesTheHammerForThirtySeconds) {
     EXPECT_FALSE(g.on(hammer)) << "30 s of game time";
     // The marked gas bottle goes up as the hero runs into it and leaves a fresh pickup.
     g.send({{"cmd", "place"}, {"path", "Player"}, {"position", {12.5, 0.05, 4.0}}});
+    // The stick walks the way the camera looks; the brawlers' blows meanwhile turned it to frame them.
+    g.send({{"cmd", "set"}, {"path", "Camera2"}, {"component", "OrbitCamera"}, {"field", "yaw"}, {"value", 0}});
     g.send({{"cmd", "axis"}, {"name", "Vertical"}, {"value", 1}});
     g.run(1.5);
     g.send({{"cmd", "axis"}, {"name", "Vertical"}, {"value", 0}});
