@@ -29,6 +29,7 @@ void holdAnimation(GameObject& who, float seconds) {
 }  // namespace
 
 void HitFeedback::frameOpponent(GameObject& enemy) {
+    if (HulkTransformManager_AR::isHulk) return;  // the towering form is framed from high behind; every blow fells a man anyway
     if (GameObject* cam = GameObject::FindWithTag("MainCamera"))
         if (auto* orbit = cam->GetComponent<OrbitCamera>(); orbit && !orbit->sideOn) orbit->frame(&enemy);
 }
