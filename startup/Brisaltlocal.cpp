@@ -1,3 +1,4 @@
+#include "startup/StartupConfig.h"
 #include "startup/Brisaltlocal.h"
 
 #include "gameplay/AGameUtils.h"
@@ -72,7 +73,9 @@ void Brisaltlocal::Start() {
     }
     StartSequence(loadWords());
     StartSequence(loadDisclaimer());
-    StartSequence(checkConnection());
+    // The connection check asks the configured address; with none the game is offline at once.
+    if (StartupConfig::connectivityCheck.empty()) onConnectivity(false);
+    else StartSequence(checkConnection());
 }
 
 Sequence Brisaltlocal::loadWords() {
@@ -126,7 +129,7 @@ Sequence Brisaltlocal::loadDisclaimer() {
 }
 
 Sequence Brisaltlocal::checkConnection() {
-    auto d = Download::start(netCheckUrl, DownloadOptions::text().askedBy(*this));
+    auto d = Download::start(StartupConfig::connectivityCheck, DownloadOptions::text().askedBy(*this));
     co_await until([&] { return d->done(); });
     onConnectivity(d->ok());
 }
@@ -238,7 +241,6 @@ void Brisaltlocal::describe(Describe<Brisaltlocal>& d) {
     d.field<&Brisaltlocal::adtext>("adtext");
     d.field<&Brisaltlocal::load_Text>("load_Text");
     d.field<&Brisaltlocal::fbDisable>("fbDisable");
-    d.field<&Brisaltlocal::netCheckUrl>("netCheckUrl");
     d.field<&Brisaltlocal::tempaddpackage>("tempaddpackage");
     d.field<&Brisaltlocal::url>("url");
     d.field<&Brisaltlocal::time>("time");

@@ -28,8 +28,6 @@ public:
     ObjectRef<GameObject> admanagerprefab, fbnativemedium, fbnativesmall, LoadingBar, GifHandlerObj, disclamerText,
         NativePopup, panelNative, panelhomead, fbDisable;
     ObjectRef<Text> adtext, load_Text;
-    // The connection check's address: a plain http page (no TLS), answered or not.
-    std::string netCheckUrl = "http://www.example.com/";
 
     // Owned by the code.
     std::string filePath, result;

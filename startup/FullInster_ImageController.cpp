@@ -12,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "startup/Brisaltlocal.h"
 #include "startup/PictureCache.h"
+#include "startup/StartupConfig.h"
 
 namespace rt {
 
@@ -19,8 +20,14 @@ void FullInster_ImageController::Start() {
     temp_addpackage.clear();
     load_fullinters();
     if (promotedPackage.empty()) return;
+    if (promotedUrl.find("://") != std::string::npos) {
+        Log::warning("house interstitial: the scene names an address, not a picture name: " + printableName(promotedUrl) +
+                     "; addresses come from the configuration (Network.HouseAdPictures)");
+        hidePicture();
+        return;
+    }
     temp_addpackage = promotedPackage;
-    url = promotedUrl;
+    url = StartupConfig::houseAdPictures + promotedUrl;
     StartSequence(Get_FullScreenInstertitial());
 }
 

@@ -22,7 +22,9 @@ public:
     std::string url;              // address of its picture
     std::string fullinster_key = "%fullinster";
     AssetRef<Texture> tempaddsprite;
-    // What the scene promotes: taken at start, then the picture is loaded.
+    // What the scene promotes: taken at start, then the picture is loaded. promotedUrl is the
+    // picture's name, fetched from the configured StartupConfig::houseAdPictures + name (none:
+    // the assets folder); a scene never names a network address itself.
     std::string promotedPackage, promotedUrl;
 
     void Start() override;

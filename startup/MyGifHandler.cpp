@@ -5,6 +5,7 @@
 #include "platform/core/random.h"
 #include "platform/files/files.h"
 #include "platform/net/download.h"
+#include "startup/StartupConfig.h"
 #include "startup/UniGifImage.h"
 
 namespace rt {
@@ -114,7 +115,7 @@ Sequence MyGifHandler::loadAll(std::vector<std::string> names) {
         if (ExistInPersistantData(name)) {
             SaveInListFromPersistantData(name);
         } else if (MyGifManager::base(name)) {
-            GetFromOuterSpace(gifFolderUrl + name + ".gif", name);
+            GetFromOuterSpace(StartupConfig::gifPictures + name + ".gif", name);
         }
         co_await until([&] { return pending_ == 0; });
         if (auto* display = LastGifCalledForDisplay.get(); display && display->gameObject().activeInHierarchy() && !IsEmpty())

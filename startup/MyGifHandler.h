@@ -20,10 +20,9 @@ public:
     bool IsLoadingAnyFromOuterSpace = false;
     MyGifs Gifs;
     ObjectRef<UniGifImage> LastGifCalledForDisplay;
-    // The promoted apps loaded at start (package names); a GIF not cached yet is fetched
-    // from gifFolderUrl + name + ".gif" (empty: the assets folder).
+    // The promoted apps loaded at start (package names); a GIF not cached yet is fetched from
+    // the configured StartupConfig::gifPictures + name + ".gif" (none: the assets folder).
     std::vector<std::string> promoted;
-    std::string gifFolderUrl;
 
     void Awake() override;
     void Start() override;
@@ -44,7 +43,6 @@ public:
 
     static void describe(Describe<MyGifHandler>& d) {
         d.field<&MyGifHandler::promoted>("promoted");
-        d.field<&MyGifHandler::gifFolderUrl>("gifFolderUrl");
         d.staticField<&MyGifHandler::instance>("instance");
     }
 

@@ -24,8 +24,20 @@ std::string trim(std::string s) {
 
 std::string StartupConfig::buildPassPhrase() { return RT_CIPHER_PASSWORDS; }
 
+namespace {
+std::string* address(const std::string& key) {
+    if (key == "Network.ConnectivityCheck") return &StartupConfig::connectivityCheck;
+    if (key == "Network.HouseAdPictures") return &StartupConfig::houseAdPictures;
+    if (key == "Network.GifPictures") return &StartupConfig::gifPictures;
+    return nullptr;
+}
+}  // namespace
+
 bool StartupConfig::apply(const std::string& configFile) {
     AGameUtils::Cipher_Passwords = buildPassPhrase();
+    connectivityCheck.clear();
+    houseAdPictures.clear();
+    gifPictures.clear();
     auto text = Files::readText(configFile, 64 * 1024);
     if (!text) return true;  // no file: the build's values
     bool ok = true;
@@ -44,6 +56,8 @@ bool StartupConfig::apply(const std::string& configFile) {
             AGameUtils::Cipher_Passwords = value;
         } else if (eq != std::string::npos && key.rfind("AdIDs.", 0) == 0 && OrvAdSdk::AdIDs::field(key.substr(6))) {
             *OrvAdSdk::AdIDs::field(key.substr(6)) = value;
+        } else if (eq != std::string::npos && address(key)) {
+            *address(key) = value;
         } else {
             Log::warning(configFile + ":" + std::to_string(lineNo) + ": ignored setting " + printableName(key));
             ok = false;

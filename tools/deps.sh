@@ -9,8 +9,9 @@ game_pkgs=(make g++ cmake pkg-config
   libgif-dev libpng-dev libjpeg62-turbo-dev libssl-dev nlohmann-json3-dev
   fonts-wqy-microhei fontconfig libfontconfig-dev libgl1-mesa-dri libegl1 libegl-mesa0)
 # The tests on top: GoogleTest, Google Benchmark (bench_prefs), libmcrypt (the cipher's oracle),
-# python3 (local HTTP servers), and the validators of the installed desktop files.
-test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev libmcrypt-dev python3 desktop-file-utils appstream)
+# python3 (local HTTP servers), strace (the no-network check) and the validators of the
+# installed desktop and metainfo files.
+test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev libmcrypt-dev python3 strace desktop-file-utils appstream)
 mode=${1:-game}
 case "$mode" in
   game) want=("${game_pkgs[@]}") ;;

@@ -149,11 +149,18 @@ DownloadOptions& DownloadOptions::askedBy(Component& c) {
 Download::Download(std::string address, DownloadOptions options)
     : address_(std::move(address)), options_(std::move(options)) {}
 
+namespace {
+size_t webRequests_ = 0;  // main thread only
+}  // namespace
+
+size_t Download::webRequests() { return webRequests_; }
+
 std::shared_ptr<Download> Download::start(std::string address, DownloadOptions options) {
     auto d = std::make_shared<Download>(std::move(address), std::move(options));
     auto job = std::make_shared<TransferJob>();
     job->kind = d->options_.kind;
     job->source = parseDownloadAddress(d->address_, Files::assetsDir());
+    if (job->source.kind == DownloadAddress::Kind::Web) ++webRequests_;
     auto ms = [](float s) { return long(std::clamp(s, 0.001f, 3600.0f) * 1000.0f); };
     job->connectTimeoutMs = ms(d->options_.connectTimeout);
     job->timeoutMs = ms(d->options_.timeout);

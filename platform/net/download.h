@@ -95,6 +95,7 @@ public:
     // The engine does it at the start of every frame; tools without a frame loop call it.
     static void poll();
     static size_t inFlight();  // started and not yet done
+    static size_t webRequests();  // http(s) requests started in this run (files of the assets folder not counted)
 
     Download(std::string address, DownloadOptions options);  // use start()
 

@@ -53,6 +53,8 @@ StartupTest::StartupTest() {
     StartApp::reset();
     Brisaltlocal::resetRun();
     StartupConfig::apply(data + "/no-such.cfg");
+    // The connection check reads a shipped file: online while the test ships LoadText.txt.
+    StartupConfig::connectivityCheck = "LoadText.txt";
     Log::setStderr(false);
     Log::clear();
     Time::setTimeScale(1);

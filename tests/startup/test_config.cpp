@@ -4,6 +4,7 @@
 #include "gameplay/AGameUtils.h"
 #include "platform/core/log.h"
 #include "platform/files/files.h"
+#include "platform/net/download.h"
 #include "platform/prefs/prefs.h"
 #include "startup/AdIDs.h"
 #include "startup/AdNetworkOrder.h"
@@ -70,6 +71,33 @@ TEST_F(StartupTest, ConfigurationFileSetsPassPhraseAndIdsWithoutLoggingThem) {
         for (const char* secret : {"Zz9Zz9", "iron-secret", "leaked-1"})
             EXPECT_EQ(l.text.find(secret), std::string::npos) << l.text;
     AdIDs::IronSourceId.reset();
+}
+
+// Every address the game fetches comes from the file; without one the game asks nothing and
+// the splash is offline at once.
+TEST_F(StartupTest, NetworkAddressesComeOnlyFromTheConfigurationFile) {
+    const std::string cfg = data + "/startup.cfg";
+    StartupConfig::apply(cfg);
+    EXPECT_EQ(StartupConfig::connectivityCheck, "");
+    EXPECT_EQ(StartupConfig::houseAdPictures, "");
+    EXPECT_EQ(StartupConfig::gifPictures, "");
+    const size_t before = Download::webRequests();
+    shipContent();
+    loadSplash();
+    step();
+    EXPECT_TRUE(Log::contains("NET (((((((((((((((((((((((((    = False")) << "offline in the start step";
+    step(60);
+    EXPECT_EQ(Download::webRequests(), before);
+
+    ASSERT_TRUE(Files::writeFileAtomic(cfg, std::string_view(
+        "Network.ConnectivityCheck = http://127.0.0.1:1/check\nNetwork.HouseAdPictures = https://127.0.0.1:1/ads/\n"
+        "Network.GifPictures=https://127.0.0.1:1/gifs/\n")));
+    EXPECT_TRUE(StartupConfig::apply(cfg));
+    EXPECT_EQ(StartupConfig::connectivityCheck, "http://127.0.0.1:1/check");
+    EXPECT_EQ(StartupConfig::houseAdPictures, "https://127.0.0.1:1/ads/");
+    EXPECT_EQ(StartupConfig::gifPictures, "https://127.0.0.1:1/gifs/");
+    StartupConfig::apply(data + "/no-such.cfg");
+    EXPECT_EQ(StartupConfig::connectivityCheck, "") << "a later reading without the file drops them";
 }
 
 }  // namespace rt::test
