@@ -342,7 +342,7 @@ int Driver::serve() {
         std::fputc('\n', stdout);
         std::fflush(stdout);
     }
-    if (!done_ && hooks_.quit) hooks_.quit();  // stdin closed: quit as the game would
+    if (!done_ && hooks_.quit) hooks_.quit();  // stdin closed (or a stop signal): quit as the game would
     return 0;
 }
 

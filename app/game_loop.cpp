@@ -4,8 +4,12 @@
 #include "app/autopilot.h"
 #include "app/register_all.h"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <thread>
 
@@ -13,8 +17,11 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/files/files.h"
 #include "platform/host/host.h"
+#include "platform/media/image_codec.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/texture.h"
 
 #include "platform/input/input.h"
 #include "platform/input/input_system.h"
@@ -33,6 +40,29 @@
 
 namespace rt::app {
 
+namespace {
+volatile std::sig_atomic_t g_stop = 0;
+pthread_t g_mainThread;
+// The kernel hands a process's signal to any of its threads: passed on to the main one, whose
+// blocked read (the driver's stdin) it must cut short.
+void onStop(int sig) {
+    g_stop = sig;
+    if (!pthread_equal(pthread_self(), g_mainThread)) pthread_kill(g_mainThread, sig);
+}
+}  // namespace
+
+void GameLoop::catchStopSignals() {
+    g_mainThread = pthread_self();
+    struct sigaction sa {};
+    sa.sa_handler = onStop;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;  // no SA_RESTART: a blocked read returns, so the driver sees the end of its input
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
+
+int GameLoop::stopSignal() { return g_stop; }
+
 struct GameLoop::Windowed {
     Window window;
     std::unique_ptr<GlRenderer> renderer;
@@ -45,6 +75,16 @@ struct GameLoop::Windowed {
         wo.width = o.width;
         wo.height = o.height;
         wo.fullscreen = o.fullscreen;
+        // The icon the desktop entry shows, from the content folder; a window without one still opens.
+        std::string iconErr;
+        Texture icon;
+        auto bytes = Files::readFile(Engine::contentDir() + "/icons/riot-titan-64.png", 1 << 20);
+        if (bytes && decodeImage(*bytes, icon, iconErr) && icon.width == icon.height) {
+            wo.iconRgba = std::move(icon.rgba);
+            wo.iconSize = icon.width;
+        } else {
+            Log::warning("window icon: " + (bytes ? iconErr : std::string("no icons/riot-titan-64.png in the content folder")));
+        }
         if (!window.open(wo, err)) return false;
         renderer = std::make_unique<GlRenderer>(window);
         if (!renderer->init(err)) return false;
@@ -93,16 +133,14 @@ bool GameLoop::start() {
             win_.reset();
             windowed_ = false;
         }
-#ifdef RT_HAVE_UI
         if (win_)
             win_->renderer->setUiSource([this](UiDrawList& l, int w, int h) {
                 Canvas::buildDrawList(l, w, h);
                 drawSaveNotice(l, w, h);
             });
-#endif
     }
     if (!windowed_ && !opt_.driver)
-        Log::info("running headless (no display); drive it with: riot-titan --driver (JSON lines on stdin, see README)");
+        Log::info("running headless; drive it with: riot-titan --driver (JSON lines on stdin, see README)");
     if (opt_.mission >= 0) {
         // As mission selection would leave it: the mission chosen, its button unlocked.
         if (const StaticInfo* level = Registry::findStatic("GlobalScripts.CurrLevelIndex")) level->set(opt_.mission, nullptr);
@@ -127,7 +165,6 @@ void GameLoop::checkSaveNotice() {
     Log::warning("progress cannot be saved this run: " + Prefs::cannotSave());
 }
 
-#ifdef RT_HAVE_UI
 void GameLoop::drawSaveNotice(UiDrawList& l, int w, int h) const {
     if (!saveNoticeTold_ || Time::unscaledTime() >= saveNoticeUntil_) return;
     const float scale = float(std::min(w, h)) / 720.0f;
@@ -143,7 +180,6 @@ void GameLoop::drawSaveNotice(UiDrawList& l, int w, int h) const {
     text.color = {1, 1, 1, 1};
     text.wrap = true;
 }
-#endif
 
 void GameLoop::frame(float dt) {
     checkSaveNotice();
@@ -188,7 +224,7 @@ int GameLoop::run() {
         // the display shows (the rest of a frame's time is slept: a software GL finishing frames
         // itself has no swap to wait on, and a GPU without vsync would run as fast as it can).
         using clock = std::chrono::steady_clock;
-        while (!Engine::quitRequested()) {
+        while (!Engine::quitRequested() && !g_stop) {
             auto now = clock::now();
             float dt = std::min(0.1f, std::chrono::duration<float>(now - win_->last).count());
             win_->last = now;
@@ -200,7 +236,7 @@ int GameLoop::run() {
     }
     using clock = std::chrono::steady_clock;
     auto next = clock::now();
-    while (!Engine::quitRequested()) {
+    while (!Engine::quitRequested() && !g_stop) {
         frame(opt_.frameTime);
         if (opt_.seconds > 0 && Time::unscaledTime() >= opt_.seconds) break;
         if (autopilot_) {

@@ -25,6 +25,11 @@ public:
     DriverHooks driverHooks();
     void shutdown();    // application-quit steps, once
 
+    // SIGTERM and SIGINT end the run as a quit does: the loop stops after its frame (the
+    // driver's read of stdin is cut short), then the caller shuts down as usual.
+    static void catchStopSignals();
+    static int stopSignal();  // the signal that asked to stop, 0 for none
+
 private:
     void releasePressedKeys();
     void checkSaveNotice();

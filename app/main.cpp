@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/files/files.h"
+#include "platform/host/notices.h"
 #include "platform/prefs/prefs.h"
 
 using namespace rt;
@@ -29,21 +31,23 @@ std::string exeDir() {
     return ec ? std::string(".") : p.parent_path().string();
 }
 
-// The content folder: the option, else beside the binary, else the source tree it was built from.
+// The content folder: the option, else where an installed binary has it (../share/riot-titan),
+// else, for a binary in a build tree, the source tree's.
 std::string findContent(const Options& o) {
     if (!o.assetsDir.empty()) return o.assetsDir;
-    if (const char* env = std::getenv("RT_CONTENT_DIR")) return env;
+    if (const char* env = std::getenv("RT_CONTENT_DIR"); env && *env) return env;
     std::string exe = exeDir();
-    for (std::string c : {exe + "/content", exe + "/../share/riot-titan/content", exe + "/../../../content",
-                          std::string(RT_SOURCE_DIR) + "/content", std::string("content")})
+    for (std::string c : {exe + "/../share/riot-titan/content", exe + "/../../../content", std::string(RT_SOURCE_DIR) + "/content"})
         if (std::filesystem::exists(c + "/build.json")) return std::filesystem::weakly_canonical(c).string();
     return "content";
 }
 
+// A display to open a window on: X11 or Wayland, or a video driver asked for by name
+// (SDL_VIDEODRIVER=offscreen draws without one, as the tests and benches do).
 bool hasDisplay() {
-    const char* vd = std::getenv("SDL_VIDEODRIVER");
-    if (vd && std::string(vd) == "offscreen") return true;
-    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+        if (const char* e = std::getenv(v); e && *e) return true;
+    return false;
 }
 
 }  // namespace
@@ -58,6 +62,13 @@ int main(int argc, char** argv) {
     Options opt = *parsed;
     if (opt.help) { std::fputs(usage(), stdout); return 0; }
     if (opt.version) { std::printf("riot-titan %s\n", RT_VERSION); return 0; }
+    if (opt.licenses) { std::fputs(licenceNotices(), stdout); return 0; }
+    bool windowed = opt.windowed || (!opt.headless && !opt.driver);
+    if (windowed && !hasDisplay()) {
+        std::fprintf(stderr, "riot-titan: no display (DISPLAY and WAYLAND_DISPLAY are unset); run with --headless or --driver\n");
+        return 1;
+    }
+    GameLoop::catchStopSignals();
 
     // In driver mode stdout carries replies only: log lines go to stderr and the log file.
     Log::setStderr(true);
@@ -69,6 +80,11 @@ int main(int argc, char** argv) {
     std::string dataDir = opt.dataDir.empty() ? Files::xdgDataDir() : opt.dataDir;
     if (!Files::makeDirs(dataDir)) Log::warning("cannot create the data folder " + dataDir + "; progress is kept in memory");
     Files::setDataDir(dataDir);
+    // Downloaded pictures and GIF frames may be lost: the cache folder, or beside the data of
+    // a --data-dir run so that such a run keeps to its folder.
+    std::string cacheDir = opt.dataDir.empty() ? Files::xdgCacheDir() : opt.dataDir + "/cache";
+    if (Files::makeDirs(cacheDir)) Files::setCacheDir(cacheDir);
+    else Log::warning("cannot create the cache folder " + cacheDir + "; pictures are cached with the progress");
     Files::setAssetsDir(content + "/assets");
     Prefs::openIn(dataDir);
 
@@ -79,7 +95,6 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    bool windowed = opt.windowed || (!opt.headless && !opt.driver && hasDisplay());
     GameLoop loop(opt, windowed);
     if (!loop.start()) return 1;
     int rc = 0;
@@ -89,6 +104,7 @@ int main(int argc, char** argv) {
     } else {
         rc = loop.run();
     }
+    if (int sig = GameLoop::stopSignal()) Log::info(std::string("stopping on ") + (sig == SIGTERM ? "SIGTERM" : "SIGINT"));
     loop.shutdown();
     Prefs::close();
     Log::closeFile();

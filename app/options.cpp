@@ -23,6 +23,7 @@ const char* usage() {
            "  --frame-time S      headless frame time in seconds (default 1/60)\n"
            "  --seconds S         headless: stop after S seconds (real frame time)\n"
            "  --size WxH          window size (default 1280x720)\n"
+           "  --licenses          print the game's licence and the third-party notices\n"
            "  --help, --version\n";
 }
 
@@ -62,6 +63,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& err) {
         }
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;
+        else if (a == "--licenses") o.licenses = true;
         else if (a == "--data-dir") { const char* v = value("--data-dir"); if (!v) return {}; o.dataDir = v; }
         else if (a == "--assets-dir") { const char* v = value("--assets-dir"); if (!v) return {}; o.assetsDir = v; }
         else if (a == "--scene") { const char* v = value("--scene"); if (!v) return {}; o.scene = v; }

@@ -22,7 +22,7 @@ struct Options {
     int mission = -1;         // 0-based mission to play: starts "Scene 6" on it
     double seconds = 0;       // headless: stop after this much game time (0: until quit)
     int width = 1280, height = 720;
-    bool help = false, version = false;
+    bool help = false, version = false, licenses = false;
 };
 
 // Parses argv; on a bad option returns nothing and sets err.

@@ -1,4 +1,4 @@
-// Fetches house-interstitial pictures into the data folder ahead of time, on an object that
+// Fetches house-interstitial pictures into the cache folder ahead of time, on an object that
 // outlives scene loads, and tells whether the first one is there.
 #pragma once
 

@@ -81,13 +81,13 @@ std::optional<std::string> MyGifManager::base(std::string_view name) {
         Log::warning("gif cache: refused name " + printableName(name));
         return std::nullopt;
     }
-    auto p = Files::safeJoin(Files::dataDir(), std::string(name) + kKey);
+    auto p = Files::safeJoin(Files::cacheDir(), std::string(name) + kKey);
     return p;
 }
 
 bool MyGifManager::isWhole(std::string_view name) {
     if (!isValidPackageName(name)) return false;
-    auto b = Files::safeJoin(Files::dataDir(), std::string(name) + kKey);
+    auto b = Files::safeJoin(Files::cacheDir(), std::string(name) + kKey);
     if (b) settleWrites(&*b);  // an entry this run is still writing is whole once it is written
     return b && Files::exists(*b + ".txt") && Files::exists(frameFile(*b, 0));
 }

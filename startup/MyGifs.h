@@ -1,5 +1,5 @@
 // Cross-promotion GIFs: one cached GIF (MyGifManager, whose construction writes its cache
-// entry) and the in-memory list (MyGifs). A cache entry for name N in the data folder is
+// entry) and the in-memory list (MyGifs). A cache entry for name N in the cache folder is
 // N_gif_0.png, N_gif_1.png ... (frame k in file k) and the descriptor N_gif_.txt, written
 // last: an entry is whole only when its descriptor exists, and a partial one is rewritten.
 #pragma once
@@ -40,7 +40,7 @@ public:
     // Sets the fields and writes the cache entry unless a whole one exists.
     MyGifManager(std::string name, int id, std::vector<MyGifFrame> frames, int loopcount, int width, int height);
 
-    // data folder + "/" + name + "_gif_"; none, with a log line, for a name that is not a package name.
+    // cache folder + "/" + name + "_gif_"; none, with a log line, for a name that is not a package name.
     static std::optional<std::string> base(std::string_view name);
     static bool isWhole(std::string_view name);  // descriptor and frame 0 on disk
     // Descriptor text: name, id, loop count, width, height, then one delay per line ("." decimals).

@@ -12,7 +12,7 @@ std::optional<std::string> PictureCache::file(std::string_view package, std::str
         Log::warning("picture cache: refused package name " + printableName(package));
         return std::nullopt;
     }
-    return Files::safeJoin(Files::dataDir(), std::string(package) + std::string(suffix));
+    return Files::safeJoin(Files::cacheDir(), std::string(package) + std::string(suffix));
 }
 
 std::shared_ptr<Download> PictureCache::fetch(const std::string& url, Component& c) {

@@ -1,4 +1,4 @@
-// Downloaded pictures kept in the data folder under a checked package name, fetched
+// Downloaded pictures kept in the cache folder under a checked package name, fetched
 // only as pictures that decode (a body that does not decode is never written).
 #pragma once
 
@@ -13,7 +13,7 @@ class Component;
 class Download;
 
 struct PictureCache {
-    // data folder + "/" + package + suffix; none, with a log line, for a refused name.
+    // cache folder + "/" + package + suffix; none, with a log line, for a refused name.
     static std::optional<std::string> file(std::string_view package, std::string_view suffix);
     // Starts a picture request for url (http(s) or a file of the assets folder), tied to c.
     static std::shared_ptr<Download> fetch(const std::string& url, Component& c);

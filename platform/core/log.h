@@ -1,6 +1,7 @@
 // The engine log: every game log line ("AD", "rateShow", "filenotfound ...") goes here.
-// Lines go to stderr (unless silenced, as in driver mode), to an optional log file,
-// and into a ring the driver and tests read.
+// Lines go to stderr (unless silenced, as in driver mode), to an optional log file (each line
+// stamped with the local time; past its size bound the file becomes "<file>.1", replacing the
+// one old file kept, and begins again), and into a ring the driver and tests read.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +22,9 @@ public:
     static void write(LogLevel level, std::string_view line);
 
     static void setStderr(bool on);
-    static bool openFile(const std::string& path);  // appends; false (and a stderr line) on failure
+    static constexpr long kFileBound = 1 << 20;  // bytes of a log file before it is turned over
+    // Appends; false (and a stderr line) on failure.
+    static bool openFile(const std::string& path, long bound = kFileBound);
     static void closeFile();
 
     // Lines kept in memory, numbered from 0 since start (or the last clear).

@@ -25,6 +25,7 @@ struct Dirs {
     std::string assets = "content/assets";
     std::string data;
     bool dataSet = false;
+    std::string cache;  // empty: the data folder
 };
 Dirs& dirs() {
     static Dirs d;
@@ -120,9 +121,14 @@ const std::string& Files::dataDir() {
     return dirs().data;
 }
 
+void Files::setCacheDir(std::string dir) { dirs().cache = std::move(dir); }
+
+const std::string& Files::cacheDir() { return dirs().cache.empty() ? dataDir() : dirs().cache; }
+
 std::string Files::xdgDataDir() { return xdg("XDG_DATA_HOME", ".local/share"); }
 std::string Files::xdgConfigDir() { return xdg("XDG_CONFIG_HOME", ".config"); }
 std::string Files::xdgStateDir() { return xdg("XDG_STATE_HOME", ".local/state"); }
+std::string Files::xdgCacheDir() { return xdg("XDG_CACHE_HOME", ".cache"); }
 
 std::optional<std::vector<uint8_t>> Files::readFile(const std::string& path, size_t maxBytes) {
     return readWhole<std::vector<uint8_t>>(path, maxBytes);

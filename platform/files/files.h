@@ -1,6 +1,7 @@
-// The two folders the game touches: the read-only assets shipped with it (local content
-// files) and the persistent data folder (progress store, picture and GIF caches), plus
-// the file operations on them. Names from outside are joined only through safeJoin.
+// The folders the game touches: the read-only assets shipped with it (local content files),
+// the persistent data folder (progress store) and the cache folder (downloaded pictures and
+// GIF frames, which may be lost), plus the file operations on them. Names from outside are
+// joined only through safeJoin.
 #pragma once
 
 #include <cstdint>
@@ -20,13 +21,16 @@ public:
     static void setDataDir(std::string dir);
     static const std::string& assetsDir();  // "content/assets" until set
     static const std::string& dataDir();    // xdgDataDir() until set
+    static void setCacheDir(std::string dir);
+    static const std::string& cacheDir();   // the data folder until set (the game sets xdgCacheDir())
 
     // Per-user folders of the game, from the XDG variables (ignored unless absolute),
     // else under $HOME: ~/.local/share/riot-titan, ~/.config/riot-titan,
-    // ~/.local/state/riot-titan (logs). Not created here.
+    // ~/.local/state/riot-titan (logs), ~/.cache/riot-titan. Not created here.
     static std::string xdgDataDir();
     static std::string xdgConfigDir();
     static std::string xdgStateDir();
+    static std::string xdgCacheDir();
 
     // The whole file; none when it is missing, unreadable or larger than maxBytes
     // (a log line for the last two: a missing file is the caller's to report).

@@ -89,6 +89,7 @@ public:
         pid_ = -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    void signal(int sig) { kill(pid_, sig); }
     void killHard() {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);

@@ -5,7 +5,9 @@
 //   content_tool decrypt IN
 //   content_tool picture OUT.png|OUT.jpg WIDTH HEIGHT #bg #fg "LINE|LINE|..."
 //   content_tool gif OUT.gif WIDTH HEIGHT #bg #fg "LINE|..." FRAMES
+//   content_tool icon OUT.png SIZE   (the application icon: the splash's colours and letters)
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -29,7 +31,8 @@ namespace {
 int usage() {
     std::cerr << "usage:\n  content_tool encrypt IN OUT\n  content_tool decrypt IN\n"
                  "  content_tool picture OUT.png|OUT.jpg WIDTH HEIGHT #rrggbb #rrggbb \"LINE|LINE|...\"\n"
-                 "  content_tool gif OUT.gif WIDTH HEIGHT #rrggbb #rrggbb \"LINE|...\" FRAMES\n";
+                 "  content_tool gif OUT.gif WIDTH HEIGHT #rrggbb #rrggbb \"LINE|...\" FRAMES\n"
+                 "  content_tool icon OUT.png SIZE\n";
     return 2;
 }
 
@@ -113,6 +116,29 @@ int picture(const std::string& out, int w, int h, const std::string& bgText, con
     return 0;
 }
 
+// The application icon, SIZE x SIZE (32 to 1024): the splash card's night blue and orange with
+// "RT", its corners rounded off to transparency (a radius of a sixth of the side).
+int icon(const std::string& out, int size) {
+    if (size < 32 || size > 1024) return usage();
+    uint8_t fg[3];
+    auto px = drawCard(size, size, "#0d111b", "#ff7a1a", "RT", fg);
+    const float r = float(size) / 6.0f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            // Distance outside the rounded square, in pixels; coverage fades over one pixel.
+            float dx = std::max({r - (float(x) + 0.5f), (float(x) + 0.5f) - (float(size) - r), 0.0f});
+            float dy = std::max({r - (float(y) + 0.5f), (float(y) + 0.5f) - (float(size) - r), 0.0f});
+            float outside = std::sqrt(dx * dx + dy * dy) - r;
+            px[(size_t(y) * size_t(size) + size_t(x)) * 4 + 3] = uint8_t(255.0f * std::clamp(0.5f - outside, 0.0f, 1.0f));
+        }
+    std::string err;
+    if (!rt::writePngFile(out, px.data(), size, size, err)) {
+        std::cerr << err << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 // An animated icon: the card with a bar sweeping along its bottom edge, looping forever.
@@ -170,6 +196,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cmd == "gif" && argc == 9) return gif(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5], argv[6], argv[7], std::atoi(argv[8]));
+    if (cmd == "icon" && argc == 4) return icon(argv[2], std::atoi(argv[3]));
     if (cmd == "picture" && argc == 8) return picture(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5], argv[6], argv[7]);
     return usage();
 }

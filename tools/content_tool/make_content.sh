@@ -5,7 +5,7 @@ set -e
 here=$(cd "$(dirname "$0")" && pwd)
 tool="$1/bin/content_tool"
 out="$here/../../content/assets"
-mkdir -p "$out"
+mkdir -p "$out" "$here/../../content/icons"
 "$tool" encrypt "$here/plain/UserDetails.xml" "$out/UserDetails.xml"
 "$tool" encrypt "$here/plain/LoadText.txt" "$out/LoadText.txt"
 "$tool" encrypt "$here/plain/UserContent.txt" "$out/UserContent.txt"
@@ -16,3 +16,4 @@ mkdir -p "$out"
 "$tool" picture "$out/HouseAd.png" 1280 720 "#ff7a1a" "#0d111b" "NEW FROM RIOT TITAN STUDIO|YARD BRAWL|FIGHT YOUR WAY OUT.|TAP TO SEE IT IN THE STORE"
 "$tool" gif "$out/com.riottitan.yardbrawl.gif" 160 160 "#ff7a1a" "#0d111b" "YARD|BRAWL" 12
 "$tool" gif "$out/com.riottitan.cellblock.gif" 160 160 "#1d2434" "#ffc629" "CELL|BLOCK|RUN" 8
+for size in 64 128 256; do "$tool" icon "$here/../../content/icons/riot-titan-$size.png" "$size"; done

@@ -50,6 +50,13 @@ bool Window::open(const WindowOptions& o, std::string& err) {
         err = std::string("SDL window: ") + SDL_GetError();
         return false;
     }
+    if (o.iconSize > 0 && o.iconRgba.size() == size_t(o.iconSize) * size_t(o.iconSize) * 4) {
+        std::vector<uint8_t> px = o.iconRgba;  // SDL may keep a pointer until the surface goes
+        if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), o.iconSize, o.iconSize, 32, o.iconSize * 4, SDL_PIXELFORMAT_RGBA32)) {
+            SDL_SetWindowIcon(window_, s);
+            SDL_FreeSurface(s);
+        }
+    }
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         err = std::string("OpenGL 3.3 core context: ") + SDL_GetError();

@@ -37,6 +37,9 @@ struct WindowOptions {
     // CPU into the window's own pixels (see pixels()); false keeps every frame in the GL.
     bool softwarePresent = true;
     std::string title = "Riot Titan";
+    // The window's icon: iconSize x iconSize RGBA pixels (none when empty).
+    std::vector<uint8_t> iconRgba;
+    int iconSize = 0;
 };
 
 class Window {
