@@ -4,7 +4,9 @@
 #include "app/autopilot.h"
 #include "app/register_all.h"
 
+#include <fcntl.h>
 #include <pthread.h>
+#include <unistd.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -43,16 +45,20 @@ namespace rt::app {
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
 pthread_t g_mainThread;
-// The kernel hands a process's signal to any of its threads: passed on to the main one, whose
-// blocked read (the driver's stdin) it must cut short.
+int g_devNull = -1;
+// The driver must stop reading stdin: its input becomes /dev/null (the next read sees the end),
+// and a read already blocked is cut short, on the main thread, which the kernel may not have
+// picked to run this handler.
 void onStop(int sig) {
     g_stop = sig;
+    if (g_devNull >= 0) dup2(g_devNull, 0);
     if (!pthread_equal(pthread_self(), g_mainThread)) pthread_kill(g_mainThread, sig);
 }
 }  // namespace
 
 void GameLoop::catchStopSignals() {
     g_mainThread = pthread_self();
+    g_devNull = open("/dev/null", O_RDONLY | O_CLOEXEC);
     struct sigaction sa {};
     sa.sa_handler = onStop;
     sigemptyset(&sa.sa_mask);

@@ -1,4 +1,5 @@
 // The menu types known to scenes by name, and the class-wide values the driver reads.
+#include "menus/CreditsText.h"
 #include "menus/register.h"
 
 #include "menus/DailyRewardScript.h"
@@ -22,6 +23,7 @@ namespace rt {
 
 void registerMenusTypes() {
     Registry::add<MainMenu_AR>("MainMenu_AR");
+    Registry::add<CreditsText>("CreditsText");
     Registry::add<MainMenuPrefab>("MainMenuPrefab");
     Registry::add<HorseSelection>("HorseSelection");
     Registry::add<PlayerUnlockSelection>("PlayerUnlockSelection");

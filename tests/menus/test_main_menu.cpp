@@ -42,6 +42,24 @@ TEST_F(MenusTest, ExitConfirmationHidesTheMenuAndNoRestoresIt) {
     EXPECT_TRUE(Engine::quitRequested());
 }
 
+// CREDITS opens a panel with the game's licence and each library and the font with its
+// licence, from the notices compiled in; Close shuts it.
+TEST_F(MenusTest, CreditsShowTheLicencesOfEverythingTheGameIsBuiltOn) {
+    load(4);
+    step();
+    EXPECT_FALSE(active("UiCanvas/DialogCredits"));
+    tap("UiCanvas/Credits");
+    ASSERT_TRUE(active("UiCanvas/DialogCredits"));
+    const std::string body = text("UiCanvas/DialogCredits/Panel/Body");
+    for (const char* line : {"Riot Titan: MIT licence.", "\nSDL 2 (libsdl2): zlib licence\n", "\nBullet Physics 3.24 (libbullet): zlib licence\n",
+                             "\nSQLite 3.40 (libsqlite3): public domain\n", "\nWenQuanYi Micro Hei (fonts-wqy-microhei): Apache 2.0 or GPL 3",
+                             "riot-titan --licenses"})
+        EXPECT_NE(body.find(line), std::string::npos) << line << " in\n" << body;
+    EXPECT_EQ(body.find("Copyright"), std::string::npos) << "copyright lines stay in the full text";
+    tap("UiCanvas/DialogCredits/Panel/Close");
+    EXPECT_FALSE(active("UiCanvas/DialogCredits"));
+}
+
 TEST_F(MenusTest, ChannelButtonsReachTheHostActivity) {
     load(4);
     step();
