@@ -10,6 +10,9 @@
 
 namespace rt {
 
+// Where a promoted app's GIF is fetched from: the configured prefix, else the assets folder.
+std::string MyGifHandler::gifAddress(const std::string& name) { return StartupConfig::gifPictures + name + ".gif"; }
+
 void MyGifHandler::Awake() {
     instance = this;
     LastGifCalledForDisplay = nullptr;
@@ -48,7 +51,7 @@ Sequence MyGifHandler::loadFromDisk(std::string name) {
     if (b && !whole && !ExistInArray(name)) {
         // A damaged entry (the reason is logged above) goes, and the GIF is fetched again.
         MyGifManager::removeEntry(*b);
-        GetFromOuterSpace(gifFolderUrl + name + ".gif", name);
+        GetFromOuterSpace(gifAddress(name), name);
     }
     IsLoadingAnyFromPersistance = false;
     --pending_;
@@ -115,7 +118,7 @@ Sequence MyGifHandler::loadAll(std::vector<std::string> names) {
         if (ExistInPersistantData(name)) {
             SaveInListFromPersistantData(name);
         } else if (MyGifManager::base(name)) {
-            GetFromOuterSpace(StartupConfig::gifPictures + name + ".gif", name);
+            GetFromOuterSpace(gifAddress(name), name);
         }
         co_await until([&] { return pending_ == 0; });
         if (auto* display = LastGifCalledForDisplay.get(); display && display->gameObject().activeInHierarchy() && !IsEmpty())

@@ -47,6 +47,7 @@ public:
     }
 
 private:
+    static std::string gifAddress(const std::string& name);
     Sequence loadFromDisk(std::string name);
     Sequence download(std::string url, std::string name, int id);
     Sequence loadAll(std::vector<std::string> names);
