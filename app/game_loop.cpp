@@ -23,7 +23,7 @@
 #include "platform/host/host.h"
 #include "platform/media/image_codec.h"
 #include "platform/prefs/prefs.h"
-#include "platform/render/texture.h"
+#include "platform/core/texture.h"
 
 #include "platform/input/input.h"
 #include "platform/input/input_system.h"
