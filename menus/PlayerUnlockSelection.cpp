@@ -11,9 +11,8 @@ namespace rt {
 void PlayerUnlockSelection::Start() {
     Log::info("Open Tanks1 Level: " + std::to_string(Prefs::GetInt(keys::Tank1)));
     levelOpen = menus::clampStored(keys::Tank1, 1, 7);
-    if (int(levelsContent.size()) < levelOpen)
-        Log::warning("PlayerUnlockSelection: " + std::to_string(levelsContent.size()) + " entries set for " +
-                     std::to_string(levelOpen) + " unlocked");
+    // Fewer entries than missions is usual (one per hero); none at all is a scene mistake.
+    if (levelsContent.empty()) Log::warning("PlayerUnlockSelection: no entries set");
 }
 
 void PlayerUnlockSelection::Update() {

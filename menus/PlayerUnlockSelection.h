@@ -1,5 +1,6 @@
 // A list screen whose first entries unlock by the stored mission count "Tank1" (kept in
-// 1..7): each unlocked entry's button becomes usable and its lock overlay goes.
+// 1..7): each unlocked entry's button becomes usable and its lock overlay goes. Character
+// selection's hero cards are such a list: each mission won puts one more hero on offer.
 #pragma once
 
 #include <vector>

@@ -108,6 +108,7 @@ TEST(HouseAds, ABoughtHeroStaysBoughtAndAnUnownedOneCannotBePlayed) {
     {
         Game g(dir, {}, "content");
         g.ok({{"cmd", "prefs"}, {"key", "coins"}, {"value", 700}});
+        g.ok({{"cmd", "prefs"}, {"key", "Tank1"}, {"value", 3}});  // heroes 1 and 2 on offer
         g.ok({{"cmd", "load"}, {"index", 5}});
         EXPECT_FALSE(on(g, "UiCanvas/Pick1/Unlocked"));
         tap(g, "UiCanvas/Pick1");

@@ -10,12 +10,14 @@
 #include "platform/core/time.h"
 #include "platform/host/host.h"
 #include "platform/prefs/prefs.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace rt::test {
 
 struct CharacterSelectionTest : MenusTest {
+    CharacterSelectionTest() { Prefs::SetInt("Tank1", 4); }  // missions 1 to 3 won: every hero on offer
     HorseSelection& sel() { return get<HorseSelection>("CharacterSelection"); }
     // Which of the four models is shown, -1 for none or more than one.
     int shown() {
@@ -188,6 +190,22 @@ TEST_F(CharacterSelectionTest, ConfirmationLeadsToMissionSelection) {
     tap("UiCanvas/SurePanel/Panel/Go");
     step();
     EXPECT_EQ(activeScene(), "MissionSelection");
+}
+
+TEST_F(CharacterSelectionTest, HeroCardsOpenOneMoreForEachMissionWon) {
+    struct Case { int tank1; int open; };  // "Tank1": missions won + 1
+    for (auto c : {Case{0, 1}, Case{3, 3}, Case{5, 4}}) {
+        SCOPED_TRACE(c.tank1);
+        if (c.tank1) Prefs::SetInt("Tank1", c.tank1);
+        else Prefs::DeleteKey("Tank1");
+        enter();
+        step();
+        for (int i = 0; i < 4; ++i) {
+            const std::string card = "UiCanvas/Pick" + std::to_string(i);
+            EXPECT_EQ(get<Button>(card).interactable, i < c.open) << card;
+            EXPECT_EQ(active(card + "/Lock"), i >= c.open) << card;
+        }
+    }
 }
 
 }  // namespace rt::test

@@ -12,6 +12,7 @@ namespace rt::test {
 
 TEST_F(MenusTest, FromStartUpToTheGameplaySceneWithTheChosenHero) {
     Prefs::SetInt("coins", 500);
+    Prefs::SetInt("Tank1", 2);  // mission 1 won: hero 1 on offer
     load(0);
     EXPECT_NEAR(secondsUntilScene("MainMenu"), 3.0f, 0.05f);
 
@@ -39,7 +40,7 @@ TEST_F(MenusTest, FromStartUpToTheGameplaySceneWithTheChosenHero) {
     step();
     ASSERT_EQ(activeScene(), "MissionSelection");
     step();
-    EXPECT_EQ(Prefs::GetInt("Tank1"), 1);
+    EXPECT_EQ(Prefs::GetInt("Tank1"), 2);
 
     tap("UiCanvas/Mission1");
     EXPECT_TRUE(active("UiCanvas/SureSelectPanel"));
