@@ -32,8 +32,7 @@ const std::map<std::string, std::string> kUnplaced = {
     {"NavMeshMovement", "the chaser: the duel's fighters stand their ground and the brawlers chase with their own AI"},
     {"ActionReactionAnim", "attack animations without blows: the hero's buttons already play them through its fighting"},
     {"Playtutorial", "the tutorial's pick-up animation: no tutorial scene ships yet"},
-    {"PlayerUnlockSelection", "waits for the heroes that stay bought (the character selection's own work)"},
-    {"NativeDialogPlugin", "waits for the native dialog's stand-in (the house-ad layer's own work)"},
+    {"NativeDialogPlugin", "made by NativeDialog.init when the house native popup opens (PopupView.OnDialogPopUp), never placed"},
 };
 
 // The game's own component types: what the game folders register.
