@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "app/register_all.h"
@@ -38,7 +39,7 @@ double pct(std::vector<double> v, double p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Log::setStderr(false);
+    Log::setStderr(getenv("BENCH_LOG") != nullptr);
     Prefs::useMemory();
     static Before before;
     static After after;
