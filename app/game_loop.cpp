@@ -3,6 +3,7 @@
 
 #include "app/autopilot.h"
 #include "app/register_all.h"
+#include "app/settings_apply.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -78,9 +79,13 @@ struct GameLoop::Windowed {
 
     bool open(const Options& o, std::string& err) {
         WindowOptions wo;
-        wo.width = o.width;
-        wo.height = o.height;
-        wo.fullscreen = o.fullscreen;
+        const GameSettings& set = GameSettings::current();
+        // The size last played at, unless the command line names one.
+        const bool sized = o.width != Options{}.width || o.height != Options{}.height;
+        wo.width = sized ? o.width : set.windowWidth;
+        wo.height = sized ? o.height : set.windowHeight;
+        wo.fullscreen = o.fullscreen || (!o.driver && set.fullscreen);
+        wo.msaaSamples = set.msaa > 0 ? set.msaa : 0;  // chosen at creation: a change holds from the next start
         // The icon the desktop entry shows, from the content folder; a window without one still opens.
         std::string iconErr;
         Texture icon;
@@ -127,6 +132,7 @@ bool GameLoop::start() {
     if (opt_.autopilot)
         autopilot_ = std::make_unique<Autopilot>(opt_.driver ? nullptr : stdout, opt_.novice ? Autopilot::Skill::Novice : Autopilot::Skill::Expert);
     if (!opt_.driver) Input::loadUserSettings();  // the driver plays on the default bindings
+    if (!opt_.driver) loadPlayerSettings();       // and the default settings, written nowhere
     connectServices();
     // The desktop stands in for the phone's host activity: it answers the channel query,
     // so the main menu shows its more-games button.
@@ -145,6 +151,10 @@ bool GameLoop::start() {
                 drawSaveNotice(l, w, h);
             });
     }
+    GameSettings::apply = [this](const GameSettings& s) {
+        applySettings(s, win_ ? &win_->window : nullptr, win_ ? win_->renderer.get() : nullptr);
+    };
+    GameSettings::apply(GameSettings::current());
     if (!windowed_ && !opt_.driver)
         Log::info("running headless; drive it with: riot-titan --driver (JSON lines on stdin, see README)");
     if (opt_.mission >= 0) {
@@ -345,6 +355,17 @@ void GameLoop::shutdown() {
     if (quitDone_) return;
     quitDone_ = true;
     Engine::quit();
+    if (win_) {
+        // The window comes back as it was left: full screen or at its size.
+        GameSettings& set = GameSettings::current();
+        set.fullscreen = win_->window.fullscreen();
+        if (!set.fullscreen) {
+            set.windowWidth = win_->window.width();
+            set.windowHeight = win_->window.height();
+        }
+        if (!GameSettings::savePath.empty()) set.save(GameSettings::savePath);
+    }
+    GameSettings::apply = nullptr;
     if (win_) {
         shutdownSdlInput();
         Engine::removeSystem(win_->renderer.get());

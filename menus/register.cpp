@@ -14,6 +14,7 @@
 #include "menus/PlayerUnlockSelection.h"
 #include "menus/ShowWhenUnlocked.h"
 #include "menus/Playtutorial.h"
+#include "menus/SettingsScreen.h"
 #include "menus/StartupScreen.h"
 #include "menus/Turntable.h"
 #include "menus/WatchVideoCaller.h"
@@ -32,6 +33,7 @@ void registerMenusTypes() {
     Registry::add<LevelPlayerPrefab>("LevelPlayerPrefab");
     Registry::add<GameplayPrefab>("GameplayPrefab");
     Registry::add<StartupScreen>("StartupScreen");
+    Registry::add<SettingsScreen>("SettingsScreen");
     Registry::add<Turntable>("Turntable");
     Registry::add<DailyRewardScript>("DailyRewardScript");
     Registry::add<WelcomeReward>("WelcomeReward");

@@ -30,6 +30,7 @@ struct State {
     SilentAudioBackend silent;
     AudioBackend* backend = &silent;
     float master = 1;
+    float music = 1, effects = 1;
     bool paused = false;
     std::vector<AudioSource*> sources;
     std::vector<AudioListener*> listeners;
@@ -58,7 +59,7 @@ void removePoint(State& s, size_t i) {
 void levelPoint(State& s, PointVoice& p, bool force) {
     float gain, pan;
     Audio::spatialise(p.pos, 1.0f, 1.0f, 500.0f, gain, pan);
-    gain *= p.volume * s.master;
+    gain *= p.volume * s.master * s.effects;
     if (force || std::fabs(gain - p.sentGain) > 1e-3f || std::fabs(pan - p.sentPan) > 1e-3f) {
         s.backend->setVolume(p.voice, gain, pan);
         p.sentGain = gain;
@@ -78,6 +79,15 @@ void Audio::setMasterVolume(float v) {
     for (size_t i = 0; i < s.pointCount; ++i) levelPoint(s, s.points[i], true);
 }
 float Audio::masterVolume() { return st().master; }
+
+void Audio::setGroupVolumes(float music, float effects) {
+    State& s = st();
+    s.music = clamp01(music);
+    s.effects = clamp01(effects);
+    for (AudioSource* src : s.sources) src->relevel(true);
+    for (size_t i = 0; i < s.pointCount; ++i) levelPoint(s, s.points[i], true);
+}
+float Audio::groupVolume(bool music) { return music ? st().music : st().effects; }
 
 void Audio::setPaused(bool p) {
     State& s = st();
@@ -112,7 +122,7 @@ void Audio::playClipAtPoint(const std::shared_ptr<AudioClip>& clip, Vec3 pos, fl
     p.remaining = clip->length();
     float gain, pan;
     spatialise(pos, 1.0f, 1.0f, 500.0f, gain, pan);
-    p.sentGain = gain * p.volume * s.master;
+    p.sentGain = gain * p.volume * s.master * s.effects;
     p.sentPan = pan;
     p.voice = s.backend->play(clip, p.sentGain, pan, false);
     if (s.paused) s.backend->setPaused(p.voice, true);
@@ -161,6 +171,7 @@ void Audio::reset() {
     s.history.clear();
     s.paused = false;
     s.master = 1;
+    s.music = s.effects = 1;
 }
 
 AudioListener* Audio::listener() {

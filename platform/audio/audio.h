@@ -39,6 +39,9 @@ public:
 
     static void setMasterVolume(float v);  // 0..1, applies to every voice at once
     static float masterVolume();
+    // Music (clips under "music/") and effects (everything else), 0..1 each, under the master.
+    static void setGroupVolumes(float music, float effects);
+    static float groupVolume(bool music);
     static void setPaused(bool p);         // halts every voice and clip time
     static bool paused();
 

@@ -31,7 +31,7 @@ void AudioSource::Play() {
     time_ = 0;
     float pan;
     float g = gain(pan) * clamp01(volume);
-    voice_ = b.play(playingClip_, g, pan, loop);
+    voice_ = b.play(playingClip_, g * Audio::groupVolume(playingClip_->music), pan, loop);
     voiceLoops_ = loop;
     sentGain_ = g;
     sentPan_ = pan;
@@ -85,7 +85,7 @@ void AudioSource::PlayOneShot(const AssetRef<AudioClip>& c, float volumeScale) {
     }
     float scale = clamp01(volumeScale);
     float pan;
-    float g = gain(pan) * clamp01(volume) * scale;
+    float g = gain(pan) * clamp01(volume) * scale * Audio::groupVolume(false);
     Shot& s = shots_[shotCount_++];
     s.voice = b.play(c.ptr, g, pan, false);
     s.remaining = c->length();
@@ -108,7 +108,7 @@ void AudioSource::advance(float dt) {
                 // Looping was switched on while a single pass played: carry on looping.
                 if (!voiceLoops_) {
                     float pan;
-                    float g = gain(pan) * clamp01(volume);
+                    float g = gain(pan) * clamp01(volume) * Audio::groupVolume(playingClip_->music);
                     releaseMainVoice();
                     voice_ = Audio::backend().play(playingClip_, g, pan, true);
                     voiceLoops_ = true;
@@ -133,8 +133,9 @@ void AudioSource::relevel(bool force) {
     float g = gain(pan) * clamp01(volume);
     if (!force && std::fabs(g - sentGain_) <= 1e-3f && std::fabs(pan - sentPan_) <= 1e-3f) return;
     AudioBackend& b = Audio::backend();
-    if (voice_) b.setVolume(voice_, g, pan);
-    for (size_t i = 0; i < shotCount_; ++i) b.setVolume(shots_[i].voice, g * shots_[i].scale, pan);
+    if (voice_) b.setVolume(voice_, g * Audio::groupVolume(playingClip_ && playingClip_->music), pan);
+    const float fx = Audio::groupVolume(false);
+    for (size_t i = 0; i < shotCount_; ++i) b.setVolume(shots_[i].voice, g * shots_[i].scale * fx, pan);
     sentGain_ = g;
     sentPan_ = pan;
 }

@@ -201,3 +201,38 @@ TEST(HonestButtons, LockedMissionsAndTheSuccessCardSayWhatComesNext) {
     g.ok({{"cmd", "step"}, {"frames", 1}});
     EXPECT_EQ(label("UiCanvas/SureRestartPanel/Card/Subtitle"), "START MISSION 6?");
 }
+
+// The settings screen opens over the pause card and the main menu, Escape closes it (leaving
+// the pause a pause), its sliders take effect, and progress is erased only after the question.
+TEST(SettingsScreen, OpensFromPauseAndMenuAndResetsProgressOnlyWhenConfirmed) {
+    Game g(freshDir("settings"), {}, "content");
+    play(g);
+    key(g, "Escape");
+    g.ok({{"cmd", "tap"}, {"path", "UiCanvas/pausedPanel/Card/Settings"}});
+    g.ok({{"cmd", "step"}, {"frames", 1}});
+    ASSERT_TRUE(active(g, "UiCanvas/SettingsPanel"));
+    g.ok({{"cmd", "call"}, {"path", "UiCanvas/SettingsPanel"}, {"component", "SettingsScreen"}, {"method", "SetMaster"}, {"args", {0.25}}});
+    key(g, "Escape");
+    EXPECT_FALSE(active(g, "UiCanvas/SettingsPanel"));
+    EXPECT_TRUE(active(g, "UiCanvas/pausedPanel"));
+    EXPECT_EQ(timeScale(g), 0.0);
+
+    g.ok({{"cmd", "prefs"}, {"key", "coins"}, {"value", 500}});
+    g.ok({{"cmd", "load"}, {"index", 4}});
+    g.ok({{"cmd", "tap"}, {"path", "UiCanvas/MenuColumn/Settings"}});
+    g.ok({{"cmd", "step"}, {"frames", 1}});
+    Json master = g.ok({{"cmd", "get"}, {"path", "UiCanvas/SettingsPanel/Card/Master"}, {"component", "Slider"}, {"field", "value"}});
+    EXPECT_FLOAT_EQ(master["value"].get<float>(), 0.25f) << "the screen shows the level set before";
+    g.ok({{"cmd", "tap"}, {"path", "UiCanvas/SettingsPanel/Card/Reset"}});
+    g.ok({{"cmd", "step"}, {"frames", 1}});
+    ASSERT_TRUE(active(g, "UiCanvas/SettingsPanel/ResetConfirm"));
+    key(g, "Escape");
+    EXPECT_FALSE(active(g, "UiCanvas/SettingsPanel/ResetConfirm")) << "Escape keeps the progress";
+    EXPECT_TRUE(active(g, "UiCanvas/SettingsPanel"));
+    EXPECT_EQ(g.ok({{"cmd", "prefs"}, {"key", "coins"}})["value"], 500);
+    g.ok({{"cmd", "tap"}, {"path", "UiCanvas/SettingsPanel/Card/Reset"}});
+    g.ok({{"cmd", "tap"}, {"path", "UiCanvas/SettingsPanel/ResetConfirm/Card/Yes"}});
+    g.ok({{"cmd", "step"}, {"frames", 2}});
+    EXPECT_TRUE(g.ok({{"cmd", "prefs"}, {"key", "coins"}})["value"].is_null());
+    EXPECT_EQ(sceneNow(g)["index"], 4) << "the menu read again";
+}

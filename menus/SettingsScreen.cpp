@@ -1,0 +1,87 @@
+#include "menus/SettingsScreen.h"
+
+#include <string>
+
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
+#include "platform/files/settings.h"
+#include "platform/input/input.h"
+#include "platform/prefs/prefs.h"
+
+namespace rt {
+
+namespace {
+
+GameSettings& cur() { return GameSettings::current(); }
+
+template <class F> void change(F&& f) {
+    f(cur());
+    GameSettings::commit();
+}
+
+// "Jump  Space / A" lines for the buttons a player uses, as bound now.
+std::string bindingLines() {
+    std::string out;
+    for (const ButtonBinding& b : Input::bindings().buttons) {
+        out += b.name + "  ";
+        for (size_t i = 0; i < b.keys.size(); ++i) out += (i ? " " : "") + std::string(keyName(b.keys[i]));
+        if (!b.gamepad.empty()) out += " / " + std::string(gamepadButtonName(b.gamepad[0]));
+        out += "\n";
+    }
+    return out;
+}
+
+}  // namespace
+
+void SettingsScreen::OnEnable() { refresh(); }
+
+void SettingsScreen::refresh() {
+    const GameSettings& s = cur();
+    if (Slider* w = master.get()) w->setValueWithoutNotify(s.masterVolume);
+    if (Slider* w = music.get()) w->setValueWithoutNotify(s.musicVolume);
+    if (Slider* w = effects.get()) w->setValueWithoutNotify(s.effectsVolume);
+    if (Slider* w = renderScale.get()) w->setValueWithoutNotify(s.renderScale > 0 ? s.renderScale : 1.0f);
+    if (Slider* w = mouse.get()) w->setValueWithoutNotify(s.mouseSensitivity);
+    if (Toggle* t = fullscreen.get()) t->setIsOnWithoutNotify(s.fullscreen);
+    if (Toggle* t = vsync.get()) t->setIsOnWithoutNotify(s.vsync != 0);
+    if (Toggle* t = invertY.get()) t->setIsOnWithoutNotify(s.invertY);
+    if (Text* t = msaaLabel.get()) t->text = s.msaa > 0 ? std::to_string(s.msaa) + "x MSAA" : s.msaa == 0 ? "OFF" : "AUTO";
+    if (Text* t = languageLabel.get()) t->text = s.language == "en" ? "English" : "中文";
+    if (Text* t = bindingsText.get()) t->text = bindingLines();
+}
+
+void SettingsScreen::SetMaster(float v) { change([v](GameSettings& s) { s.masterVolume = v; }); }
+void SettingsScreen::SetMusic(float v) { change([v](GameSettings& s) { s.musicVolume = v; }); }
+void SettingsScreen::SetEffects(float v) { change([v](GameSettings& s) { s.effectsVolume = v; }); }
+void SettingsScreen::SetRenderScale(float v) { change([v](GameSettings& s) { s.renderScale = v; }); }
+void SettingsScreen::SetMouse(float v) { change([v](GameSettings& s) { s.mouseSensitivity = v; }); }
+void SettingsScreen::SetFullscreen(bool on) { change([on](GameSettings& s) { s.fullscreen = on; }); }
+void SettingsScreen::SetVsync(bool on) { change([on](GameSettings& s) { s.vsync = on ? 1 : 0; }); }
+void SettingsScreen::SetInvert(bool on) { change([on](GameSettings& s) { s.invertY = on; }); }
+
+void SettingsScreen::CycleMsaa() {
+    change([](GameSettings& s) { s.msaa = s.msaa <= 0 ? 2 : s.msaa == 2 ? 4 : 0; });
+    refresh();
+}
+
+void SettingsScreen::CycleLanguage() {
+    change([](GameSettings& s) { s.language = s.language == "en" ? "zh" : "en"; });
+    refresh();
+}
+
+void SettingsScreen::AskReset() { setActive(resetConfirm, true, "resetConfirm"); }
+void SettingsScreen::CancelReset() { setActive(resetConfirm, false, "resetConfirm"); }
+
+void SettingsScreen::ConfirmReset() {
+    if (!Prefs::DeleteAll()) {
+        Log::warning("settings: progress could not be reset: " + Prefs::lastError());
+        return;
+    }
+    Log::info("settings: progress reset");
+    setActive(resetConfirm, false, "resetConfirm");
+    // Coins, unlocks and heroes on screen were read from the store: read them again.
+    if (Scene* s = SceneManager::GetActiveScene(); s && s->buildIndex >= 0) SceneManager::LoadScene(s->buildIndex);
+}
+
+}  // namespace rt

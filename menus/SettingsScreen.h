@@ -1,0 +1,71 @@
+// The settings screen, from the main menu and the pause card: sound levels, full screen and
+// vertical sync, the 3D picture's scale and anti-aliasing, the mouse, the language, the key
+// and pad bindings in use, and resetting progress behind a confirmation. Every change takes
+// effect at once and is kept in the settings file.
+#pragma once
+
+#include "platform/core/describe.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+
+namespace rt {
+
+class SettingsScreen final : public Component {
+public:
+    ObjectRef<Slider> master, music, effects;  // 0..1
+    ObjectRef<Slider> renderScale;             // 0.25..1
+    ObjectRef<Slider> mouse;                   // 0.2..3
+    ObjectRef<Toggle> fullscreen, vsync, invertY;
+    ObjectRef<Text> msaaLabel, languageLabel, bindingsText;
+    ObjectRef<GameObject> resetConfirm;        // "erase all progress?"
+
+    void SetMaster(float v);
+    void SetMusic(float v);
+    void SetEffects(float v);
+    void SetRenderScale(float v);
+    void SetMouse(float v);
+    void SetFullscreen(bool on);
+    void SetVsync(bool on);
+    void SetInvert(bool on);
+    void CycleMsaa();      // off, 2x, 4x
+    void CycleLanguage();  // 中文, English
+    void AskReset();
+    void ConfirmReset();   // every progress key erased; the menu starts again from its scene
+    void CancelReset();
+
+    void OnEnable() override;
+
+    static void describe(Describe<SettingsScreen>& d) {
+        d.field<&SettingsScreen::master>("master");
+        d.field<&SettingsScreen::music>("music");
+        d.field<&SettingsScreen::effects>("effects");
+        d.field<&SettingsScreen::renderScale>("renderScale");
+        d.field<&SettingsScreen::mouse>("mouse");
+        d.field<&SettingsScreen::fullscreen>("fullscreen");
+        d.field<&SettingsScreen::vsync>("vsync");
+        d.field<&SettingsScreen::invertY>("invertY");
+        d.field<&SettingsScreen::msaaLabel>("msaaLabel");
+        d.field<&SettingsScreen::languageLabel>("languageLabel");
+        d.field<&SettingsScreen::bindingsText>("bindingsText");
+        d.field<&SettingsScreen::resetConfirm>("resetConfirm");
+        d.handler<&SettingsScreen::SetMaster>("SetMaster");
+        d.handler<&SettingsScreen::SetMusic>("SetMusic");
+        d.handler<&SettingsScreen::SetEffects>("SetEffects");
+        d.handler<&SettingsScreen::SetRenderScale>("SetRenderScale");
+        d.handler<&SettingsScreen::SetMouse>("SetMouse");
+        d.handler<&SettingsScreen::SetFullscreen>("SetFullscreen");
+        d.handler<&SettingsScreen::SetVsync>("SetVsync");
+        d.handler<&SettingsScreen::SetInvert>("SetInvert");
+        d.handler<&SettingsScreen::CycleMsaa>("CycleMsaa");
+        d.handler<&SettingsScreen::CycleLanguage>("CycleLanguage");
+        d.handler<&SettingsScreen::AskReset>("AskReset");
+        d.handler<&SettingsScreen::ConfirmReset>("ConfirmReset");
+        d.handler<&SettingsScreen::CancelReset>("CancelReset");
+    }
+
+private:
+    void refresh();
+};
+
+}  // namespace rt

@@ -1,0 +1,42 @@
+// The player's settings: sound levels, the window, picture quality, the mouse and the
+// language, kept in <config dir>/settings.json. A damaged file is set aside (renamed with
+// ".damaged") with a log line and the defaults are used; values out of range are clamped.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace rt {
+
+struct GameSettings {
+    float masterVolume = 1, musicVolume = 0.8f, effectsVolume = 1;  // 0..1
+    bool fullscreen = false;
+    int windowWidth = 1280, windowHeight = 720;  // pixels, the windowed size last used
+    int display = 0;                             // which monitor, 0 the first
+    int vsync = -1;          // 1 on, 0 off, -1 the default (on with a GPU, off on a software GL)
+    float renderScale = 0;   // 0.25..1 of the window for the 3D view; 0 the default (GPU 1, software 0.7)
+    int msaa = -1;           // 0, 2 or 4 samples; -1 the default (4 with a GPU, 0 on a software GL)
+    float mouseSensitivity = 1;  // 0.2..3 times the bound mouse scale
+    bool invertY = false;        // mouse and right stick up looks down
+    std::string language;        // "zh" or "en"; empty: from LANG on first start
+
+    bool operator==(const GameSettings&) const = default;
+
+    static std::string userPath();  // <config dir>/settings.json
+    // An absent file gives the defaults; a damaged one is set aside, logged, and gives them too.
+    static GameSettings load(const std::string& path);
+    bool save(const std::string& path) const;
+
+    // "zh" or "en" from a locale string such as $LANG ("zh_CN.UTF-8" -> "zh"); English otherwise.
+    static std::string languageFromLocale(const char* locale);
+
+    // The settings in use (loaded by the game at start; tests set them).
+    static GameSettings& current();
+    // Puts current() into effect (sound, mouse, window, picture): set by the app.
+    static inline std::function<void(const GameSettings&)> apply;
+    // A change made on the settings screen: applied, and written when the game keeps settings.
+    static void commit();
+    static inline std::string savePath;  // empty: nothing written (driver and tests)
+};
+
+}  // namespace rt
