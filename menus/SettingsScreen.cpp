@@ -47,7 +47,6 @@ void SettingsScreen::refresh() {
     if (Toggle* t = vsync.get()) t->setIsOnWithoutNotify(s.vsync != 0);
     if (Toggle* t = invertY.get()) t->setIsOnWithoutNotify(s.invertY);
     if (Text* t = msaaLabel.get()) t->text = s.msaa > 0 ? std::to_string(s.msaa) + "x MSAA" : s.msaa == 0 ? "OFF" : "AUTO";
-    if (Text* t = languageLabel.get()) t->text = s.language == "en" ? "English" : "中文";
     if (Text* t = bindingsText.get()) t->text = bindingLines();
 }
 
@@ -62,11 +61,6 @@ void SettingsScreen::SetInvert(bool on) { change([on](GameSettings& s) { s.inver
 
 void SettingsScreen::CycleMsaa() {
     change([](GameSettings& s) { s.msaa = s.msaa <= 0 ? 2 : s.msaa == 2 ? 4 : 0; });
-    refresh();
-}
-
-void SettingsScreen::CycleLanguage() {
-    change([](GameSettings& s) { s.language = s.language == "en" ? "zh" : "en"; });
     refresh();
 }
 

@@ -1,6 +1,6 @@
 // The settings screen, from the main menu and the pause card: sound levels, full screen and
-// vertical sync, the 3D picture's scale and anti-aliasing, the mouse, the language, the key
-// and pad bindings in use, and resetting progress behind a confirmation. Every change takes
+// vertical sync, the 3D picture's scale and anti-aliasing, the mouse, the key and pad
+// bindings in use, and resetting progress behind a confirmation. Every change takes
 // effect at once and is kept in the settings file.
 #pragma once
 
@@ -17,7 +17,7 @@ public:
     ObjectRef<Slider> renderScale;             // 0.25..1
     ObjectRef<Slider> mouse;                   // 0.2..3
     ObjectRef<Toggle> fullscreen, vsync, invertY;
-    ObjectRef<Text> msaaLabel, languageLabel, bindingsText;
+    ObjectRef<Text> msaaLabel, bindingsText;
     ObjectRef<GameObject> resetConfirm;        // "erase all progress?"
 
     void SetMaster(float v);
@@ -29,7 +29,6 @@ public:
     void SetVsync(bool on);
     void SetInvert(bool on);
     void CycleMsaa();      // off, 2x, 4x
-    void CycleLanguage();  // 中文, English
     void AskReset();
     void ConfirmReset();   // every progress key erased; the menu starts again from its scene
     void CancelReset();
@@ -46,7 +45,6 @@ public:
         d.field<&SettingsScreen::vsync>("vsync");
         d.field<&SettingsScreen::invertY>("invertY");
         d.field<&SettingsScreen::msaaLabel>("msaaLabel");
-        d.field<&SettingsScreen::languageLabel>("languageLabel");
         d.field<&SettingsScreen::bindingsText>("bindingsText");
         d.field<&SettingsScreen::resetConfirm>("resetConfirm");
         d.handler<&SettingsScreen::SetMaster>("SetMaster");
@@ -58,7 +56,6 @@ public:
         d.handler<&SettingsScreen::SetVsync>("SetVsync");
         d.handler<&SettingsScreen::SetInvert>("SetInvert");
         d.handler<&SettingsScreen::CycleMsaa>("CycleMsaa");
-        d.handler<&SettingsScreen::CycleLanguage>("CycleLanguage");
         d.handler<&SettingsScreen::AskReset>("AskReset");
         d.handler<&SettingsScreen::ConfirmReset>("ConfirmReset");
         d.handler<&SettingsScreen::CancelReset>("CancelReset");

@@ -7,6 +7,7 @@
 #include "platform/ui/ButtonShortcut.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/DeviceShown.h"
 #include "platform/ui/HoldButton.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
@@ -37,6 +38,8 @@ void registerUiTypes() {
     Registry::add<HoldButton>("HoldButton");
     Registry::add<Tween>("Tween");
     Registry::add<ModalPanel>("ModalPanel");
+    Registry::add<TouchControls>("TouchControls");
+    Registry::add<InputPrompt>("InputPrompt");
     // Keys and pads reach the menus in every process that has them.
     static bool joined = false;
     if (!joined) {

@@ -6,6 +6,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ButtonShortcut.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/DeviceShown.h"
+#include "platform/ui/Navigation.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -209,6 +211,36 @@ TEST_F(UiTest, AShortcutTapsItsButtonOncePerPress) {
     Engine::frame(1.0f / 60);
     EXPECT_EQ(p.clicks, 3);
     Input::injectButton("Pause", false);
+    Engine::removeSystem(&input);
+}
+
+}  // namespace rt::test
+
+namespace rt::test {
+
+// The on-screen controls show after a touch and hide after a key: unseen, they let pointers
+// through to what lies beneath.
+TEST_F(UiTest, TouchControlsFollowTheLastDevice) {
+    InputSystem input;
+    Engine::addSystem(&input);
+    UiNavigation::reset();
+    GameObject* c = canvas();
+    GameObject* pad = rect(c, "Pad", {.5f, .5f}, {0, 0}, {400, 400});
+    auto* group = add<CanvasGroup>(pad);
+    add<Image>(pad);
+    add<TouchControls>(pad);
+    Engine::frame(1.0f / 60);
+    EXPECT_EQ(group->alpha, 0) << "a desktop starts with keys and mouse";
+    EXPECT_FALSE(group->blocksRaycasts);
+    Canvas::pointerDown(1, 640, 360);
+    Canvas::pointerUp(1, 640, 360);
+    Engine::frame(1.0f / 60);
+    EXPECT_EQ(group->alpha, 1);
+    EXPECT_TRUE(group->blocksRaycasts);
+    Input::injectKey(Key::W, true);
+    Engine::frame(1.0f / 60);
+    Input::injectKey(Key::W, false);
+    EXPECT_EQ(group->alpha, 0);
     Engine::removeSystem(&input);
 }
 

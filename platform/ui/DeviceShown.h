@@ -1,0 +1,37 @@
+// Widgets that follow the device the player used last. TouchControls shows the on-screen
+// joystick and buttons only after a touch and hides them again after keys or a pad (through
+// the CanvasGroup on its object: unseen and letting pointers through, still tappable by code).
+// InputPrompt sets its label's words for the keyboard, the pad or a touch screen.
+#pragma once
+
+#include <string>
+
+#include "platform/core/describe.h"
+
+namespace rt {
+
+class TouchControls final : public Component {
+public:
+    void LateUpdate() override;
+    static void describe(Describe<TouchControls>&) {}
+
+private:
+    int shown_ = -1;  // what the group was last set to
+};
+
+class InputPrompt final : public Component {
+public:
+    std::string keyboard, gamepad, touch;  // words per device; empty touch: the label is blank
+
+    void LateUpdate() override;
+    static void describe(Describe<InputPrompt>& d) {
+        d.field<&InputPrompt::keyboard>("keyboard");
+        d.field<&InputPrompt::gamepad>("gamepad");
+        d.field<&InputPrompt::touch>("touch");
+    }
+
+private:
+    int shown_ = -1;
+};
+
+}  // namespace rt
