@@ -29,6 +29,10 @@ void Component::setEnabled(bool on) {
     }
 }
 
+// GCC 12 sees an impossible length in the inlined string concatenation below and warns
+// (-Wstringop-overflow, a known false positive of its standard library at -O2).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
 static const HandlerInfo* resolveInvoke(const Component& c, std::string_view method) {
     const HandlerInfo* h = c.type() ? c.type()->handler(method, ArgKind::None) : nullptr;
     if (!h) {
@@ -38,6 +42,7 @@ static const HandlerInfo* resolveInvoke(const Component& c, std::string_view met
     }
     return h;
 }
+#pragma GCC diagnostic pop
 
 static void schedule(Component* c, std::string_view method, float delay, float period) {
     const HandlerInfo* h = resolveInvoke(*c, method);
