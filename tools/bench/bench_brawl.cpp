@@ -44,6 +44,7 @@
 #include "platform/physics/sphere_collider.h"
 #include "platform/prefs/prefs.h"
 #include "tests/support/counting_alloc.h"
+#include "tools/bench/raw_crowd.h"
 
 using namespace rt;
 using Clock = std::chrono::steady_clock;
@@ -400,14 +401,7 @@ Result measureRaw(const Mirror& m, const Trace& trace) {
                 continue;
             }
             capSpeed(i, std::min(params.maxSpeed, std::max(std::sqrt(2 * params.maxAcceleration * (d - g.stop)), 0.25f)));
-            if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && dtVdist(ag->targetPos, on) < 1.0f) {
-                ag->corridor.moveTargetPosition(on, query, &filter);
-                dtVcopy(ag->targetPos, ag->corridor.getTarget());
-                ag->targetRef = ag->corridor.getLastPoly();
-            } else if (ag->targetState != DT_CROWDAGENT_TARGET_WAITING_FOR_PATH &&
-                       ag->targetState != DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE) {
-                crowd->requestMoveTarget(idx[i], ref, on);
-            }
+            followRawTarget(crowd, idx[i], ref, on, query, filter);
         }
         crowd->update(kDt, nullptr);
         for (size_t i = 0; i < idx.size(); ++i) {

@@ -23,6 +23,7 @@
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_system.h"
 #include "platform/nav/register.h"
+#include "tools/bench/raw_crowd.h"
 #include "tests/support/counting_alloc.h"
 
 namespace {
@@ -193,14 +194,7 @@ Run raw(const std::vector<unsigned char>& bytes, const std::vector<Vec3>& starts
                 continue;
             }
             if (naive) { crowd->requestMoveTarget(idx[i], ref, on); continue; }
-            if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && dtVdist(ag->targetPos, on) < 1.0f) {
-                ag->corridor.moveTargetPosition(on, query, &filter);
-                dtVcopy(ag->targetPos, ag->corridor.getTarget());
-                ag->targetRef = ag->corridor.getLastPoly();
-            } else if (ag->targetState != DT_CROWDAGENT_TARGET_WAITING_FOR_PATH &&
-                       ag->targetState != DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE) {
-                crowd->requestMoveTarget(idx[i], ref, on);
-            }
+            followRawTarget(crowd, idx[i], ref, on, query, filter);
         }
         crowd->update(kDt, nullptr);
         for (size_t i = 0; i < idx.size(); ++i) {
