@@ -3,6 +3,7 @@
 #include "combat/Fighter.h"
 
 #include "combat/FighterEnemy.h"
+#include "combat/HitFeedback.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
@@ -127,6 +128,7 @@ void Fighter::LaunchAttack(bool twoLimbs) {
         ea->SetTrigger("ReactionTrigger");
         struck_.push(ea);
         Invoke("ResetReactionNumber", duel::kResetSeconds);
+        HitFlash::on(enemy, HitFlash::kStruck);
         if (FighterEnemy* f = enemy.GetComponent<FighterEnemy>()) {
             f->hideEnemyHealthAmount = kBarShown;
             f->enemyHealthAmount -= twoLimbs ? kTwoLimbDamage : kOneLimbDamage;

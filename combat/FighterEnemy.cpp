@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "combat/HitFeedback.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/CutScene.h"
 #include "missions/Ironman_Controler.h"
@@ -180,6 +181,7 @@ void FighterEnemy::attackTest() {
                 struck_.push(ha);
                 Invoke("ResetReactionNumber", duel::kResetSeconds);
                 if (bar) bar->setFillAmount(bar->fillAmount() - heroDamage);
+                HitFlash::on(hero, HitFlash::kHurt);
                 landed_.push_back(struck);
                 if (AudioSource* s2 = audio.get()) s2->Play();
             }

@@ -1,14 +1,17 @@
 #include "combat/HitFeedback.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "combat/FightingPed.h"
 #include "combat/HealthManager.h"
 #include "combat/HulkTransformManager_AR.h"
 #include "platform/anim/animator.h"
+#include "platform/core/time.h"
 #include "platform/kits/OrbitCamera.h"
 #include "platform/kits/ThirdPersonController.h"
 #include "platform/physics/collider.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 
 namespace rt {
@@ -28,6 +31,34 @@ void holdAnimation(GameObject& who, float seconds) {
 
 }  // namespace
 
+void HitFlash::on(GameObject& figure, Color c) {
+    HitFlash* f = figure.GetComponent<HitFlash>();
+    if (!f) f = figure.AddComponent<HitFlash>();
+    f->paint(0);  // a blow during a flash: the parts shown now may differ (the large form)
+    f->parts_.clear();
+    for (MeshRenderer* r : figure.GetComponentsInChildren<MeshRenderer>()) f->parts_.emplace_back(r);
+    f->colour_ = c;
+    f->left_ = kSeconds;
+    f->paint(c.a);
+    f->setEnabled(true);
+}
+
+void HitFlash::Update() {
+    left_ -= Time::deltaTime();
+    if (left_ <= 0) {
+        paint(0);
+        setEnabled(false);
+        return;
+    }
+    paint(colour_.a * std::min(1.0f, 2 * left_ / kSeconds));
+}
+
+void HitFlash::paint(float a) {
+    amount = a;
+    for (const ObjectRef<MeshRenderer>& p : parts_)
+        if (MeshRenderer* r = p.get()) r->tint = {colour_.r, colour_.g, colour_.b, a};
+}
+
 void HitFeedback::frameOpponent(GameObject& enemy) {
     if (HulkTransformManager_AR::isHulk) return;  // the towering form is framed from high behind; every blow fells a man anyway
     if (GameObject* cam = GameObject::FindWithTag("MainCamera"))
@@ -44,6 +75,7 @@ void HitFeedback::blow(GameObject& victim, Collider& weapon) {
     const bool heavy = kick || large;
 
     frameOpponent(heroStrikes ? victim : attacker);
+    HitFlash::on(victim, heroStrikes ? HitFlash::kStruck : HitFlash::kHurt);
     if (!heroStrikes) return;  // the hero's own hurt shows in its reaction; its blows are what must land
     holdAnimation(attacker, heavy ? kHeavyHitStop : kHitStop);
     holdAnimation(victim, heavy ? kHeavyHitStop : kHitStop);

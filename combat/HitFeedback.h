@@ -1,13 +1,40 @@
 // What a landed blow does beside the damage, so that a hit is felt: the struck body slides back,
 // both fighters' animation holds for a moment (hit-stop, not the time scale, which the missions
-// own), a spark flies where it landed, and a heavy blow shakes the camera.
+// own), the struck body flashes, a spark flies where it landed, and a heavy blow shakes the camera.
 #pragma once
 
+#include <vector>
+
+#include "platform/core/describe.h"
 #include "platform/core/object.h"
 
 namespace rt {
 
 class Collider;
+class MeshRenderer;
+
+// A struck figure's flash: every visible part tinted at once, fading out over kSeconds. Made on
+// a figure by its first flash and left there, idle (disabled) between blows.
+class HitFlash final : public Component {
+public:
+    static constexpr float kSeconds = 0.12f;  // s from the blow to no tint; the first half at full strength
+    static constexpr Color kStruck{1, 0.96f, 0.88f, 0.7f};  // an enemy the hero lands on: white-hot
+    static constexpr Color kHurt{1, 0.12f, 0.08f, 0.55f};    // the hero when struck: red
+
+    float amount = 0;  // how much of the figure the tint covers now (0 none)
+
+    // Flashes `figure` and every part under it in `c` (rgb; a is the peak amount).
+    static void on(GameObject& figure, Color c);
+    void Update() override;
+
+    static void describe(Describe<HitFlash>& d) { d.field<&HitFlash::amount>("amount"); }
+
+private:
+    void paint(float a);
+    Color colour_{};
+    float left_ = 0;
+    std::vector<ObjectRef<MeshRenderer>> parts_;
+};
 
 struct HitFeedback {
     static constexpr float kPunchKnock = 0.5f;   // m a punch drives a brawler back (the chase eats a little of it)

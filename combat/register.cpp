@@ -12,6 +12,7 @@
 #include "combat/GenomeCollisionDetector.h"
 #include "combat/HealthManager.h"
 #include "combat/HitBoxEnemy.h"
+#include "combat/HitFeedback.h"
 #include "combat/HulkTransformManager_AR.h"
 #include "combat/Kickcollidercontrols.h"
 #include "combat/MissionController.h"
@@ -30,6 +31,7 @@ void registerCombatTypes() {
     Registry::add<damageGiver>("damageGiver");
     Registry::add<HealthManager>("HealthManager");
     Registry::add<HitBoxEnemy>("HitBoxEnemy");
+    Registry::add<HitFlash>("HitFlash");
     Registry::add<Kickcollidercontrols>("Kickcollidercontrols");
     Registry::add<Explosion_G_Controllers>("Explosion_G_Controllers");
     Registry::add<FightingPed>("FightingPed");

@@ -18,6 +18,10 @@ public:
     std::string mesh = "box";                 // a MeshLibrary name ("box", "person", ...)
     std::vector<AssetRef<Material>> materials;  // empty: the "default" material
     bool castShadows = true;                  // a soft round shadow on the ground below (see BlobShadow)
+    // Laid over the lit surface: rgb the colour, a how much of the surface it replaces (0 none,
+    // 1 flat colour). Runtime only, never saved; a struck figure's flash sets it on every part.
+    // It travels with each drawn instance, so a tinted renderer batches with untinted ones.
+    Color tint{1, 1, 1, 0};
 
     // The mesh named by `mesh`, or null (logged once per name change) when there is none.
     const Mesh* meshData();

@@ -32,6 +32,7 @@ const std::map<std::string, std::string> kUnplaced = {
     {"NavMeshMovement", "the chaser: the duel's fighters stand their ground and the brawlers chase with their own AI"},
     {"ActionReactionAnim", "attack animations without blows: the hero's buttons already play them through its fighting"},
     {"Playtutorial", "the tutorial's pick-up animation: no tutorial scene ships yet"},
+    {"HitFlash", "made on a struck figure by its first flash (HitFeedback::blow, the duel's blows), never placed"},
     {"NativeDialogPlugin", "made by NativeDialog.init when the house native popup opens (PopupView.OnDialogPopUp), never placed"},
 };
 

@@ -1,6 +1,7 @@
 // Fights as a player meets them, through riot-titan --driver on the game's own content with a
 // fresh data folder each: brawlers hurt a hero who stands still, a landed punch drives a brawler
-// back, cut-scenes cost no health, and holding Skip runs an opening much faster.
+// back and flashes, cut-scenes cost no health, and holding Skip runs an opening much faster.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -80,9 +81,19 @@ TEST(FightsDriver, ALandedPunchDrivesTheBrawlerBack) {
     const auto at = g.pos(near);
     const int hp = g.send({{"cmd", "get"}, {"path", near}, {"component", "HealthManager"}, {"field", "hp"}})["value"].get<int>();
     g.send({{"cmd", "key"}, {"key", "J"}, {"action", "press"}});
-    g.send({{"cmd", "step"}, {"frames", 18}});  // 0.3 s
+    // The struck body flashes: its tint shows within the 0.3 s and is gone again 0.3 s later.
+    const Json flash = {{"cmd", "get"}, {"path", near}, {"component", "HitFlash"}, {"field", "amount"}};
+    double brightest = 0;
+    for (int frame = 0; frame < 18; ++frame) {  // 0.3 s
+        g.send({{"cmd", "step"}, {"frames", 1}});
+        const Json f = g.rt::test::Game::send(flash);  // no flash component before the first blow
+        if (f.value("ok", false)) brightest = std::max(brightest, f["value"].get<double>());
+    }
     EXPECT_LT(g.send({{"cmd", "get"}, {"path", near}, {"component", "HealthManager"}, {"field", "hp"}})["value"].get<int>(), hp);
     EXPECT_GE(flat(g.pos(near), at), 0.3f);
+    EXPECT_GT(brightest, 0.3);
+    g.send({{"cmd", "step"}, {"frames", 18}});
+    EXPECT_EQ(g.send(flash)["value"].get<double>(), 0.0);
 }
 
 // Mission 5's slow-motion opening and mission 3's opening shot: the hero's health stays.

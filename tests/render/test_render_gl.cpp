@@ -524,6 +524,35 @@ TEST_F(ScreenTest, UnlitSurfacesShowTheirOwnColourBetweenLitOnes) {
     }
 }
 
+TEST_F(ScreenTest, ATintedRendererShowsItsTintYetBatchesWithTheOthers) {
+    // Three equal boxes in one instanced draw: the middle one flashed flat red, its right-hand
+    // neighbour half white; the left one, untinted, must keep the plain lit grey.
+    auto look = GameObject::Create("Look")->AddComponent<RenderSettings>();
+    look->fog = false;
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform().setEulerAngles({48, -35, 0});
+    sun->AddComponent<Light>()->intensity = 0.6f;
+    GameObject* co = GameObject::Create("cam");
+    co->transform().setPosition({0, 0, -2});
+    auto* cam = co->AddComponent<Camera>();
+    cam->fieldOfView = 60;
+    prop("Plain", "box", {-0.6f, 0, 0}, {"#606060"}, {0.4f, 0.4f, 0.4f});
+    MeshRenderer* red = prop("Red", "box", {0, 0, 0}, {"#606060"}, {0.4f, 0.4f, 0.4f});
+    MeshRenderer* half = prop("Half", "box", {0.6f, 0, 0}, {"#606060"}, {0.4f, 0.4f, 0.4f});
+    ui.cmds.clear();
+    frameAndRead("tint_before.png");
+    const Px plainBefore = atWorld(cam, {-0.6f, 0, -0.2f}), halfBefore = atWorld(cam, {0.6f, 0, -0.2f});
+    const int draws = renderer->stats().drawCalls;
+    red->tint = {1, 0, 0, 1};
+    half->tint = {1, 1, 1, 0.5f};
+    frameAndRead("tint_after.png");
+    EXPECT_TRUE(near(atWorld(cam, {0, 0, -0.2f}), {1, 0, 0, 1}, 2)) << "a full tint is the tint's colour, whatever the light";
+    const Px plain = atWorld(cam, {-0.6f, 0, -0.2f}), halfNow = atWorld(cam, {0.6f, 0, -0.2f});
+    EXPECT_EQ(plain.g, plainBefore.g) << "an untinted neighbour in the same batch is unchanged";
+    EXPECT_NEAR(halfNow.g, (halfBefore.g + 255) / 2, 3) << "half a white tint is halfway to white";
+    EXPECT_EQ(renderer->stats().drawCalls, draws) << "tints cost no draws";
+}
+
 TEST_F(ScreenTest, KeysToggleFullscreenAndTheInspectorTakesItsClicks) {
     auto key = [](SDL_Keycode k, Uint16 mod = KMOD_NONE) {
         SDL_Event e{};

@@ -16,8 +16,8 @@ namespace rt {
 
 namespace {
 
-constexpr int kInstanceFloats = 25;  // per renderer: mat4 model + mat3 normal
-constexpr int kDrawFloats = 29;      // per drawn part: the renderer's 25 and its material's colour
+constexpr int kInstanceFloats = 29;  // per renderer: mat4 model + mat3 normal + its tint
+constexpr int kDrawFloats = 33;      // per drawn part: the renderer's 29 and its material's colour
 constexpr int kMaxPointLights = 8;
 // A mesh whose longest edge is at most 1/kVertexLightEdge of a point light's range takes that
 // light per vertex: its falloff then spans several vertices and shades as smoothly as per pixel.
@@ -48,6 +48,7 @@ layout(location = 7) in vec3 aN0;
 layout(location = 8) in vec3 aN1;
 layout(location = 9) in vec3 aN2;
 layout(location = 10) in vec4 aColor;  // the material's colour, per instance: colours differ within a batch
+layout(location = 11) in vec4 aTint;   // the renderer's tint: rgb laid over the lit colour by a
 uniform mat4 uViewProj;
 uniform vec4 uUvXform;
 uniform vec3 uCamPos;
@@ -122,8 +123,11 @@ void main() {
     float fog = clamp((dist - uFog.x) * uFog.y, 0.0, 1.0);
     vLight *= 1.0 - fog;
     vAdd = (shine + uEmission) * (1.0 - fog) + uFogColor * fog;
+    // The tint (a struck figure's flash) replaces its share of everything the surface shows.
+    vLight *= 1.0 - aTint.a;
+    vAdd = mix(vAdd, aTint.rgb, aTint.a);
 #ifdef POINTS
-    vClear = 1.0 - fog;
+    vClear = (1.0 - fog) * (1.0 - aTint.a);
 #endif
 #ifndef TEXTURED
     vColor = vec4(aColor.rgb * vLight + vAdd, aColor.a);
@@ -566,6 +570,7 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
         Mat4 inv = m.inverse();
         for (int c = 0; c < 3; ++c)
             for (int rr = 0; rr < 3; ++rr) instances_.push_back(inv.m[rr * 4 + c]);
+        instances_.insert(instances_.end(), {r->tint.r, r->tint.g, r->tint.b, clamp01(r->tint.a)});
         // Floors cover most of the screen and hide nothing standing on them: drawn last, their
         // pixels under people, walls and props fail the depth test before any shading.
         const bool floor = mx.y - mn.y < 0.05f && std::max(mx.x - mn.x, mx.z - mn.z) > 2.0f;
@@ -788,7 +793,7 @@ uint16_t SceneDrawer::lookOf(const Material& m) {
 void SceneDrawer::bindInstanced(glu::GpuMesh& g) {
     gl::BindVertexArray(g.vao);
     if (g.instanceAttribs) return;
-    for (GLuint a = 3; a <= 10; ++a) {
+    for (GLuint a = 3; a <= 11; ++a) {
         gl::EnableVertexAttribArray(a);
         gl::VertexAttribDivisor(a, 1);
     }
@@ -803,6 +808,7 @@ void SceneDrawer::pointInstances(uint32_t instance) {
         gl::VertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + a * 16));
     for (GLuint a = 0; a < 3; ++a)
         gl::VertexAttribPointer(7 + a, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 64 + a * 12));
+    gl::VertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 25 * sizeof(float)));
     gl::VertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + kInstanceFloats * sizeof(float)));
 }
 

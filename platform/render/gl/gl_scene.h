@@ -97,7 +97,7 @@ private:
     static constexpr int kFinePlaneCells = 24;
     GLuint instanceVbo_ = 0, emptyVao_ = 0;
     size_t instanceCapacity_ = 0;   // bytes allocated in instanceVbo_
-    std::vector<float> instances_;  // 25 floats each: model matrix, normal matrix
+    std::vector<float> instances_;  // 29 floats each: model matrix, normal matrix, tint
     std::vector<float> sorted_;     // the same, in draw order
     std::vector<Item> opaque_, blended_;
     std::vector<Batch> batches_;
