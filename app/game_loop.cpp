@@ -133,6 +133,7 @@ bool GameLoop::start() {
         autopilot_ = std::make_unique<Autopilot>(opt_.driver ? nullptr : stdout, opt_.novice ? Autopilot::Skill::Novice : Autopilot::Skill::Expert);
     if (!opt_.driver) Input::loadUserSettings();  // the driver plays on the default bindings
     if (!opt_.driver) loadPlayerSettings();       // and the default settings, written nowhere
+    if (!opt_.language.empty()) GameSettings::current().language = opt_.language;
     connectServices();
     // The desktop stands in for the phone's host activity: it answers the channel query,
     // so the main menu shows its more-games button.

@@ -23,6 +23,7 @@ const char* usage() {
            "  --frame-time S      headless frame time in seconds (default 1/60)\n"
            "  --seconds S         headless: stop after S seconds (real frame time)\n"
            "  --size WxH          window size (default 1280x720)\n"
+           "  --language zh|en    show Chinese or English (default: the settings, first the locale)\n"
            "  --licenses          print the game's licence and the third-party notices\n"
            "  --help, --version\n";
 }
@@ -66,6 +67,12 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& err) {
         else if (a == "--licenses") o.licenses = true;
         else if (a == "--data-dir") { const char* v = value("--data-dir"); if (!v) return {}; o.dataDir = v; }
         else if (a == "--assets-dir") { const char* v = value("--assets-dir"); if (!v) return {}; o.assetsDir = v; }
+        else if (a == "--language") {
+            const char* v = value("--language");
+            if (!v) return {};
+            if (std::string_view(v) != "zh" && std::string_view(v) != "en") { err = "--language must be zh or en"; return {}; }
+            o.language = v;
+        }
         else if (a == "--scene") { const char* v = value("--scene"); if (!v) return {}; o.scene = v; }
         else if (a == "--mission") {
             if (!number("--mission", d) || d < 1 || d > 7 || d != double(int(d))) { if (err.empty()) err = "--mission must be 1..7"; return {}; }

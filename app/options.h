@@ -22,6 +22,7 @@ struct Options {
     int mission = -1;         // 0-based mission to play: starts "Scene 6" on it
     double seconds = 0;       // headless: stop after this much game time (0: until quit)
     int width = 1280, height = 720;
+    std::string language;     // "zh" or "en" from the start; empty: the settings' (the driver's: English)
     bool help = false, version = false, licenses = false;
 };
 

@@ -2,13 +2,13 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
 
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/gl/window.h"
+#include "platform/ui/Strings.h"
 
 namespace rt::app {
 
@@ -21,12 +21,13 @@ void loadPlayerSettings() {
     GameSettings& s = GameSettings::current();
     s = GameSettings::load(GameSettings::savePath);
     if (s.language.empty()) {
-        s.language = GameSettings::languageFromLocale(std::getenv("LANG"));
+        s.language = GameSettings::languageFromLocale(GameSettings::messagesLocale());
         s.save(GameSettings::savePath);
     }
 }
 
 void applySettings(const GameSettings& s, Window* window, GlRenderer* renderer) {
+    Strings::setLanguage(s.language);  // every label follows at once
     Audio::setMasterVolume(s.masterVolume);
     Audio::setGroupVolumes(s.musicVolume, s.effectsVolume);
 

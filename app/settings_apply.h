@@ -11,8 +11,8 @@ class GlRenderer;
 
 namespace rt::app {
 
-// Reads the settings file into GameSettings::current(), choosing the language from $LANG on a
-// first start; later changes are written back to it.
+// Reads the settings file into GameSettings::current(), choosing the language from the locale
+// ($LC_ALL, $LC_MESSAGES, $LANG) on a first start; later changes are written back to it.
 void loadPlayerSettings();
 // window and renderer may be null (headless).
 void applySettings(const GameSettings& s, Window* window, GlRenderer* renderer);

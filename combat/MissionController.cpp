@@ -7,7 +7,6 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/GlobalScripts.h"
 #include "platform/core/log.h"
-#include "platform/core/wording.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace rt {
@@ -18,14 +17,14 @@ constexpr int kRewardedMissions = 10;  // indices 0..9 can be won on the quota
 
 const std::vector<MissionController::Mission>& MissionController::missions() {
     static const std::vector<Mission> table = {
-        {1, 130, "监狱发生暴乱，快履行你的职责！"},
-        {2, 100, "小心行事，镇压囚犯！"},
-        {3, 200, "囚犯太多了，尽量镇压然后将消息传递出去"},
-        {3, 250, "制定最好的逃生计划，在有限的时间内营救你的朋友."},
+        {1, 130, "mission.1.statement"},
+        {2, 100, "mission.2.statement"},
+        {3, 200, "mission.3.statement"},
+        {3, 250, "mission.4.statement"},
         // The text names 7 enemies; the quota is 4.
-        {4, 300, "终于自由近了！ 现在迅速击败剩下的 7 名敌人，找到大门的钥匙并离开这里!!!"},
-        {9, 450, "在这次逃生任务中，一场惊人的冒险就在眼前…!"},
-        {15, 250, "没有什么好害怕的，因为自由就在附近， 计划你的路线! "},
+        {4, 300, "mission.5.statement"},
+        {9, 450, "mission.6.statement"},
+        {15, 250, "mission.7.statement"},
     };
     return table;
 }
@@ -64,7 +63,7 @@ void MissionController::set_totalenemy() {
     totalenemy = m.totalenemy;
     showEnemiesLeft();
     if (L == kFireMission) setActive(timetext, true, "timetext");
-    if (Text* t = missionstatement.get()) t->text = m.statement;
+    if (Text* t = missionstatement.get()) t->setKey(std::string(m.statement));
     else Log::warning("MissionController: missionstatement is not set");
     HealthManager* health = hero ? hero->GetComponent<HealthManager>() : nullptr;
     if (health) health->SetMaxHealth(m.heroHP);
@@ -75,7 +74,7 @@ void MissionController::set_totalenemy() {
 void MissionController::showEnemiesLeft() {
     Text* t = enemytext.get();
     if (!t || totalenemy <= 0) return;
-    t->text = fillWording(enemyFormat, "{n}", std::to_string(std::max(0, totalenemy - enemycount)));
+    t->setKey(enemyKey, {{"{n}", std::to_string(std::max(0, totalenemy - enemycount))}});
 }
 
 void MissionController::Counter_enemy() {

@@ -33,7 +33,7 @@ public:
     ObjectRef<GameObject> timetext;   // the countdown display, shown in mission 5 only
     ObjectRef<Text> missionstatement;
     ObjectRef<Text> enemytext;        // the enemies still to defeat for the quota
-    std::string enemyFormat = "{n}";  // its wording; {n} is the count
+    std::string enemyKey;  // its wording, a text id; {n} is the count
     std::vector<ObjectRef<GameObject>> playerpos;  // one hero start pose per mission index
     ObjectRef<GameObject> smoothcamera;  // the fire scene's camera rig
     ObjectRef<GameObject> building;      // its renderer's first material turns to `mat`
@@ -57,7 +57,7 @@ public:
         d.field<&MissionController::timetext>("timetext");
         d.field<&MissionController::missionstatement>("missionstatement");
         d.field<&MissionController::enemytext>("enemytext");
-        d.field<&MissionController::enemyFormat>("enemyFormat");
+        d.field<&MissionController::enemyKey>("enemyKey");
         d.field<&MissionController::playerpos>("playerpos");
         d.field<&MissionController::smoothcamera>("smoothcamera");
         d.field<&MissionController::building>("building");

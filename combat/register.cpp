@@ -23,7 +23,6 @@
 #include "combat/Stamina_Controls.h"
 #include "combat/damageGiver.h"
 #include "platform/core/describe.h"
-#include "platform/render/glyphs.h"
 
 namespace rt {
 
@@ -51,11 +50,6 @@ void registerCombatTypes() {
     Registry::add<MissionController>("MissionController");
     Registry::addStatic<&HulkTransformManager_AR::isHulk>("HulkTransformManager_AR.isHulk");
     Registry::addStatic<&BasicBehaviour::kick_mode>("BasicBehaviour.kick_mode");
-    registerCombatGlyphs();
-}
-
-void registerCombatGlyphs() {
-    for (const MissionController::Mission& m : MissionController::missions()) Glyphs::add(m.statement);
 }
 
 }  // namespace rt

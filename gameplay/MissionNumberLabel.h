@@ -11,15 +11,15 @@ namespace rt {
 
 class MissionNumberLabel final : public Component {
 public:
-    std::string format = "{n}";  // {n}: the mission number, from 1
-    std::string wonFormat;       // used instead while the success panel shows; empty: always format
+    std::string key;     // text id; {n} in it: the mission number, from 1
+    std::string wonKey;  // used instead while the success panel shows; empty: always key
     int wrapAfter = -1;          // a mission index past this plays mission 1 (next's rule); < 0: none
 
     void Update() override;
 
     static void describe(Describe<MissionNumberLabel>& d) {
-        d.field<&MissionNumberLabel::format>("format");
-        d.field<&MissionNumberLabel::wonFormat>("wonFormat");
+        d.field<&MissionNumberLabel::key>("key");
+        d.field<&MissionNumberLabel::wonKey>("wonKey");
         d.field<&MissionNumberLabel::wrapAfter>("wrapAfter");
     }
 

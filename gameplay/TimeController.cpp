@@ -50,7 +50,7 @@ void TimeController::Update() {
     const float t = timeToCompleteLevel;
     if (t >= 0) timeToCompleteLevel = t - Time::deltaTime();  // once below 0 it stays put
     if (timeToCompleteLevel < 0 && !isTimeOver) {
-        if (Text* up = TimeUptext.get()) up->text = "Time's Up";
+        if (Text* up = TimeUptext.get()) up->setKey("hud.timesUp");
         if (GameManager* gm = GameManager::instance.get()) gm->OnFail();
         else Log::warning("TimeController: time is up but no GameManager runs");
         isTimeOver = true;

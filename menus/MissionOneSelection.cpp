@@ -10,7 +10,6 @@
 #include "menus/menu_common.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
-#include "platform/core/wording.h"
 #include "platform/host/host.h"
 #include "platform/prefs/prefs.h"
 
@@ -89,17 +88,17 @@ void MissionOneSelection::OnBtnLevel7() { startMission(6, 5); }
 void MissionOneSelection::ShowLocked(int mission) {
     Text* t = lockedHint.get();
     if (!t) return;
-    if (!hintShown_) hintText_ = t->text;
+    if (!hintShown_) hintKey_ = t->key;
     hintShown_ = true;
     // Missions 6 and 7 never open in this list (the store keeps it to 5): a win plays on to them.
     const int first = mission >= 6 ? mission - 1 : std::max(1, mission - 1);
-    t->text = fillWording(mission >= 6 ? lockedLateFormat : lockedFormat, "{p}", std::to_string(first));
+    t->setKey(mission >= 6 ? lockedLateKey : lockedKey, {{"{p}", std::to_string(first)}});
     CancelInvoke("HideLocked");
     Invoke("HideLocked", kHintSeconds);
 }
 
 void MissionOneSelection::HideLocked() {
-    if (Text* t = lockedHint.get(); t && hintShown_) t->text = hintText_;
+    if (Text* t = lockedHint.get(); t && hintShown_) t->setKey(hintKey_);
     hintShown_ = false;
 }
 

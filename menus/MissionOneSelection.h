@@ -26,8 +26,8 @@ public:
     AssetRef<AudioClip> buttonSound;
     // A locked mission says how it is reached, for a few seconds, on this label.
     ObjectRef<Text> lockedHint;
-    std::string lockedFormat = "{p}";      // missions 2-5: {p} is the mission to win first
-    std::string lockedLateFormat = "{p}";  // missions 6-7: played on from a win, never listed open
+    std::string lockedKey;       // text id, missions 2-5: {p} is the mission to win first
+    std::string lockedLateKey;   // text id, missions 6-7: played on from a win, never listed open
     static constexpr float kHintSeconds = 3;
 
     void OnBtnLevel1(int level_num);
@@ -57,8 +57,8 @@ public:
         d.field<&MissionOneSelection::loadcheck>("loadcheck");
         d.field<&MissionOneSelection::buttonSound>("buttonSound");
         d.field<&MissionOneSelection::lockedHint>("lockedHint");
-        d.field<&MissionOneSelection::lockedFormat>("lockedFormat");
-        d.field<&MissionOneSelection::lockedLateFormat>("lockedLateFormat");
+        d.field<&MissionOneSelection::lockedKey>("lockedKey");
+        d.field<&MissionOneSelection::lockedLateKey>("lockedLateKey");
         d.handler<&MissionOneSelection::OnBtnLevel1>("OnBtnLevel1");
         d.handler<&MissionOneSelection::SureClick>("SureClick");
         d.handler<&MissionOneSelection::OnBtnLevel2>("OnBtnLevel2");
@@ -78,7 +78,7 @@ private:
     // Missions 2 to 7: index, then the gameplay scene after `seconds` (or when the bar fills).
     void startMission(int index, float seconds);
     bool loadAsked_ = false;
-    std::string hintText_;    // the label's own words, back after the locked note
+    std::string hintKey_;     // the label's own words (a text id), back after the locked note
     bool hintShown_ = false;  // "Scene 6" requested: the timer and the bar ask only once
 };
 

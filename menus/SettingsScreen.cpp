@@ -46,7 +46,10 @@ void SettingsScreen::refresh() {
     if (Toggle* t = fullscreen.get()) t->setIsOnWithoutNotify(s.fullscreen);
     if (Toggle* t = vsync.get()) t->setIsOnWithoutNotify(s.vsync != 0);
     if (Toggle* t = invertY.get()) t->setIsOnWithoutNotify(s.invertY);
-    if (Text* t = msaaLabel.get()) t->text = s.msaa > 0 ? std::to_string(s.msaa) + "x MSAA" : s.msaa == 0 ? "OFF" : "AUTO";
+    if (Text* t = msaaLabel.get()) {
+        if (s.msaa > 0) t->setKey("settings.msaa.samples", {{"{n}", std::to_string(s.msaa)}});
+        else t->setKey(s.msaa == 0 ? "settings.msaa.off" : "settings.msaa.auto");
+    }
     if (Text* t = bindingsText.get()) t->text = bindingLines();
 }
 

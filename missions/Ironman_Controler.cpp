@@ -9,9 +9,9 @@ namespace rt {
 
 const std::vector<Ironman_Controler::Duel>& Ironman_Controler::duels() {
     static const std::vector<Duel> table = {
-        {1, "Go Fight with Gangster."},
-        {2, "Go Fight with two Gangsters."},
-        {3, "Go Fight with three Gangsters."},
+        {1, "duel.1.statement"},
+        {2, "duel.2.statement"},
+        {3, "duel.3.statement"},
     };
     return table;
 }
@@ -41,7 +41,7 @@ void Ironman_Controler::set_totalenemy() {
     const int L = GlobalScripts::CurrLevelIndex;
     if (L < 0 || size_t(L) >= duels().size()) return;  // no quota: the chain never ends in a win
     totalenemy = duels()[size_t(L)].totalenemy;
-    if (Text* t = missionstatement.get()) t->text = duels()[size_t(L)].statement;
+    if (Text* t = missionstatement.get()) t->setKey(std::string(duels()[size_t(L)].statement));
     else Log::warning("Ironman_Controler: missionstatement is not set");
 }
 

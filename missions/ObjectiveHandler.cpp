@@ -87,7 +87,7 @@ void ObjectiveHandler::advance() {
     if (currentLevel == 2 && Progress == 2) settextontext(P2);
     if (currentLevel == 4 && Progress == 1) settextontext(P3);
     if (Progress == length - 1) {
-        if (Text* t = lastcheckpointtext.get()) t->text = P4;
+        if (Text* t = lastcheckpointtext.get()) t->setKey(P4);
         Invoke("on_highlightedtext", kLastPromptOn);
         Invoke("off_highlightedtext", kLastPromptOff);
     }
@@ -158,7 +158,7 @@ void ObjectiveHandler::Update() {
 }
 
 void ObjectiveHandler::settextontext(const std::string& settext) {
-    if (Text* t = lastcheckpointtext.get()) t->text = settext;
+    if (Text* t = lastcheckpointtext.get()) t->setKey(settext);
     else Log::warning("ObjectiveHandler: lastcheckpointtext is not set");
     Invoke("on_highlightedtext", kPromptOn);
     Invoke("off_highlightedtext", kPromptOff);

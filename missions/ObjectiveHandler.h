@@ -20,12 +20,12 @@ public:
     // The tracker of the running scene; empty once its object is gone.
     static inline ObjectRef<ObjectiveHandler> instance;
 
-    // Prompts: mission 3 at its second and third objective, mission 5 at its second, and
-    // the one shown whenever the last objective becomes current.
-    static constexpr const char* P1 = "牢房已控制住，去广播室把消息传出去！";
-    static constexpr const char* P2 = "消息已传出！守住大门，等待增援！";
-    static constexpr const char* P3 = "钥匙到手了，快去打开大门！";
-    static constexpr const char* P4 = "最后一个目标，完成它就自由了！";
+    // Prompts (text ids): mission 3 at its second and third objective, mission 5 at its
+    // second, and the one shown whenever the last objective becomes current.
+    static constexpr const char* P1 = "prompt.p1";
+    static constexpr const char* P2 = "prompt.p2";
+    static constexpr const char* P3 = "prompt.p3";
+    static constexpr const char* P4 = "prompt.p4";
 
     std::vector<Level> AllObjectives;  // by mission index
     ObjectRef<Image> toFade;           // full-screen fade image; its alpha is animated
@@ -43,7 +43,7 @@ public:
     void InitObjeiveMech();  // the intro ended: objective 0 starts
     void Progressed();       // a checkpoint completed the current objective
     void EnemyKilled();      // one defeat, counted by a Kill objective
-    void settextontext(const std::string& settext);  // the prompt from 0.1 s to 5 s from now
+    void settextontext(const std::string& settext);  // the prompt (a text id) from 0.1 s to 5 s from now
     void on_highlightedtext();
     void off_highlightedtext();
 

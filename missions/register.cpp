@@ -26,7 +26,6 @@
 #include "missions/SceneEventRelay.h"
 #include "missions/TargetPod.h"
 #include "platform/core/describe.h"
-#include "platform/render/glyphs.h"
 
 namespace rt {
 
@@ -73,11 +72,6 @@ void registerMissionsTypes() {
     Registry::add<csAnimationPlay>("csAnimationPlay");
     Registry::add<Flickering_0020light_0020Blink>("Flickering_0020light_0020Blink");
     Registry::add<Start1>("Start1");
-    registerMissionsGlyphs();
-}
-
-void registerMissionsGlyphs() {
-    for (const char* p : {ObjectiveHandler::P1, ObjectiveHandler::P2, ObjectiveHandler::P3, ObjectiveHandler::P4}) Glyphs::add(p);
 }
 
 }  // namespace rt

@@ -65,7 +65,7 @@ void AdPlacement::PreloadOrShowRewardedInterstitial() {
     asked_ = AppLovin::rewardedShowing;
     if (!asked_) {
         if (auto* t = status.get()) {
-            t->text = "视频加载中… Video on its way…";
+            t->setKey("ads.videoLoading");
             t->gameObject().SetActive(true);
             Invoke("clearStatus", 2);
         }

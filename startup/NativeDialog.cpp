@@ -34,9 +34,9 @@ GameObject* child(GameObject* parent, const char* name, Vec2 pos, Vec2 size) {
     return o;
 }
 
-void label(GameObject* o, const std::string& text, float px, Color c) {
+void label(GameObject* o, const std::string& id, float px, Color c) {
     auto* t = o->AddComponent<Text>();
-    t->text = text;
+    t->setKey(id);
     t->fontSize = px;
     t->color = c;
 }

@@ -40,10 +40,11 @@ private:
     bool answered_ = false;
 };
 
+// The words are text ids of the string tables (an unknown id is shown as written).
 struct NativeDialog {
     std::string title, message;
-    std::string yesButton = "Ok";
-    std::string noButton = "Cancel";
+    std::string yesButton = "common.ok";
+    std::string noButton = "common.cancel";
     std::optional<std::string> urlString;
 
     NativeDialog(std::string t, std::string m) : title(std::move(t)), message(std::move(m)) {}

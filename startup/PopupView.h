@@ -17,9 +17,9 @@ public:
     static inline ObjectRef<PopupView> PopupView_ins;
 
     // The dialog OnDialogPopUp shows; its first button opens dialogPackage's store page
-    // (AdIDs.NativeURL when the configuration names one).
+    // (AdIDs.NativeURL when the configuration names one). Its words are text ids.
     std::string dialogTitle, dialogMessage;
-    std::string yesText = "Ok", noText = "Cancel";
+    std::string yesText = "common.ok", noText = "common.cancel";
     std::string dialogPackage;
 
     void Start() override;

@@ -180,6 +180,20 @@ public:
         replace(info_.fields, std::move(f));
     }
 
+    // A field whose component reacts once it is set from a scene file or the driver: `then`
+    // (a method without argument) runs after each successful set.
+    template <auto Ptr, auto Then> void field(const char* name) {
+        field<Ptr>(name);
+        for (FieldInfo& f : info_.fields) {
+            if (f.name != name) continue;
+            f.set = [set = std::move(f.set)](Component& c, const Value& j, RefResolver* r) {
+                std::string e = set(c, j, r);
+                if (e.empty()) (static_cast<T&>(c).*Then)();
+                return e;
+            };
+        }
+    }
+
     template <auto Ptr> void handler(const char* name) {
         HandlerInfo h;
         h.name = name;

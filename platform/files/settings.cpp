@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
@@ -89,6 +90,12 @@ bool GameSettings::save(const std::string& path) const {
 std::string GameSettings::languageFromLocale(const char* locale) {
     std::string l = locale ? locale : "";
     return l.rfind("zh", 0) == 0 ? "zh" : "en";
+}
+
+const char* GameSettings::messagesLocale() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* v = std::getenv(name); v && *v) return v;
+    return nullptr;
 }
 
 void GameSettings::commit() {

@@ -18,7 +18,7 @@ struct GameSettings {
     int msaa = -1;           // 0, 2 or 4 samples; -1 the default (4 with a GPU, 0 on a software GL)
     float mouseSensitivity = 1;  // 0.2..3 times the bound mouse scale
     bool invertY = false;        // mouse and right stick up looks down
-    std::string language;        // "zh" or "en"; empty: from LANG on first start
+    std::string language;        // "zh" or "en"; empty: from the locale on first start
 
     bool operator==(const GameSettings&) const = default;
 
@@ -29,6 +29,9 @@ struct GameSettings {
 
     // "zh" or "en" from a locale string such as $LANG ("zh_CN.UTF-8" -> "zh"); English otherwise.
     static std::string languageFromLocale(const char* locale);
+    // The locale that names the language of messages: the first set of $LC_ALL, $LC_MESSAGES
+    // and $LANG (null when none is).
+    static const char* messagesLocale();
 
     // The settings in use (loaded by the game at start; tests set them).
     static GameSettings& current();

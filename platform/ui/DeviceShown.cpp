@@ -29,7 +29,7 @@ void InputPrompt::LateUpdate() {
     Text* t = gameObject().GetComponent<Text>();
     if (!t) return;
     shown_ = now;
-    t->text = now == 1 ? gamepad : now == 2 ? touch : keyboard;
+    t->setKey(now == 1 ? gamepad : now == 2 ? touch : keyboard);
 }
 
 }  // namespace rt

@@ -21,7 +21,7 @@ private:
 
 class InputPrompt final : public Component {
 public:
-    std::string keyboard, gamepad, touch;  // words per device; empty touch: the label is blank
+    std::string keyboard, gamepad, touch;  // text ids per device; empty touch: the label is blank
 
     void LateUpdate() override;
     static void describe(Describe<InputPrompt>& d) {

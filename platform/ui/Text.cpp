@@ -6,6 +6,45 @@
 
 namespace rt {
 
+Text::Text() {
+    raycastTarget = false;
+    next_ = first_;
+    if (first_) first_->prev_ = this;
+    first_ = this;
+}
+
+Text::~Text() {
+    if (prev_) prev_->next_ = next_;
+    else first_ = next_;
+    if (next_) next_->prev_ = prev_;
+}
+
+void Text::setKey(std::string id, WordArgs args) {
+    key = std::move(id);
+    args_ = std::move(args);
+    resolvedGen_ = 0;
+    refresh();
+}
+
+void Text::setRaw(std::string raw) {
+    key.clear();
+    args_.clear();
+    text = std::move(raw);
+}
+
+void Text::refresh() {
+    if (key.empty()) return;
+    const uint64_t gen = Strings::generation();
+    if (gen == resolvedGen_ && key == resolvedKey_) return;
+    text = Strings::get(key, args_);
+    resolvedGen_ = gen;
+    resolvedKey_ = key;
+}
+
+void Text::refreshAll() {
+    for (Text* t = first_; t; t = t->next_) t->refresh();
+}
+
 // Advance of one code point in ems, for the estimate: CJK and other wide scripts are square.
 static float estimateAdvance(uint32_t cp) {
     if (cp == ' ') return 0.3f;
@@ -61,6 +100,7 @@ float Text::drawSize(const UiRect& rect, Vec2 unit) {
 }
 
 void Text::emit(UiDrawList& out, const UiRect& rect, Vec2 unit, float alpha) {
+    refresh();
     Color c = drawColor(alpha);
     if (text.empty() || c.a <= 0) return;
     UiDrawCmd& d = out.add();

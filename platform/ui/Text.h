@@ -1,6 +1,8 @@
 // A text label: UTF-8 (Chinese and Latin), a size in reference pixels scaled with the
 // canvas, nine alignments, a colour and an outline that keeps it readable over the 3D view.
 // Labels do not stop pointer hits unless raycastTarget is set (they sit on buttons and panels).
+// A label with a key shows that id of the string tables (Strings) in the language shown, and
+// follows a language change at once; `text` then holds what is shown.
 #pragma once
 
 #include <functional>
@@ -9,6 +11,7 @@
 
 #include "platform/core/describe.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Strings.h"
 
 namespace rt {
 
@@ -22,9 +25,13 @@ template <> struct EnumNames<TextAnchor> {
 
 class Text final : public Graphic {
 public:
-    Text() { raycastTarget = false; }
+    Text();
+    ~Text() override;
+    Text(const Text&) = delete;
+    Text& operator=(const Text&) = delete;
 
     std::string text;
+    std::string key;             // an id of the string tables; empty: `text` is shown as set
     float fontSize = 24;         // reference pixels
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool wrap = true;            // break lines at the rect's width
@@ -44,10 +51,21 @@ public:
     float drawSize(const UiRect& rect, Vec2 unit);
 
     void emit(UiDrawList& out, const UiRect& rect, Vec2 unit, float alpha) override;
+    void Awake() override { refresh(); }
+
+    // Shows the id `id` with its fields filled, now and after every language change.
+    void setKey(std::string id, WordArgs args = {});
+    // Shows `raw` as written (no id): numbers, names, texts read from files.
+    void setRaw(std::string raw);
+    // `text` from the key again if the language or the key changed since it was resolved.
+    void refresh();
+    // Every live label with a key, at once (a language change).
+    static void refreshAll();
 
     static void describe(Describe<Text>& d) {
         describeGraphic(d);
         d.field<&Text::text>("text");
+        d.field<&Text::key, &Text::keyChanged>("key");
         d.field<&Text::fontSize>("fontSize");
         d.field<&Text::alignment>("alignment");
         d.field<&Text::wrap>("wrap");
@@ -60,6 +78,16 @@ public:
     }
 
 private:
+    void keyChanged() { resolvedGen_ = 0; refresh(); }
+
+    WordArgs args_;
+    uint64_t resolvedGen_ = 0;   // Strings::generation() when text was taken from the key
+    std::string resolvedKey_;
+    // Every live label, for refreshAll (unlinked when destroyed).
+    Text* prev_ = nullptr;
+    Text* next_ = nullptr;
+    static inline Text* first_ = nullptr;
+
     // Best fit is searched again only when the text, the rect or the limits change.
     std::string fitText_;
     float fitW_ = -1, fitH_ = -1, fitMin_ = -1, fitMax_ = -1, fitUnit_ = -1, fitPx_ = 0;

@@ -183,9 +183,9 @@ TEST(HonestButtons, LockedMissionsAndTheSuccessCardSayWhatComesNext) {
         g.ok({{"cmd", "click"}, {"x", r[0].get<double>() + r[2].get<double>() / 2}, {"y", r[1].get<double>() + r[3].get<double>() / 2}});
     };
     clickOn("UiCanvas/Mission3");
-    EXPECT_EQ(hint(), "先赢得任务 2 即可解锁 · Win mission 2 to unlock it");
+    EXPECT_EQ(hint(), "Win mission 2 to unlock it");
     clickOn("UiCanvas/Mission6");
-    EXPECT_EQ(hint(), "赢得任务 5 后在结算界面继续 · Play on to it from mission 5's win");
+    EXPECT_EQ(hint(), "Play on to it from mission 5's win");
     g.ok({{"cmd", "run"}, {"seconds", 3.2}});
     EXPECT_EQ(hint(), plain);
 
@@ -195,11 +195,12 @@ TEST(HonestButtons, LockedMissionsAndTheSuccessCardSayWhatComesNext) {
     g.ok({{"cmd", "call"}, {"component", "GameManager"}, {"method", "OnSuccess"}});
     g.ok({{"cmd", "step"}, {"frames", 2}});
     auto label = [&](const std::string& path) { return g.ok({{"cmd", "get"}, {"path", path}, {"component", "Text"}})["value"].get<std::string>(); };
-    EXPECT_EQ(label("UiCanvas/successPanel/Card/Restart/Label"), "任务 6  Mission 6");
-    EXPECT_EQ(label("UiCanvas/successPanel/Card/Next/Label"), "下一关 1  Next: 1");
+    EXPECT_EQ(label("UiCanvas/successPanel/Card/Restart/Label"), "Mission 6");
+    EXPECT_EQ(label("UiCanvas/successPanel/Card/Next/Label"), "Next: 1");
     g.ok({{"cmd", "tap"}, {"path", "UiCanvas/successPanel/Card/Restart"}});
     g.ok({{"cmd", "step"}, {"frames", 1}});
-    EXPECT_EQ(label("UiCanvas/SureRestartPanel/Card/Subtitle"), "START MISSION 6?");
+    EXPECT_EQ(label("UiCanvas/SureRestartPanel/Card/Title"), "START MISSION 6?");
+    EXPECT_EQ(label("UiCanvas/SureRestartPanel/Card/Subtitle"), "Mission 6 starts from the top");
 }
 
 // The settings screen opens over the pause card and the main menu, Escape closes it (leaving

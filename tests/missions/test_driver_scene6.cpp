@@ -162,8 +162,8 @@ TEST(DriverScene6, MissionThreeGetsTheWordOutObjectiveByObjective) {
     ASSERT_TRUE(p.won);
     EXPECT_EQ(p.progress, (std::vector<int>{0, 1, 2, 3, 4})) << "rioters, radio room, the gate's attackers, the gate";
     ASSERT_GE(p.prompts.size(), 2u);
-    EXPECT_EQ(p.prompts[0], "牢房已控制住，去广播室把消息传出去！") << "P1 as the radio room becomes the goal";
-    EXPECT_EQ(p.prompts[1], "消息已传出！守住大门，等待增援！") << "P2 once the word is out";
+    EXPECT_EQ(p.prompts[0], "The cell block is ours: get to the radio room and send the word out!") << "P1 as the radio room becomes the goal";
+    EXPECT_EQ(p.prompts[1], "The word is out! Hold the gate until help comes!") << "P2 once the word is out";
     EXPECT_TRUE(contains(p.arrowedAt, "RadioRoom"));
     EXPECT_TRUE(contains(p.arrowedAt, "Gate"));
     EXPECT_FALSE(g.on("Missions/Groups/Mission3/RadioRoom")) << "reached";

@@ -169,7 +169,7 @@ TEST_F(Objectives, PromptsShowAndHideOnTime) {
     frames(200);
     for (int i = 0; i < 3; ++i) oh().EnemyKilled();
     ASSERT_EQ(oh().Progress, 2);
-    EXPECT_EQ(text("PromptPanel/PromptText"), ObjectiveHandler::P4);
+    EXPECT_EQ(text("PromptPanel/PromptText"), Strings::get(ObjectiveHandler::P4));
     run(2 - kDt);
     EXPECT_FALSE(on("PromptPanel"));
     frames(1);
@@ -191,7 +191,7 @@ TEST_F(Objectives, MissionsThreeAndFiveHaveTheirOwnPrompts) {
             oh().Progressed();
             frames(131);
         }
-        EXPECT_EQ(text("PromptPanel/PromptText"), c.prompt);
+        EXPECT_EQ(text("PromptPanel/PromptText"), Strings::get(c.prompt));
     }
     const char* all[] = {ObjectiveHandler::P1, ObjectiveHandler::P2, ObjectiveHandler::P3, ObjectiveHandler::P4};
     for (int i = 0; i < 4; ++i)

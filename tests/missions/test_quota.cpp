@@ -36,7 +36,7 @@ TEST_F(Quota, EachMissionSetsUpFromItsRow) {
         EXPECT_EQ(mc().totalenemy, rows[L].total);
         EXPECT_EQ(mc().enemycount, 0);
         EXPECT_EQ(hero().HP, rows[L].hp);
-        EXPECT_EQ(text("Statement"), MissionController::missions()[size_t(L)].statement);
+        EXPECT_EQ(text("Statement"), Strings::get(MissionController::missions()[size_t(L)].statement));
         for (int g = 0; g < 7; ++g) EXPECT_EQ(on("Groups/Group" + std::to_string(g)), g == L) << g;
         EXPECT_EQ(on("TimeText"), L == 4);
         Vec3 p = at("Hero").transform().position();
@@ -44,10 +44,11 @@ TEST_F(Quota, EachMissionSetsUpFromItsRow) {
         float yaw = at("Hero").transform().eulerAngles().y;
         EXPECT_NEAR(std::fmod(yaw + 360.0f, 360.0f), rows[L].yaw, 1e-3f);
     }
-    // The statements exactly as the game shows them, spaces and all.
-    EXPECT_EQ(MissionController::missions()[4].statement,
+    // The Chinese statements exactly as the game shows them, spaces and all.
+    const Strings::Table& zh = Strings::table("zh");
+    EXPECT_EQ(zh.at(std::string(MissionController::missions()[4].statement)),
               "终于自由近了！ 现在迅速击败剩下的 7 名敌人，找到大门的钥匙并离开这里!!!");
-    EXPECT_EQ(MissionController::missions()[6].statement, "没有什么好害怕的，因为自由就在附近， 计划你的路线! ");
+    EXPECT_EQ(zh.at(std::string(MissionController::missions()[6].statement)), "没有什么好害怕的，因为自由就在附近， 计划你的路线! ");
 }
 
 TEST_F(Quota, MissionOneWinsAtTheFirstDefeatAndIsPaidOnce) {

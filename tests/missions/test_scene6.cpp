@@ -96,10 +96,10 @@ TEST_F(Scene6, EveryMissionsContentIsThereAndBound) {
 TEST_F(Scene6, MissionOneIsWonByDefeatingItsPrisonerAndPaysOnce) {
     play(0);
     EXPECT_EQ(component<HealthManager>("Player").hp, 130);
-    EXPECT_EQ(text("UiCanvas/UIPanel/Statement"), "监狱发生暴乱，快履行你的职责！");
+    EXPECT_EQ(text("UiCanvas/UIPanel/Statement"), "A riot has broken out in the prison: do your duty!");
     EXPECT_EQ(text("UiCanvas/UIPanel/TimeText/TimeTM"), "05:00");
     EXPECT_TRUE(on("UiCanvas/UIPanel/TimeText")) << "a countdown that can fail the mission is in view";
-    EXPECT_EQ(text("UiCanvas/UIPanel/EnemyText"), "剩余敌人 1  ENEMIES LEFT");
+    EXPECT_EQ(text("UiCanvas/UIPanel/EnemyText"), "ENEMIES LEFT 1");
     EXPECT_TRUE(on("UiCanvas/UIPanel/IntroTitle1"));
     run(3);
     EXPECT_FALSE(on("UiCanvas/UIPanel/IntroTitle1"));
@@ -118,7 +118,7 @@ TEST_F(Scene6, MissionOneIsWonByDefeatingItsPrisonerAndPaysOnce) {
     frames(1);  // 4 s: the body is removed and its relay counts the defeat
     EXPECT_FALSE(enemy->gameObject().activeSelf());
     EXPECT_EQ(component<MissionController>("Missions/MissionObject").enemycount, 1);
-    EXPECT_EQ(text("UiCanvas/UIPanel/EnemyText"), "剩余敌人 0  ENEMIES LEFT");
+    EXPECT_EQ(text("UiCanvas/UIPanel/EnemyText"), "ENEMIES LEFT 0");
     EXPECT_FALSE(on("UiCanvas/Controls")) << "OnSuccessAfter";
     run(1);
     EXPECT_TRUE(on("UiCanvas/successPanel"));
@@ -172,8 +172,8 @@ TEST_F(Scene6, TheCountdownStartsAtEachMissionsLimit) {
     }
 }
 
-// The screen builds its glyph atlas once, from the content's strings and the lines code
-// registers; a character met later rebuilds it mid-play. Every text of each mission's HUD,
+// The screen builds its glyph atlas once, from the content's strings (the string tables
+// included); a character met later rebuilds it mid-play. Every text of each mission's HUD,
 // statements set in code included, is in that set when play starts.
 TEST_F(Scene6, EveryTextAMissionShowsIsInTheGlyphSetBeforePlay) {
     for (int L = 0; L < 7; ++L) {
@@ -181,8 +181,6 @@ TEST_F(Scene6, EveryTextAMissionShowsIsInTheGlyphSetBeforePlay) {
         Glyphs::clear();
         Glyphs::addBasic();
         Glyphs::addContentFolder(Engine::contentDir());
-        registerMissionsGlyphs();
-        registerCombatGlyphs();
         const uint64_t before = Glyphs::version();
         play(L);
         run(5);  // past the intro: the statement shows
