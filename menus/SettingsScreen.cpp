@@ -20,11 +20,13 @@ template <class F> void change(F&& f) {
     GameSettings::commit();
 }
 
-// "Jump  Space / A" lines for the buttons a player uses, as bound now.
+// "Jump  Space / A" lines for the buttons a player uses, as bound now; the action in the
+// language shown (input.<name>), a binding the tables do not know by its own name.
 std::string bindingLines() {
     std::string out;
     for (const ButtonBinding& b : Input::bindings().buttons) {
-        out += b.name + "  ";
+        const std::string id = "input." + b.name;
+        out += (Strings::has(id) ? Strings::get(id) : b.name) + "  ";
         for (size_t i = 0; i < b.keys.size(); ++i) out += (i ? " " : "") + std::string(keyName(b.keys[i]));
         if (!b.gamepad.empty()) out += " / " + std::string(gamepadButtonName(b.gamepad[0]));
         out += "\n";
@@ -65,6 +67,12 @@ void SettingsScreen::SetInvert(bool on) { change([on](GameSettings& s) { s.inver
 void SettingsScreen::CycleMsaa() {
     change([](GameSettings& s) { s.msaa = s.msaa <= 0 ? 2 : s.msaa == 2 ? 4 : 0; });
     refresh();
+}
+
+void SettingsScreen::CycleLanguage() {
+    change([](GameSettings& s) { s.language = Strings::language() == "zh" ? "en" : "zh"; });
+    Strings::setLanguage(cur().language);  // also where no app applies the settings (tests)
+    refresh();                             // the bindings list is built from the tables
 }
 
 void SettingsScreen::AskReset() { setActive(resetConfirm, true, "resetConfirm"); }

@@ -1,6 +1,6 @@
 // The settings screen, from the main menu and the pause card: sound levels, full screen and
-// vertical sync, the 3D picture's scale and anti-aliasing, the mouse, the key and pad
-// bindings in use, and resetting progress behind a confirmation. Every change takes
+// vertical sync, the 3D picture's scale and anti-aliasing, the mouse, the language, the key
+// and pad bindings in use, and resetting progress behind a confirmation. Every change takes
 // effect at once and is kept in the settings file.
 #pragma once
 
@@ -29,6 +29,7 @@ public:
     void SetVsync(bool on);
     void SetInvert(bool on);
     void CycleMsaa();      // off, 2x, 4x
+    void CycleLanguage();  // Chinese, English: every label follows at once
     void AskReset();
     void ConfirmReset();   // every progress key erased; the menu starts again from its scene
     void CancelReset();
@@ -56,6 +57,7 @@ public:
         d.handler<&SettingsScreen::SetVsync>("SetVsync");
         d.handler<&SettingsScreen::SetInvert>("SetInvert");
         d.handler<&SettingsScreen::CycleMsaa>("CycleMsaa");
+        d.handler<&SettingsScreen::CycleLanguage>("CycleLanguage");
         d.handler<&SettingsScreen::AskReset>("AskReset");
         d.handler<&SettingsScreen::ConfirmReset>("ConfirmReset");
         d.handler<&SettingsScreen::CancelReset>("CancelReset");

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/files/settings.h"
@@ -83,4 +85,19 @@ TEST(Settings, TheFirstLanguageFollowsTheLocale) {
     EXPECT_EQ(GameSettings::languageFromLocale("en_GB.UTF-8"), "en");
     EXPECT_EQ(GameSettings::languageFromLocale("C"), "en");
     EXPECT_EQ(GameSettings::languageFromLocale(nullptr), "en");
+
+    // The locale of messages is the first set of LC_ALL, LC_MESSAGES and LANG.
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        saved.emplace_back(name, getenv(name) ? std::optional<std::string>(getenv(name)) : std::nullopt);
+    struct Case { const char *all, *messages, *lang, *language; };
+    for (Case c : {Case{nullptr, nullptr, "zh_TW.UTF-8", "zh"}, Case{nullptr, "en_US.UTF-8", "zh_CN.UTF-8", "en"},
+                   Case{"zh_CN.UTF-8", "en_US.UTF-8", "en_US.UTF-8", "zh"}, Case{"", "", "zh_CN", "zh"},
+                   Case{"C", nullptr, "zh_CN.UTF-8", "en"}, Case{nullptr, nullptr, nullptr, "en"}}) {
+        SCOPED_TRACE(std::string(c.all ? c.all : "-") + " " + (c.messages ? c.messages : "-") + " " + (c.lang ? c.lang : "-"));
+        for (auto [name, v] : {std::pair{"LC_ALL", c.all}, std::pair{"LC_MESSAGES", c.messages}, std::pair{"LANG", c.lang}})
+            v ? setenv(name, v, 1) : unsetenv(name);
+        EXPECT_EQ(GameSettings::languageFromLocale(GameSettings::messagesLocale()), c.language);
+    }
+    for (auto& [name, v] : saved) v ? setenv(name, v->c_str(), 1) : unsetenv(name);
 }

@@ -19,6 +19,7 @@
 #include "platform/render/glyphs.h"
 #include "platform/ui/Text.h"
 #include "platform/prefs/prefs.h"
+#include "tests/support/labels.h"
 
 namespace rt::test {
 namespace {
@@ -196,6 +197,26 @@ TEST_F(Scene6, EveryTextAMissionShowsIsInTheGlyphSetBeforePlay) {
         EXPECT_EQ(missing, "");
         EXPECT_EQ(Glyphs::version(), before);
         EXPECT_FALSE(text("UiCanvas/UIPanel/Statement").empty());
+    }
+}
+
+// The HUD of a running mission in each language: the statement, the counters' captions, the
+// touch buttons and the flight and titan bars follow a switch at once, as the tables say.
+TEST_F(Scene6, TheHudShowsEveryLabelInTheLanguageChosen) {
+    for (int L : {0, 4}) {
+        SCOPED_TRACE(L);
+        play(L);
+        run(5);  // past the intro: the statement shows
+        for (const char* language : {"zh", "en"}) {
+            SCOPED_TRACE(language);
+            Strings::setLanguage(language);
+            LabelCheck c = checkLabels();
+            std::string wrong;
+            for (const std::string& w : c.wrong) wrong += w + "\n";
+            EXPECT_EQ(wrong, "");
+            EXPECT_GE(c.keyed, 5) << "statement, health, enemies left, the play hint, titan, fly";
+            EXPECT_EQ(text("UiCanvas/UIPanel/Statement"), Strings::table(language).at(std::string(MissionController::missions()[size_t(L)].statement)));
+        }
     }
 }
 

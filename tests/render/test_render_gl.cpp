@@ -18,9 +18,11 @@
 #include "platform/render/gl/frame_compose.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/gl/window.h"
+#include "platform/render/glyphs.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_settings.h"
+#include "platform/ui/Strings.h"
 #include "tests/support/counting_alloc.h"
 
 using namespace rt;
@@ -713,6 +715,28 @@ TEST_F(ScreenTest, FramesFinishedOnTheCpuMatchTheGlOnes) {
         EXPECT_LE(worst, 8) << "scale " << scale;
         EXPECT_LT(off, int(shot.rgba.size() / 1000)) << "scale " << scale << ": values more than 2 apart";
     }
+}
+
+// The atlas the game builds at start, from its content folder alone, draws every text of
+// both string tables: no character of either language falls back to a missing glyph.
+TEST_F(ScreenTest, TheStartupAtlasDrawsEveryStringOfBothLanguages) {
+    renderer.reset();
+    Glyphs::clear();
+    const std::string before = Engine::contentDir();
+    Engine::setContentDir(std::string(RT_SOURCE_DIR) + "/content");
+    renderer = std::make_unique<GlRenderer>(window);
+    std::string err;
+    ASSERT_TRUE(renderer->init(err)) << err;
+    std::string missing;
+    size_t texts = 0;
+    for (const char* language : Strings::kLanguages)
+        for (const auto& [id, text] : Strings::table(language)) {
+            ++texts;
+            if (renderer->missingGlyphs(text) != 0) missing += std::string(language) + " " + id + ": " + text + "\n";
+        }
+    EXPECT_GT(texts, 300u);
+    EXPECT_EQ(missing, "");
+    Engine::setContentDir(before);
 }
 
 TEST_F(ScreenTest, ResizesAndShowsTheInspector) {
