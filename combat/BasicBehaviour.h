@@ -30,6 +30,7 @@ public:
     void onfirethrow();  // the transformation: trigger "Firethrow"
 
     static void describe(Describe<BasicBehaviour>& d) {
+        d.staticField<&BasicBehaviour::kick_mode>("kick_mode");
         describeCommon(d);
         d.field<&BasicBehaviour::p_hitcol>("p_hitcol");
         d.handler<&BasicBehaviour::onpunchbtn>("onpunchbtn");

@@ -4,6 +4,7 @@
 // death sets `dead`, which stops the agent for good.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "missions/NavMeshMovementPoints.h"
@@ -57,6 +58,7 @@ public:
     void OnDisable() override;
 
     static void describe(Describe<FightingPed>& d) {
+        d.staticField<&FightingPed::slots_>("slots_");
         d.field<&FightingPed::animator>("animator");
         d.field<&FightingPed::navAgent>("navAgent");
         d.field<&FightingPed::Target>("Target");
@@ -81,7 +83,7 @@ private:
     bool takeTurn(float dt);     // keeps or takes an attack slot; false: circle and wait
     void releaseTurn();
     Vec3 ringPoint(Vec3 hero) const;
-    static inline ObjectRef<FightingPed> slots_[kAttackSlots];  // the crowd's attackers now
+    static inline std::array<ObjectRef<FightingPed>, kAttackSlots> slots_;  // the crowd's attackers now
     int slot_ = -1;
     float turnTime_ = 0;    // s in the current turn
     float restTime_ = 0;    // s before this brawler may take a turn again

@@ -47,6 +47,7 @@ public:
     void Update() override;
 
     static void describe(Describe<HulkTransformManager_AR>& d) {
+        d.staticField<&HulkTransformManager_AR::isHulk>("isHulk");
         d.field<&HulkTransformManager_AR::player_transformbar>("player_transformbar");
         d.field<&HulkTransformManager_AR::Button>("Button");
         d.field<&HulkTransformManager_AR::transformbtn>("transformbtn");

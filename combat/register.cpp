@@ -48,8 +48,6 @@ void registerCombatTypes() {
     Registry::add<DuelSetup>("DuelSetup");
     Registry::add<Stamina_Controls>("Stamina_Controls");
     Registry::add<MissionController>("MissionController");
-    Registry::addStatic<&HulkTransformManager_AR::isHulk>("HulkTransformManager_AR.isHulk");
-    Registry::addStatic<&BasicBehaviour::kick_mode>("BasicBehaviour.kick_mode");
 }
 
 }  // namespace rt

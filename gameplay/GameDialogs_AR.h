@@ -49,6 +49,7 @@ public:
     void Awake() override;
 
     static void describe(Describe<GameDialogs_AR>& d) {
+        d.staticField<&GameDialogs_AR::instance>("instance");
         d.field<&GameDialogs_AR::successPanel>("successPanel");
         d.field<&GameDialogs_AR::failedPanel>("failedPanel");
         d.field<&GameDialogs_AR::pausedPanel>("pausedPanel");

@@ -59,6 +59,7 @@ public:
     void OnApplicationQuit() override;
 
     static void describe(Describe<GameManager>& d) {
+        d.staticField<&GameManager::instance>("instance");
         d.field<&GameManager::timer>("timer");
         d.field<&GameManager::Camera1>("Camera1");
         d.field<&GameManager::Camera2>("Camera2");

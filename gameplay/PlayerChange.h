@@ -27,6 +27,7 @@ public:
     void OnDestroy() override;
 
     static void describe(Describe<PlayerChange>& d) {
+        d.staticField<&PlayerChange::instance_playerchange>("instance_playerchange");
         d.field<&PlayerChange::players>("players");
         d.field<&PlayerChange::avater>("avater");
     }

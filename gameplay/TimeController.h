@@ -33,6 +33,7 @@ public:
     void Update() override;
 
     static void describe(Describe<TimeController>& d) {
+        d.staticField<&TimeController::isTimeOver>("isTimeOver");
         d.field<&TimeController::timeToCompleteLevels>("timeToCompleteLevels");
         d.field<&TimeController::timeToCompleteLevel>("timeToCompleteLevel");
         d.field<&TimeController::timeTM>("timeTM");

@@ -24,12 +24,12 @@ void registerGameplayTypes() {
     Registry::add<PlayerChange>("PlayerChange");
     Registry::addStatic<&GlobalScripts::CurrLevelIndex>("GlobalScripts.CurrLevelIndex");
     Registry::addStatic<&GlobalScripts::CurrArena>("GlobalScripts.CurrArena");
-    Registry::addStatic<&GameManager::instance>("GameManager.instance");
-    Registry::addStatic<&GameDialogs_AR::instance>("GameDialogs_AR.instance");
-    Registry::addStatic<&TimeController::isTimeOver>("TimeController.isTimeOver");
-    Registry::addStatic<&PlayerChange::instance_playerchange>("PlayerChange.instance_playerchange");
     Registry::addStatic<&AGameUtils::PACKAGE_NAME>("AGameUtils.PACKAGE_NAME");
     Registry::addStatic<&AGameUtils::MORE_APPS_DN>("AGameUtils.MORE_APPS_DN");
+    Registry::addStatic<&AGameUtils::PRODUCT_NAME>("AGameUtils.PRODUCT_NAME");
+    Registry::addStatic<&AGameUtils::EMAIL_VERSION>("AGameUtils.EMAIL_VERSION");
+    Registry::addStatic<&AGameUtils::EMAIL_ID>("AGameUtils.EMAIL_ID");
+    Registry::addStatic<&AGameUtils::FLURRY_ID>("AGameUtils.FLURRY_ID");
 }
 
 }  // namespace rt

@@ -18,7 +18,6 @@
 #include "menus/StartupScreen.h"
 #include "menus/Turntable.h"
 #include "menus/WatchVideoCaller.h"
-#include "startup/FullInster_ImageController.h"
 
 namespace rt {
 
@@ -41,7 +40,6 @@ void registerMenusTypes() {
     Registry::add<Playtutorial>("Playtutorial");
     Registry::add<DuelArena>("DuelArena");
     Registry::add<ShowWhenUnlocked>("ShowWhenUnlocked");
-    Registry::addStatic<&FullInster_ImageController::isLoadingScene>("FullInster_ImageController.isLoadingScene");
 }
 
 }  // namespace rt

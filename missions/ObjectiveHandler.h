@@ -59,6 +59,7 @@ public:
     void OnDestroy() override;
 
     static void describe(Describe<ObjectiveHandler>& d) {
+        d.staticField<&ObjectiveHandler::instance>("instance");
         d.field<&ObjectiveHandler::AllObjectives>("AllObjectives");
         d.field<&ObjectiveHandler::toFade>("toFade");
         d.field<&ObjectiveHandler::currentLevel>("currentLevel");

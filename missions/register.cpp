@@ -39,7 +39,6 @@ void registerMissionsTypes() {
     Registry::add<RescueController>("RescueController");
     Registry::add<DestinationPicker>("DestinationPicker");
     Registry::add<Firechecker>("Firechecker");
-    Registry::addStatic<&ObjectiveHandler::instance>("ObjectiveHandler.instance");
     // Patrols and motion.
     Registry::add<NavMeshMovement>("NavMeshMovement");
     Registry::add<NavMeshMovementPoints>("NavMeshMovementPoints");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,8 @@ struct AdIDs {
 
     // The string field of that name ("IronSourceId"), or null for an unknown name.
     static Id* field(std::string_view name);
+    // Every string field with its name, in declaration order.
+    static void eachField(const std::function<void(std::string_view name, Id& id)>& visit);
     // The value or "" (for places that build a text from it).
     static std::string orEmpty(const Id& id) { return id ? *id : std::string(); }
 };

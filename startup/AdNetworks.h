@@ -37,6 +37,8 @@ public:
     static inline std::string BannerPos, BigBannerPos;
     void Start() override { instance = this; }
     static void describe(Describe<AdsUtils>& d) {
+        d.staticField<&AdsUtils::BannerPos>("BannerPos");
+        d.staticField<&AdsUtils::BigBannerPos>("BigBannerPos");
         d.field<&AdsUtils::GameBannerPositionObj>("GameBannerPositionObj");
         d.field<&AdsUtils::GameBIGBannerPositionObj>("GameBIGBannerPositionObj");
         d.staticField<&AdsUtils::instance>("instance");

@@ -26,11 +26,6 @@ void IronSource::simulateInterstitialFailed(std::string_view error) {
     interstitialReady = false;
     Log::info("ironSource: interstitial load failed: " + std::string(error));
 }
-void IronSource::reset() {
-    appStarted = clientSideCallbacks = initialized = paused = interstitialReady = false;
-    interstitialLoads = 0;
-    userId.clear(), appKey.clear();
-}
 
 void AppLovin::setSdkKey(std::string_view key) { sdkKey = key; }
 void AppLovin::initializeSdk() { initialized = true, Log::info("AppLovin: initialised"); }
@@ -80,14 +75,6 @@ void AppLovin::closed(bool rewarded) {
     (rewarded ? rewardedShowing : interstitialShowing) = false;
     if (eventSink) eventSink("HIDDEN");
 }
-void AppLovin::reset() {
-    initialized = interstitialReady = rewardedReady = bannerVisible = false;
-    interstitialLoading = rewardedLoading = interstitialShowing = rewardedShowing = false;
-    sdkKey.clear(), testAds.clear(), listenerName.clear(), rewardedUserName.clear();
-    interstitialPreloads = rewardedLoads = interstitialsShown = rewardedShown = 0;
-    bannerX = bannerY = 0;
-    eventSink = nullptr;
-}
 
 void StartApp::init() {
     auto id = Prefs::FindString("StartAppID");
@@ -95,6 +82,5 @@ void StartApp::init() {
     initialized = !appId.empty();
     Log::info(initialized ? "StartApp: initialised" : "StartApp: no app id stored, not initialised");
 }
-void StartApp::reset() { initialized = false, appId.clear(); }
 
 }  // namespace rt

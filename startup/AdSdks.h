@@ -31,7 +31,6 @@ struct IronSource {
     // The network's answer to the last load.
     static void simulateInterstitialLoaded();
     static void simulateInterstitialFailed(std::string_view error);
-    static void reset();
 };
 
 struct AppLovin {
@@ -76,14 +75,12 @@ struct AppLovin {
     static void finishLoad(bool rewarded, bool ok);
     // The viewer closed the ad on screen: "HIDDEN".
     static void closed(bool rewarded);
-    static void reset();
 };
 
 struct StartApp {
     static inline bool initialized = false;
     static inline std::string appId;  // read from the progress store, never logged
     static void init();  // reads "StartAppID"
-    static void reset();
 };
 
 }  // namespace rt

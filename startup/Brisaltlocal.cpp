@@ -31,14 +31,6 @@ void setBarSpeed(GameObject* bar, float speed) {
 }
 }  // namespace
 
-void Brisaltlocal::resetRun() {
-    xmltype = XML::Local;
-    Brisaltlocal_ins = nullptr;
-    onetimecall = onetimetimer = true;
-    ShowstartAppFlag = "no";
-    fourthcheck = admanagercreated = fbNativeCalled = StartAppCalled = false;
-}
-
 void Brisaltlocal::Awake() {
     setBarSpeed(LoadingBar.get(), 0.2f);
     iterateicon = 0;
@@ -265,6 +257,9 @@ void Brisaltlocal::describe(Describe<Brisaltlocal>& d) {
     d.staticField<&Brisaltlocal::onetimecall>("onetimecall");
     d.staticField<&Brisaltlocal::onetimetimer>("onetimetimer");
     d.staticField<&Brisaltlocal::admanagercreated>("admanagercreated");
+    d.staticField<&Brisaltlocal::xmltype>("xmltype");
+    d.staticField<&Brisaltlocal::fbNativeCalled>("fbNativeCalled");
+    d.staticField<&Brisaltlocal::StartAppCalled>("StartAppCalled");
 }
 
 }  // namespace rt

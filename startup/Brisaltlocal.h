@@ -49,7 +49,6 @@ public:
     static inline bool admanagercreated = false;
     static inline bool fbNativeCalled = false;
     static inline bool StartAppCalled = false;
-    static void resetRun();  // the class-wide state of a fresh run (tests)
 
     float scenetime() const { return scenetime_; }
 

@@ -34,6 +34,7 @@ public:
     void on_ClickAdButton();
 
     static void describe(Describe<FullInster_ImageController>& d) {
+        d.staticField<&FullInster_ImageController::isLoadingScene>("isLoadingScene");
         d.field<&FullInster_ImageController::temp_addpackage>("temp_addpackage");
         d.field<&FullInster_ImageController::url>("url");
         d.field<&FullInster_ImageController::fullinster_key>("fullinster_key");

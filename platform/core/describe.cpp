@@ -79,7 +79,19 @@ std::unique_ptr<Component> Registry::create(const TypeInfo& t) {
     return c;
 }
 
-void Registry::addStaticInfo(StaticInfo s) { staticMap()[s.name] = std::move(s); }
+void Registry::addStaticInfo(StaticInfo s) {
+    // Registered again (a second register call): the first value stays the start-up one.
+    auto it = staticMap().find(s.name);
+    if (it != staticMap().end()) s.initial = std::move(it->second.initial);
+    staticMap()[s.name] = std::move(s);
+}
+
+std::vector<std::string> Registry::restoreStatics() {
+    std::vector<std::string> refused;
+    for (auto& [name, s] : staticMap())
+        if (std::string err = s.set(s.initial, nullptr); !err.empty()) refused.push_back(name + ": " + err);
+    return refused;
+}
 
 const StaticInfo* Registry::findStatic(std::string_view name) {
     auto it = staticMap().find(name);

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -119,6 +120,7 @@ struct TypeInfo {
 
 struct StaticInfo {
     std::string name;  // "Class.field"
+    Value initial;     // what it held when first registered: the value a fresh run starts with
     std::function<Value()> get;
     std::function<std::string(const Value&, RefResolver*)> set;
 };
@@ -133,9 +135,14 @@ public:
     static std::unique_ptr<Component> create(const TypeInfo& t);
 
     // A class-wide value reachable by "Class.field" (the driver's `static` command).
+    // Only for values no component owns; a component's own go through Describe::staticField.
     template <auto Ptr> static void addStatic(const std::string& name);
+    template <class F> static void addStatic(const std::string& name, F* value);  // a table's entries
     static const StaticInfo* findStatic(std::string_view name);
     static const std::map<std::string, StaticInfo, std::less<>>& statics();
+    // Every class-wide value back to what it held when registered (tests run each case from a
+    // fresh run's values this way); one line per value that would not take it.
+    static std::vector<std::string> restoreStatics();
 
     template <class T> static const TypeInfo* of();
 
@@ -259,12 +266,14 @@ template <class T> TypeInfo& Registry::add(const std::string& name) {
     return t;
 }
 
-template <auto Ptr> void Registry::addStatic(const std::string& name) {
-    using F = std::remove_reference_t<decltype(*Ptr)>;
+template <auto Ptr> void Registry::addStatic(const std::string& name) { addStatic(name, Ptr); }
+
+template <class F> void Registry::addStatic(const std::string& name, F* value) {
     StaticInfo s;
     s.name = name;
-    s.get = []() { return Codec<F>::toValue(*Ptr); };
-    s.set = [](const Value& j, RefResolver* r) { return Codec<F>::fromValue(j, *Ptr, r); };
+    s.get = [value]() { return Codec<F>::toValue(*value); };
+    s.set = [value](const Value& j, RefResolver* r) { return Codec<F>::fromValue(j, *value, r); };
+    s.initial = s.get();
     addStaticInfo(std::move(s));
 }
 
@@ -378,6 +387,18 @@ template <class T> struct Codec<std::vector<T>> {
         }
         v = std::move(out);
         return {};
+    }
+};
+
+// An optional value: null when there is none.
+template <class T> struct Codec<std::optional<T>> {
+    static Value toValue(const std::optional<T>& v) { return v ? Codec<T>::toValue(*v) : Value(); }
+    static std::string fromValue(const Value& j, std::optional<T>& v, RefResolver* r) {
+        if (j.isNull()) { v.reset(); return {}; }
+        T t{};
+        std::string e = Codec<T>::fromValue(j, t, r);
+        if (e.empty()) v = std::move(t);
+        return e;
     }
 };
 

@@ -87,9 +87,6 @@ void Physics::resetSettings() {
     LayerTable& t = layerTable();
     t.collides.fill(~0u);
     ++t.version;
-    gravity = {0.0f, -9.81f, 0.0f};
-    queriesHitTriggers = true;
-    autoSyncTransforms = true;
 }
 
 }  // namespace rt

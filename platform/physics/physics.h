@@ -72,7 +72,8 @@ public:
     // Contacts, triggers and collisions between the two layers stop (or resume).
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);
     static bool GetIgnoreLayerCollision(int a, int b);
-    // An all-colliding matrix, default gravity and query flags (layer names stay).
+    // An all-colliding matrix (layer names stay). Gravity and the query flags go back with the
+    // other class-wide values, through the registry.
     static void resetSettings();
 
     // Colliders touching or inside the sphere, each once, in the order they were created.

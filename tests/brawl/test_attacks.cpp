@@ -108,7 +108,7 @@ TEST_F(AttackTest, LargeFormBlowsKillTheBrawlerInFront) {
         component<HulkTransformManager_AR>("Player").playertransformbighulk();
         run(c.after);
         ASSERT_TRUE(HulkTransformManager_AR::isHulk);
-        EXPECT_EQ(MissionTest::on("Player/Models/BigHero"), c.after > HulkTransformManager_AR::kChangeSeconds);
+        EXPECT_EQ(rt::test::on("Player/Models/BigHero"), c.after > HulkTransformManager_AR::kChangeSeconds);
         // A player waits for the hero to stand ready, then strikes.
         for (int i = 0; i < 200 && !(anim->GetCurrentAnimatorStateInfo(0).IsTag("Idle") && !anim->IsInTransition(0)); ++i) frames(1);
         ASSERT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsTag("Idle")) << anim->GetCurrentAnimatorStateInfo(0).name();

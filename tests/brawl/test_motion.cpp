@@ -119,7 +119,6 @@ TEST_F(BrawlTest, PointPatrolSwitchedOffAtStartNeverBuildsItsRoute) {
 }
 
 TEST_F(BrawlTest, OneMovementToXSweepsInAThirdOfASecondAndBack) {
-    MovementToX::t = 0;
     auto* o = GameObject::Create("Ox")->AddComponent<MovementToX>();
     float highest = -2;
     int swapFrame = 0;
@@ -139,7 +138,6 @@ TEST_F(BrawlTest, OneMovementToXSweepsInAThirdOfASecondAndBack) {
 }
 
 TEST_F(BrawlTest, TwoMovementToZShareTheirClockAndSweepInAQuarterSecond) {
-    MovementToZ::t = 0;
     auto* a = GameObject::Create("Za")->AddComponent<MovementToZ>();
     auto* b = GameObject::Create("Zb")->AddComponent<MovementToZ>();
     b->min = -3;

@@ -1,5 +1,5 @@
 // A clean engine with the gameplay types, a fresh in-memory progress store, a working host
-// stand-in and mission index 4; helpers to load scenes, look at objects and run time.
+// stand-in, frames of 0.25 s for the kit's time helpers, and the scenes to load.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include "platform/core/describe.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
+#include "tests/support/scene_kit.h"
 
 namespace rt::test {
 
@@ -19,7 +20,10 @@ public:
     static inline int woken = 0;
     static inline bool sawManager = false;
     void Awake() override;
-    static void describe(Describe<ManagerProbe>&) {}
+    static void describe(Describe<ManagerProbe>& d) {
+        d.staticField<&ManagerProbe::woken>("woken");
+        d.staticField<&ManagerProbe::sawManager>("sawManager");
+    }
 };
 
 struct GameplayTest : ::testing::Test {
@@ -27,19 +31,9 @@ struct GameplayTest : ::testing::Test {
     ~GameplayTest() override;
 
     // "Scene 6" from the build list, as the game loads it (build index 1).
-    Scene* loadScene6();
+    Scene* loadScene6() { return loadBuildScene("Scene 6"); }
     // A file under tests/gameplay/scenes, standing in for the gameplay scene.
-    Scene* loadFixture(const char* file);
-
-    // Any object of the loaded scenes, by path; fails the test (and gives a stand-in) when missing.
-    static GameObject& at(std::string_view path);
-    static bool on(std::string_view path) { return at(path).activeInHierarchy(); }
-    static std::string text(std::string_view path);
-    // Presses the button at path as a player would; fails the test when it cannot be pressed.
-    static void tap(std::string_view path);
-    // Runs frames of dt seconds until `seconds` have passed (dt divides it: exact clocks).
-    static void run(float seconds, float dt = 0.25f);
-    static int count(std::string_view hostMethod);  // host calls of that name so far
+    Scene* loadFixture(const char* file) { return loadTestScene(std::string("gameplay/scenes/") + file, 1, "Scene 6"); }
 };
 
 }  // namespace rt::test

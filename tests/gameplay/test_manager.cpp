@@ -102,12 +102,10 @@ TEST_F(Manager, LinksOpenCheckedStorePages) {
                                                              "market://search?q=pub:Riot%20Titan%20Studio"}));
     EXPECT_TRUE(Log::contains("open url: market://details?id=com.riottitan.game"));
 
-    std::string saved = AGameUtils::PACKAGE_NAME;
     for (const char* bad : {"", "com.x/../y", "1com.app", "com.app?id=evil"}) {
         AGameUtils::PACKAGE_NAME = bad;
         EXPECT_FALSE(AGameUtils::rateUsLink()) << bad;
     }
-    AGameUtils::PACKAGE_NAME = saved;
     EXPECT_EQ(Host::openedUrls().size(), 2u);
 }
 

@@ -28,7 +28,7 @@ const char* kPlayControls[] = {"UiCanvas/mobileControls", "UiCanvas/PauseBtn", "
 void play(GameplayTest& t, int32_t index) {
     GlobalScripts::CurrLevelIndex = index;
     ASSERT_NE(t.loadScene6(), nullptr);
-    t.tap("UiCanvas/PlayButton");
+    tap("UiCanvas/PlayButton");
 }
 
 TEST_F(Scene6, LoadsWithEveryBindingResolvedAndSetsUp) {
@@ -49,7 +49,7 @@ TEST_F(Scene6, LoadsWithEveryBindingResolvedAndSetsUp) {
         for (const Binding& k : b->onClick.bindings)
             EXPECT_TRUE(k.object.get() && (!k.type || k.handler)) << b->gameObject().path();
     EXPECT_EQ(Log::count("AD"), 1u);
-    EXPECT_EQ(count("ShowAD"), 1);
+    EXPECT_EQ(hostCalls("ShowAD"), 1);
 
     tap("UiCanvas/PlayButton");
     for (const char* c : kPlayControls) EXPECT_TRUE(on(c)) << c;
@@ -77,7 +77,7 @@ TEST_F(Scene6, WinningThroughOnSuccessAfterPaysAndUnlocksASecondLater) {
             EXPECT_FALSE(on("UiCanvas/Controls"));
             run(0.75f);
             EXPECT_FALSE(on("UiCanvas/successPanel"));
-            EXPECT_EQ(count("ShowAD"), 1);
+            EXPECT_EQ(hostCalls("ShowAD"), 1);
             run(0.25f);
             EXPECT_TRUE(on("UiCanvas/successPanel"));
             EXPECT_EQ(Prefs::FindInt("coins"), c.coins);
@@ -87,7 +87,7 @@ TEST_F(Scene6, WinningThroughOnSuccessAfterPaysAndUnlocksASecondLater) {
             EXPECT_EQ(Prefs::GetInt("LevelOpen"), 1);
             EXPECT_EQ(Time::timeScale(), 0.0f);
             for (const char* pc : kPlayControls) EXPECT_FALSE(on(pc)) << pc;
-            EXPECT_EQ(count("ShowAD"), 2);
+            EXPECT_EQ(hostCalls("ShowAD"), 2);
             EXPECT_EQ(Audio::playCount("sfx/success"), 1u);
         }
 }
@@ -101,7 +101,7 @@ TEST_F(Scene6, RatePromptIsOfferedTwiceForMissions3And6AndLaterCounts) {
         for (int win = 1; win <= 3; ++win) {
             SCOPED_TRACE(win);
             play(*this, index);
-            int ads = count("ShowAD");
+            int ads = hostCalls("ShowAD");
             manager().OnSuccessAfter();
             EXPECT_EQ(Log::count("rateShow"), index == 2 ? size_t(std::min(win, 2)) : 0u);
             run(0.75f);
@@ -114,10 +114,10 @@ TEST_F(Scene6, RatePromptIsOfferedTwiceForMissions3And6AndLaterCounts) {
                 EXPECT_FALSE(on("UiCanvas/PauseBtn"));
                 tap("UiCanvas/ratePanel/Card/Later");
                 EXPECT_EQ(Prefs::GetInt("RateSeen"), win);
-                EXPECT_EQ(count("ShowAD"), ads);  // the rate route asks for no advertisement
+                EXPECT_EQ(hostCalls("ShowAD"), ads);  // the rate route asks for no advertisement
             } else {
                 EXPECT_EQ(Prefs::GetInt("RateSeen"), 2);
-                EXPECT_EQ(count("ShowAD"), ads + 1);
+                EXPECT_EQ(hostCalls("ShowAD"), ads + 1);
             }
             EXPECT_FALSE(on("UiCanvas/ratePanel"));
             EXPECT_TRUE(on("UiCanvas/successPanel"));
@@ -166,7 +166,7 @@ TEST_F(Scene6, ThirtySecondsOfPlayRaiseTheAdvertisementPanel) {
     EXPECT_TRUE(on("UiCanvas/timerPanel"));
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.001f);
     EXPECT_EQ(Log::count("AD"), 2u);
-    EXPECT_EQ(count("ShowAD"), 2);
+    EXPECT_EQ(hostCalls("ShowAD"), 2);
     tap("UiCanvas/timerPanel/Card/Continue");
     EXPECT_FALSE(on("UiCanvas/timerPanel"));
     EXPECT_EQ(Time::timeScale(), 1.0f);
@@ -193,7 +193,7 @@ TEST_F(Scene6, PauseStopsTheMusicAndOnlyTheMusicResumeRestartsIt) {
     EXPECT_EQ(Time::timeScale(), 0.0f);
     EXPECT_FALSE(music().isPlaying());
     EXPECT_EQ(Audio::playCount("sfx/button"), clicks + 1);
-    EXPECT_EQ(count("ShowAD"), 2);
+    EXPECT_EQ(hostCalls("ShowAD"), 2);
 
     manager().OnTapResume();
     EXPECT_FALSE(on("UiCanvas/pausedPanel"));
@@ -225,7 +225,7 @@ TEST_F(Scene6, TheFirstResultHoldsTheScreen) {
     EXPECT_TRUE(on("UiCanvas/successPanel"));
     EXPECT_FALSE(on("UiCanvas/failedPanel"));
     EXPECT_FALSE(music().isPlaying());
-    EXPECT_EQ(count("ShowAD"), 3);
+    EXPECT_EQ(hostCalls("ShowAD"), 3);
 
     // A success after a failure writes only "InventoryStoredToLoad".
     Prefs::useMemory();
@@ -265,8 +265,8 @@ void expectReloaded(GameplayTest& t, GameManager* old) {
     EXPECT_EQ(SceneManager::GetActiveScene()->name, "Scene 6");
     ASSERT_NE(GameManager::instance.get(), nullptr);
     EXPECT_NE(GameManager::instance.get(), old);
-    EXPECT_TRUE(t.on("UiCanvas/PlayButton"));
-    EXPECT_FALSE(t.on("UiCanvas/successPanel"));
+    EXPECT_TRUE(on("UiCanvas/PlayButton"));
+    EXPECT_FALSE(on("UiCanvas/successPanel"));
     EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
@@ -349,7 +349,7 @@ TEST_F(Scene6, AdvertisementsAreAskedAtEachPointAndAFailingHostStopsNothing) {
         ASSERT_TRUE(on("UiCanvas/nextPanel"));
         tap("UiCanvas/nextPanel/Card/Yes");
         run(0.25f);
-        EXPECT_EQ(count("ShowAD"), 9);                   // and set-up of the reloaded scene
+        EXPECT_EQ(hostCalls("ShowAD"), 9);                   // and set-up of the reloaded scene
         EXPECT_EQ(Host::calls().size(), 9u);
         EXPECT_EQ(Log::count("host: ShowAD failed"), failing ? 9u : 0u);
         EXPECT_TRUE(on("UiCanvas/PlayButton"));

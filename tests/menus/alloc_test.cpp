@@ -17,9 +17,9 @@ TEST_F(MenusTest, IdleMenuFramesAllocateNothing) {
         ASSERT_GT(g_allocs, atLoad) << "the counter sees allocations";
         // First frames: starts, first log lines, first lookups, and a menu's moment for an
         // interstitial (0.6 s in).
-        step(index == 0 ? 10 : 60);
+        frames(index == 0 ? 10 : 60);
         long before = g_allocs;
-        step(index == 0 ? 120 : 300);  // the start-up screen moves on after 3 s
+        frames(index == 0 ? 120 : 300);  // the start-up screen moves on after 3 s
         EXPECT_EQ(g_allocs - before, 0);
     }
 }

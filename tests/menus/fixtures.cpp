@@ -1,24 +1,18 @@
 #include "fixtures.h"
 
-#include "gameplay/GlobalScripts.h"
-#include "menus/StartupScreen.h"
 #include "gameplay/register.h"
 #include "menus/register.h"
 #include "platform/anim/register.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/register.h"
 #include "platform/core/log.h"
-#include "platform/core/time.h"
 #include "platform/host/host.h"
 #include "platform/input/input.h"
 #include "platform/input/input_system.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/register.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/Text.h"
 #include "platform/ui/register.h"
-#include "startup/FullInster_ImageController.h"
 #include "startup/register.h"
 
 namespace rt::test {
@@ -58,77 +52,21 @@ MenusTest::MenusTest() {
     Log::setStderr(false);
     Log::clear();
     Canvas::cancelPointers();
-    Time::setTimeScale(1);
-    GlobalScripts::CurrLevelIndex = 4;
-    StartupScreen::bootstrapped = false;
-    FullInster_ImageController::isLoadingScene = false;
+    setFrameLength(kFrame);
 }
 
 MenusTest::~MenusTest() {
     Engine::reset();
     Host::reset();
     Input::reset();
-    GlobalScripts::CurrLevelIndex = 4;
-    StartupScreen::bootstrapped = false;
-    Time::setTimeScale(1);
     Log::setStderr(true);
-}
-
-Scene* MenusTest::load(int buildIndex) {
-    Scene* s = SceneManager::loadNow(std::to_string(buildIndex));
-    EXPECT_NE(s, nullptr) << "build index " << buildIndex;
-    return s;
-}
-
-Scene* MenusTest::loadFixture(const char* file) {
-    Scene* s = SceneManager::loadFileNow(std::string(RT_SOURCE_DIR) + "/tests/menus/scenes/" + file);
-    EXPECT_NE(s, nullptr) << file;
-    return s;
-}
-
-std::string MenusTest::activeScene() const {
-    Scene* s = SceneManager::GetActiveScene();
-    return s ? s->name : "";
-}
-
-float MenusTest::secondsUntilScene(std::string_view name, float maxSeconds) {
-    for (int f = 1; f <= int(maxSeconds / kFrame); ++f) {
-        step();
-        if (activeScene() == name) return f * kFrame;
-    }
-    return -1;
-}
-
-GameObject& MenusTest::at(std::string_view path) {
-    GameObject* o = GameObject::FindAny(path);
-    if (!o) {
-        ADD_FAILURE() << "no object " << path;
-        static GameObject* missing = GameObject::Create("missing");
-        return *missing;
-    }
-    return *o;
-}
-
-std::string MenusTest::text(std::string_view path) {
-    auto* t = at(path).GetComponent<Text>();
-    if (!t) {
-        ADD_FAILURE() << path << " has no text";
-        return {};
-    }
-    return t->text;
-}
-
-void MenusTest::tap(std::string_view path) {
-    auto* b = at(path).GetComponent<Button>();
-    ASSERT_NE(b, nullptr) << path << " is not a button";
-    ASSERT_TRUE(b->tap()) << path << ": " << b->tapError();
 }
 
 void MenusTest::pressKey(Key k) {
     Input::injectKey(k, true);
-    step();
+    frames(1);
     Input::injectKey(k, false);
-    step();
+    frames(1);
 }
 
 }  // namespace rt::test

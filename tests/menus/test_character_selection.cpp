@@ -18,17 +18,17 @@ namespace rt::test {
 
 struct CharacterSelectionTest : MenusTest {
     CharacterSelectionTest() { Prefs::SetInt("Tank1", 4); }  // missions 1 to 3 won: every hero on offer
-    HorseSelection& sel() { return get<HorseSelection>("CharacterSelection"); }
+    HorseSelection& sel() { return component<HorseSelection>("CharacterSelection"); }
     // Which of the four models is shown, -1 for none or more than one.
     int shown() {
         int found = -1;
         for (int i = 0; i < 4; ++i)
-            if (active("Turntable/Hero" + std::to_string(i))) found = found == -1 ? i : -2;
+            if (on("Turntable/Hero" + std::to_string(i))) found = found == -1 ? i : -2;
         return found < 0 ? -1 : found;
     }
     void enter() {
         load(5);
-        step();
+        frames(1);
     }
 };
 
@@ -72,7 +72,7 @@ TEST_F(CharacterSelectionTest, DirectPickLeavesTheBrowsePositionWhereItWas) {
     EXPECT_EQ(Prefs::GetInt("SelectedHorse"), 2);
     EXPECT_EQ(shown(), 2);
     EXPECT_EQ(sel()._currentID, 0);
-    EXPECT_TRUE(active("UiCanvas/TipsPanel"));
+    EXPECT_TRUE(on("UiCanvas/TipsPanel"));
     EXPECT_FALSE(at("UiCanvas/PickPrompt").GetComponent<Text>()->enabled());
     EXPECT_EQ(Host::calls(), std::vector<std::string>{"ShowAD"});
     EXPECT_TRUE(Log::contains("player2"));
@@ -102,32 +102,32 @@ TEST_F(CharacterSelectionTest, PurchasesSpendTheStoredCoins) {
         Prefs::SetInt("coins", 500);
         load(5);
         sel().coins = 99999;  // a balance of the scene's own is never spent
-        step();
+        frames(1);
         sel().prices[1] = c.price;
         Prefs::DeleteKey("HeroesOwned");
         tap("UiCanvas/Pick1");
-        EXPECT_TRUE(active("UiCanvas/Buy"));
-        EXPECT_TRUE(active("UiCanvas/PriceTag"));
-        EXPECT_FALSE(active("UiCanvas/Select")) << "an unowned hero is not taken on";
+        EXPECT_TRUE(on("UiCanvas/Buy"));
+        EXPECT_TRUE(on("UiCanvas/PriceTag"));
+        EXPECT_FALSE(on("UiCanvas/Select")) << "an unowned hero is not taken on";
         tap("UiCanvas/Buy");
-        EXPECT_EQ(active("UiCanvas/NotEnoughCoins"), c.notice);
+        EXPECT_EQ(on("UiCanvas/NotEnoughCoins"), c.notice);
         EXPECT_EQ(Prefs::GetInt("coins"), c.storedAfter);
         EXPECT_EQ(text("UiCanvas/CoinPill/Coins"), c.label);
-        EXPECT_EQ(active("UiCanvas/Buy"), c.notice) << "a purchase hides the buy button";
-        EXPECT_EQ(active("UiCanvas/Select"), !c.notice) << "a bought hero can be taken on";
+        EXPECT_EQ(on("UiCanvas/Buy"), c.notice) << "a purchase hides the buy button";
+        EXPECT_EQ(on("UiCanvas/Select"), !c.notice) << "a bought hero can be taken on";
         EXPECT_EQ(Prefs::GetInt("SelectedHorse"), c.notice ? 0 : 1);
-        step(int(1.9f / kFrame));
-        EXPECT_EQ(active("UiCanvas/NotEnoughCoins"), c.notice);
-        step(int(0.2f / kFrame));
-        EXPECT_FALSE(active("UiCanvas/NotEnoughCoins")) << "the notice goes after 2 s";
+        frames(int(1.9f / kFrame));
+        EXPECT_EQ(on("UiCanvas/NotEnoughCoins"), c.notice);
+        frames(int(0.2f / kFrame));
+        EXPECT_FALSE(on("UiCanvas/NotEnoughCoins")) << "the notice goes after 2 s";
     }
 }
 
 TEST_F(CharacterSelectionTest, ABoughtHeroStaysBoughtAndIsNeverPaidForAgain) {
     Prefs::SetInt("coins", 1000);
     enter();
-    for (int i = 1; i < 4; ++i) EXPECT_FALSE(active("UiCanvas/Pick" + std::to_string(i) + "/Unlocked")) << i;
-    EXPECT_TRUE(active("UiCanvas/Pick0/Unlocked")) << "hero 0 is owned from the start";
+    for (int i = 1; i < 4; ++i) EXPECT_FALSE(on("UiCanvas/Pick" + std::to_string(i) + "/Unlocked")) << i;
+    EXPECT_TRUE(on("UiCanvas/Pick0/Unlocked")) << "hero 0 is owned from the start";
     tap("UiCanvas/Pick1");  // 400
     tap("UiCanvas/Buy");
     EXPECT_EQ(Prefs::GetInt("coins"), 600);
@@ -135,22 +135,22 @@ TEST_F(CharacterSelectionTest, ABoughtHeroStaysBoughtAndIsNeverPaidForAgain) {
     EXPECT_EQ(Prefs::GetInt("coins"), 600);
 
     enter();  // a later visit
-    step();
-    EXPECT_TRUE(active("UiCanvas/Pick1/Unlocked"));
-    EXPECT_FALSE(active("UiCanvas/Pick2/Unlocked"));
+    frames(1);
+    EXPECT_TRUE(on("UiCanvas/Pick1/Unlocked"));
+    EXPECT_FALSE(on("UiCanvas/Pick2/Unlocked"));
     tap("UiCanvas/Pick1");
-    EXPECT_FALSE(active("UiCanvas/Buy")) << "no BUY for an owned hero";
-    EXPECT_FALSE(active("UiCanvas/PriceTag"));
-    EXPECT_TRUE(active("UiCanvas/Select"));
+    EXPECT_FALSE(on("UiCanvas/Buy")) << "no BUY for an owned hero";
+    EXPECT_FALSE(on("UiCanvas/PriceTag"));
+    EXPECT_TRUE(on("UiCanvas/Select"));
     sel().Buy();
     EXPECT_EQ(Prefs::GetInt("coins"), 600);
     tap("UiCanvas/Pick3");  // 900
     tap("UiCanvas/Buy");
     EXPECT_EQ(Prefs::GetInt("coins"), 600);
-    EXPECT_TRUE(active("UiCanvas/NotEnoughCoins"));
+    EXPECT_TRUE(on("UiCanvas/NotEnoughCoins"));
     EXPECT_EQ(Prefs::GetInt("SelectedHorse"), 1) << "the unowned hero on the stand is not stored";
     sel().ButtonNexLevel();
-    EXPECT_FALSE(active("UiCanvas/SurePanel")) << "and cannot be taken on";
+    EXPECT_FALSE(on("UiCanvas/SurePanel")) << "and cannot be taken on";
 }
 
 TEST_F(CharacterSelectionTest, BuyingTheFreeCharacterOrWithoutAPickDoesNothing) {
@@ -161,8 +161,8 @@ TEST_F(CharacterSelectionTest, BuyingTheFreeCharacterOrWithoutAPickDoesNothing) 
     sel().player_price = 100;
     sel().Buy();
     EXPECT_EQ(Prefs::GetInt("coins"), 500);
-    EXPECT_FALSE(active("UiCanvas/NotEnoughCoins"));
-    EXPECT_FALSE(active("UiCanvas/Buy"));
+    EXPECT_FALSE(on("UiCanvas/NotEnoughCoins"));
+    EXPECT_FALSE(on("UiCanvas/Buy"));
 }
 
 TEST_F(CharacterSelectionTest, PickOutsideTheListsIsLoggedAndChangesNothing) {
@@ -181,14 +181,14 @@ TEST_F(CharacterSelectionTest, PickOutsideTheListsIsLoggedAndChangesNothing) {
 TEST_F(CharacterSelectionTest, ConfirmationLeadsToMissionSelection) {
     enter();
     tap("UiCanvas/Select");
-    EXPECT_TRUE(active("UiCanvas/SurePanel"));
+    EXPECT_TRUE(on("UiCanvas/SurePanel"));
     tap("UiCanvas/SurePanel/Panel/Cancel");
-    EXPECT_FALSE(active("UiCanvas/SurePanel"));
-    step();
+    EXPECT_FALSE(on("UiCanvas/SurePanel"));
+    frames(1);
     EXPECT_EQ(activeScene(), "CharacterSelection");
     tap("UiCanvas/Select");
     tap("UiCanvas/SurePanel/Panel/Go");
-    step();
+    frames(1);
     EXPECT_EQ(activeScene(), "MissionSelection");
 }
 
@@ -199,11 +199,11 @@ TEST_F(CharacterSelectionTest, HeroCardsOpenOneMoreForEachMissionWon) {
         if (c.tank1) Prefs::SetInt("Tank1", c.tank1);
         else Prefs::DeleteKey("Tank1");
         enter();
-        step();
+        frames(1);
         for (int i = 0; i < 4; ++i) {
             const std::string card = "UiCanvas/Pick" + std::to_string(i);
-            EXPECT_EQ(get<Button>(card).interactable, i < c.open) << card;
-            EXPECT_EQ(active(card + "/Lock"), i >= c.open) << card;
+            EXPECT_EQ(component<Button>(card).interactable, i < c.open) << card;
+            EXPECT_EQ(on(card + "/Lock"), i >= c.open) << card;
         }
     }
 }

@@ -19,12 +19,12 @@ TEST_F(MenusTest, UnlockListOpensAsManyEntriesAsTheStoredMissionCount) {
         if (c.stored) Prefs::SetInt("Tank1", c.value);
         else Prefs::DeleteKey("Tank1");
         loadFixture("unlock_list.json");
-        step();
+        frames(1);
         EXPECT_EQ(Prefs::FindInt("Tank1"), c.open);
         for (int k = 1; k <= 8; ++k) {
             const std::string e = "Canvas/E" + std::to_string(k);
-            EXPECT_EQ(get<Button>(e).interactable, k <= c.open) << e;
-            EXPECT_EQ(active(e + "/Lock"), k > c.open) << e;
+            EXPECT_EQ(component<Button>(e).interactable, k <= c.open) << e;
+            EXPECT_EQ(on(e + "/Lock"), k > c.open) << e;
         }
     }
 }
@@ -34,20 +34,20 @@ TEST_F(MenusTest, UnlockListNextButtonFollowsTheMarkerOfTheCurrentEntry) {
     for (auto c : {Case{0, true}, Case{1, false}, Case{5, false}, Case{-1, false}}) {
         SCOPED_TRACE(c.current);
         loadFixture("unlock_list.json");
-        get<PlayerUnlockSelection>("List")._currentID = c.current;
-        step();
-        EXPECT_EQ(active("Canvas/NextBtn"), c.next);
+        component<PlayerUnlockSelection>("List")._currentID = c.current;
+        frames(1);
+        EXPECT_EQ(on("Canvas/NextBtn"), c.next);
     }
 }
 
 struct ArenaTest : MenusTest {
     void open() {
         load(6);
-        step();
+        frames(1);
         at("UiCanvas/ArenaPanel").SetActive(true);  // the ARENA button's binding
-        step();
+        frames(1);
     }
-    LevelSelection& list() { return get<LevelSelection>("UiCanvas/ArenaPanel"); }
+    LevelSelection& list() { return component<LevelSelection>("UiCanvas/ArenaPanel"); }
 };
 
 TEST_F(ArenaTest, OpensEntriesByTheStoredLevelCount) {
@@ -63,8 +63,8 @@ TEST_F(ArenaTest, OpensEntriesByTheStoredLevelCount) {
         EXPECT_TRUE(Log::contains(std::to_string(c.open)));
         for (int k = 1; k <= 3; ++k) {
             const std::string e = "UiCanvas/ArenaPanel/List/Duel" + std::to_string(k);
-            EXPECT_EQ(get<Button>(e).interactable, k <= c.open) << e;
-            EXPECT_EQ(active(e + "/Lock"), k > c.open) << e;
+            EXPECT_EQ(component<Button>(e).interactable, k <= c.open) << e;
+            EXPECT_EQ(on(e + "/Lock"), k > c.open) << e;
         }
     }
 }
@@ -73,17 +73,17 @@ TEST_F(ArenaTest, EntryLoadsTheSceneItNamesAndRefusesAnUnknownOne) {
     open();
     list().ChangeScene("Duel9");  // not in the build list
     EXPECT_TRUE(Log::contains("LevelSelection: no scene 'Duel9' in the build list; staying on the list"));
-    EXPECT_FALSE(active("UiCanvas/ArenaPanel/Loading"));
-    EXPECT_TRUE(active("UiCanvas/ArenaPanel/List"));
-    step();
+    EXPECT_FALSE(on("UiCanvas/ArenaPanel/Loading"));
+    EXPECT_TRUE(on("UiCanvas/ArenaPanel/List"));
+    frames(1);
     EXPECT_EQ(activeScene(), "MissionSelection");
 
     list().ChangeScene("Scene 6");
-    EXPECT_TRUE(active("UiCanvas/ArenaPanel/Loading"));
+    EXPECT_TRUE(on("UiCanvas/ArenaPanel/Loading"));
     for (auto* p : {"UiCanvas/ArenaPanel/Backdrop", "UiCanvas/ArenaPanel/List", "UiCanvas/ArenaPanel/Buttons"})
-        EXPECT_FALSE(active(p)) << p;
+        EXPECT_FALSE(on(p)) << p;
     EXPECT_EQ(LevelSelection::levelLoaded, "Scene 6");
-    step();
+    frames(1);
     EXPECT_EQ(activeScene(), "Scene 6");
 }
 
@@ -96,11 +96,11 @@ TEST_F(ArenaTest, DuelEntriesLeadToTheChainedDuel) {
         GlobalScripts::CurrLevelIndex = 4;
         open();
         tap(std::string("UiCanvas/ArenaPanel/List/") + duel);
-        EXPECT_TRUE(active("UiCanvas/ArenaPanel/Loading"));
+        EXPECT_TRUE(on("UiCanvas/ArenaPanel/Loading"));
         EXPECT_EQ(LevelSelection::levelLoaded, duel);
-        step();
+        frames(1);
         EXPECT_EQ(activeScene(), duel);
-        step(2);
+        frames(2);
         EXPECT_EQ(activeScene(), "Scene 6");
         EXPECT_EQ(GlobalScripts::CurrLevelIndex, 1);
     }
@@ -111,7 +111,7 @@ TEST_F(ArenaTest, ADuelEntryWithoutItsGameplaySceneGoesBackToTheList) {
     auto* arena = GameObject::Create("Arena")->AddComponent<DuelArena>();
     arena->scene = "Nowhere";
     GlobalScripts::CurrLevelIndex = 4;
-    step(2);
+    frames(2);
     EXPECT_TRUE(Log::contains("DuelArena: no scene 'Nowhere' in the build list; back to 'MissionSelection'"));
     EXPECT_EQ(GlobalScripts::CurrLevelIndex, 4);
     EXPECT_EQ(activeScene(), "MissionSelection");

@@ -18,8 +18,8 @@ TEST_F(MenusTest, CoinLabelShowsTheStoredCoinsElseTheSceneDefault) {
         if (c.stored) Prefs::SetInt("coins", c.value);
         else Prefs::DeleteKey("coins");
         load(4);
-        get<MainMenu_AR>("MainMenu").coins = 75;  // the scene's default, before the first frame
-        step();
+        component<MainMenu_AR>("MainMenu").coins = 75;  // the scene's default, before the first frame
+        frames(1);
         EXPECT_EQ(text("UiCanvas/CoinPill/Coins"), c.label);
     }
 }
@@ -27,13 +27,13 @@ TEST_F(MenusTest, CoinLabelShowsTheStoredCoinsElseTheSceneDefault) {
 TEST_F(MenusTest, ExitConfirmationHidesTheMenuAndNoRestoresIt) {
     const char* hidden[] = {"UiCanvas/MenuColumn/PlayGroup", "UiCanvas/MenuColumn/FeedBack", "UiCanvas/MenuColumn/Exit", "MenuHero"};
     load(4);
-    step();
+    frames(1);
     tap("UiCanvas/MenuColumn/Exit");
-    EXPECT_TRUE(active("UiCanvas/DialogExit"));
-    for (auto* p : hidden) EXPECT_FALSE(active(p)) << p;
+    EXPECT_TRUE(on("UiCanvas/DialogExit"));
+    for (auto* p : hidden) EXPECT_FALSE(on(p)) << p;
     tap("UiCanvas/DialogExit/Panel/No");
-    EXPECT_FALSE(active("UiCanvas/DialogExit"));
-    for (auto* p : hidden) EXPECT_TRUE(active(p)) << p;
+    EXPECT_FALSE(on("UiCanvas/DialogExit"));
+    for (auto* p : hidden) EXPECT_TRUE(on(p)) << p;
     EXPECT_EQ(Audio::playCount("sfx/button"), 2u);
     EXPECT_FALSE(Engine::quitRequested());
 
@@ -46,10 +46,10 @@ TEST_F(MenusTest, ExitConfirmationHidesTheMenuAndNoRestoresIt) {
 // licence, from the notices compiled in; Close shuts it.
 TEST_F(MenusTest, CreditsShowTheLicencesOfEverythingTheGameIsBuiltOn) {
     load(4);
-    step();
-    EXPECT_FALSE(active("UiCanvas/DialogCredits"));
+    frames(1);
+    EXPECT_FALSE(on("UiCanvas/DialogCredits"));
     tap("UiCanvas/Credits");
-    ASSERT_TRUE(active("UiCanvas/DialogCredits"));
+    ASSERT_TRUE(on("UiCanvas/DialogCredits"));
     const std::string body = text("UiCanvas/DialogCredits/Panel/Body");
     for (const char* line : {"Riot Titan: MIT licence.", "\nSDL 2 (libsdl2): zlib licence\n", "\nBullet Physics 3.24 (libbullet): zlib licence\n",
                              "\nSQLite 3.40 (libsqlite3): public domain\n", "\nWenQuanYi Micro Hei (fonts-wqy-microhei): Apache 2.0 or GPL 3",
@@ -57,13 +57,13 @@ TEST_F(MenusTest, CreditsShowTheLicencesOfEverythingTheGameIsBuiltOn) {
         EXPECT_NE(body.find(line), std::string::npos) << line << " in\n" << body;
     EXPECT_EQ(body.find("Copyright"), std::string::npos) << "copyright lines stay in the full text";
     tap("UiCanvas/DialogCredits/Panel/Close");
-    EXPECT_FALSE(active("UiCanvas/DialogCredits"));
+    EXPECT_FALSE(on("UiCanvas/DialogCredits"));
 }
 
 TEST_F(MenusTest, ChannelButtonsReachTheHostActivity) {
     load(4);
-    step();
-    auto& menu = get<MainMenu_AR>("MainMenu");
+    frames(1);
+    auto& menu = component<MainMenu_AR>("MainMenu");
     menu.MoreGame = "MoreGamePage";  // the method names are scene fields
     tap("UiCanvas/Channels/KeFu");
     tap("UiCanvas/Channels/YinSi");
@@ -81,18 +81,18 @@ TEST_F(MenusTest, MoreGamesButtonShowsOnlyWhenTheHostAnswersQudao) {
         Host::reset();
         Host::setAnswerQudao(c.answered ? "MainMenu" : "");
         load(4);
-        EXPECT_FALSE(active("UiCanvas/Channels/MoreGame"));
-        step(3);
-        EXPECT_EQ(active("UiCanvas/Channels/MoreGame"), c.answered);
+        EXPECT_FALSE(on("UiCanvas/Channels/MoreGame"));
+        frames(3);
+        EXPECT_EQ(on("UiCanvas/Channels/MoreGame"), c.answered);
     }
 }
 
 TEST_F(MenusTest, PlayLoadsCharacterSelectionEvenWhenTheHostCallFails) {
     load(4);
-    step();
+    frames(1);
     Host::setFailing(true);
     tap("UiCanvas/MenuColumn/PlayGroup/Play");
-    step();
+    frames(1);
     EXPECT_EQ(activeScene(), "CharacterSelection");
 }
 
@@ -100,7 +100,7 @@ TEST_F(MenusTest, MainMenuStartRestoresTimeAndClearsTheInterstitialFlag) {
     Time::setTimeScale(0);
     FullInster_ImageController::isLoadingScene = true;
     load(4);
-    step();
+    frames(1);
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_FALSE(FullInster_ImageController::isLoadingScene);
 }

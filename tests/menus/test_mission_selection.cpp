@@ -13,7 +13,7 @@
 namespace rt::test {
 
 struct MissionSelectionTest : MenusTest {
-    MissionOneSelection& sel() { return get<MissionOneSelection>("MissionSelection"); }
+    MissionOneSelection& sel() { return component<MissionOneSelection>("MissionSelection"); }
     std::string card(int k) { return "UiCanvas/Mission" + std::to_string(k); }
 };
 
@@ -25,32 +25,32 @@ TEST_F(MissionSelectionTest, StoredMissionCountUnlocksTheFirstButtons) {
         else Prefs::DeleteKey("Tank1");
         Log::clear();
         load(6);
-        step();
+        frames(1);
         EXPECT_TRUE(Log::contains("Open Tanks1 Level: " + std::to_string(c.value)));
         EXPECT_EQ(Prefs::FindInt("Tank1"), c.open);
         for (int k = 1; k <= 7; ++k) {
             SCOPED_TRACE(k);
             const bool open = k <= c.open;
-            EXPECT_EQ(get<Button>(card(k)).interactable, open);
-            EXPECT_EQ(active(card(k) + "/Lock"), !open);
+            EXPECT_EQ(component<Button>(card(k)).interactable, open);
+            EXPECT_EQ(on(card(k) + "/Lock"), !open);
         }
-        EXPECT_FALSE(get<Button>(card(6)).tap()) << "a locked mission cannot be started";
+        EXPECT_FALSE(component<Button>(card(6)).tap()) << "a locked mission cannot be started";
     }
 }
 
 TEST_F(MissionSelectionTest, MissionOneWaitsForItsConfirmation) {
     load(6);
-    step();
+    frames(1);
     tap(card(1));
-    EXPECT_TRUE(active("UiCanvas/SureSelectPanel"));
+    EXPECT_TRUE(on("UiCanvas/SureSelectPanel"));
     EXPECT_EQ(GlobalScripts::CurrLevelIndex, 4);
     EXPECT_EQ(Host::calls(), std::vector<std::string>{"ShowAD"});
-    step(30);
+    frames(30);
     EXPECT_EQ(activeScene(), "MissionSelection");
     tap("UiCanvas/SureSelectPanel/Panel/Start");
     EXPECT_EQ(GlobalScripts::CurrLevelIndex, 0);
-    EXPECT_TRUE(active("UiCanvas/Loading"));
-    step();
+    EXPECT_TRUE(on("UiCanvas/Loading"));
+    frames(1);
     EXPECT_EQ(activeScene(), "Scene 6");
 }
 
@@ -60,14 +60,14 @@ TEST_F(MissionSelectionTest, OtherMissionsLoadAfterTheirWaitBehindTheBar) {
         SCOPED_TRACE(c.handler);
         Prefs::SetInt("Tank1", 5);
         load(6);
-        step();
+        frames(1);
         ASSERT_EQ(callHandler(sel(), c.handler, Value::array(), nullptr), "");
         EXPECT_EQ(GlobalScripts::CurrLevelIndex, c.index);
-        EXPECT_TRUE(active("UiCanvas/Loading"));
+        EXPECT_TRUE(on("UiCanvas/Loading"));
         bool passedHalf = false;
         float seconds = 0;
         while (activeScene() == "MissionSelection" && seconds < 15) {
-            step();
+            frames(1);
             seconds += kFrame;
             if (!passedHalf && activeScene() == "MissionSelection" && text("UiCanvas/Loading/Percent") == "51%") {
                 passedHalf = true;
@@ -81,24 +81,24 @@ TEST_F(MissionSelectionTest, OtherMissionsLoadAfterTheirWaitBehindTheBar) {
 
 TEST_F(MissionSelectionTest, BarSetFullInTheSceneLoadsInTheFirstFrame) {
     load(6);
-    get<Slider>("UiCanvas/Loading/Bar").setValue(1);
-    step();
+    component<Slider>("UiCanvas/Loading/Bar").setValue(1);
+    frames(1);
     EXPECT_EQ(activeScene(), "Scene 6");
 }
 
 TEST_F(MissionSelectionTest, BackStillWorksWhileTheBarRuns) {
     Prefs::SetInt("Tank1", 3);
     load(6);
-    step();
+    frames(1);
     tap(card(3));
-    step(60);
+    frames(60);
     size_t barLines = 0;
     for (auto& l : Log::since(0)) barLines += l.text.rfind("loadingslider = ", 0) == 0;
     EXPECT_EQ(barLines, 60u) << "the bar logs its value each frame it runs";
     tap("UiCanvas/Back");
-    step();
+    frames(1);
     EXPECT_EQ(activeScene(), "CharacterSelection");
-    step(int(12 / kFrame));
+    frames(int(12 / kFrame));
     EXPECT_EQ(activeScene(), "CharacterSelection") << "the pending load went with its scene";
 }
 

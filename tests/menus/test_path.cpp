@@ -18,41 +18,41 @@ TEST_F(MenusTest, FromStartUpToTheGameplaySceneWithTheChosenHero) {
 
     tap("UiCanvas/MenuColumn/PlayGroup/Play");
     EXPECT_EQ(Prefs::GetInt("SelectedHorse"), 1);
-    step();
+    frames(1);
     ASSERT_EQ(activeScene(), "CharacterSelection");
-    step();
+    frames(1);
     EXPECT_EQ(Prefs::GetInt("SelectedHorse"), 0) << "entering the screen stores 0";
-    EXPECT_TRUE(active("Turntable/Hero0"));
-    EXPECT_FALSE(active("Turntable/Hero1"));
+    EXPECT_TRUE(on("Turntable/Hero0"));
+    EXPECT_FALSE(on("Turntable/Hero1"));
 
     tap("UiCanvas/Next");  // browse to character 1, not owned yet
     EXPECT_EQ(Prefs::GetInt("SelectedHorse"), 0) << "an unowned hero is never stored";
-    EXPECT_FALSE(active("UiCanvas/Select")) << "and cannot be taken on";
-    step();
-    EXPECT_TRUE(active("UiCanvas/Locked"));
+    EXPECT_FALSE(on("UiCanvas/Select")) << "and cannot be taken on";
+    frames(1);
+    EXPECT_TRUE(on("UiCanvas/Locked"));
     tap("UiCanvas/Pick1");
     tap("UiCanvas/Buy");
     EXPECT_EQ(Prefs::GetInt("coins"), 100);
     EXPECT_EQ(Prefs::GetInt("SelectedHorse"), 1);
     tap("UiCanvas/Select");
-    EXPECT_TRUE(active("UiCanvas/SurePanel"));
+    EXPECT_TRUE(on("UiCanvas/SurePanel"));
     tap("UiCanvas/SurePanel/Panel/Go");
-    step();
+    frames(1);
     ASSERT_EQ(activeScene(), "MissionSelection");
-    step();
+    frames(1);
     EXPECT_EQ(Prefs::GetInt("Tank1"), 2);
 
     tap("UiCanvas/Mission1");
-    EXPECT_TRUE(active("UiCanvas/SureSelectPanel"));
+    EXPECT_TRUE(on("UiCanvas/SureSelectPanel"));
     EXPECT_EQ(GlobalScripts::CurrLevelIndex, 4) << "unchanged until confirmed";
     tap("UiCanvas/SureSelectPanel/Panel/Start");
     EXPECT_EQ(GlobalScripts::CurrLevelIndex, 0);
-    step();
+    frames(1);
     ASSERT_EQ(activeScene(), "Scene 6") << "loads at once";
-    step();
-    EXPECT_TRUE(active("Player/Hero1"));
-    EXPECT_FALSE(active("Player/Hero0"));
-    EXPECT_EQ(get<Animator>("Player").avatar, "rig1");
+    frames(1);
+    EXPECT_TRUE(on("Player/Hero1"));
+    EXPECT_FALSE(on("Player/Hero0"));
+    EXPECT_EQ(component<Animator>("Player").avatar, "rig1");
 
     const std::vector<std::string> calls{"Qudao", "ChaPing", "ShowAD", "ShowAD", "ShowAD"};
     EXPECT_EQ(Host::calls(), calls);
@@ -64,9 +64,9 @@ TEST_F(MenusTest, BackAndContinueLoadTheNeighbouringBuildIndex) {
                    Case{4, "UiCanvas/MenuColumn/PlayGroup/Continue", "CharacterSelection"}}) {
         SCOPED_TRACE(c.button);
         load(c.from);
-        step();
+        frames(1);
         tap(c.button);
-        step();
+        frames(1);
         EXPECT_EQ(activeScene(), c.to);
     }
 }
@@ -92,10 +92,10 @@ TEST_F(MenusTest, OnlyAnOwnedHeroWithAModelIsPlayedElseTheFirst) {
         Prefs::SetInt("SelectedHorse", c.stored);
         Prefs::SetInt("HeroesOwned", c.owned);
         loadFixture("hero.json");
-        step();
-        EXPECT_TRUE(active(c.shown));
-        EXPECT_EQ(get<Animator>("Player").avatar, c.avatar);
-        EXPECT_EQ(PlayerChange::instance_playerchange.get(), &get<PlayerChange>("Player"));
+        frames(1);
+        EXPECT_TRUE(on(c.shown));
+        EXPECT_EQ(component<Animator>("Player").avatar, c.avatar);
+        EXPECT_EQ(PlayerChange::instance_playerchange.get(), &component<PlayerChange>("Player"));
         EXPECT_EQ(Prefs::GetInt("SelectedHorse"), c.storedAfter) << "the large form's way back reads it";
     }
 }

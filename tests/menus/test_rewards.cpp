@@ -16,7 +16,7 @@ namespace rt::test {
 TEST_F(MenusTest, DailyGiftIsPaidOncePerDay) {
     Prefs::SetInt("coins", 120);
     load(4);
-    step();
+    frames(1);
     auto* daily = DailyRewardScript::DailyReward_ins.get();
     ASSERT_NE(daily, nullptr);
     EXPECT_EQ(&daily->gameObject(), &at("UiCanvas/Rewards"));
@@ -24,17 +24,17 @@ TEST_F(MenusTest, DailyGiftIsPaidOncePerDay) {
     EXPECT_EQ(WelcomeReward::Welcome_ins->Rate.get(), &at("UiCanvas/MenuColumn/FeedBack"));
 
     const std::string panel = "UiCanvas/Rewards/DailyRewardPanel";
-    EXPECT_FALSE(active(panel));
+    EXPECT_FALSE(on(panel));
     tap("UiCanvas/Rewards/DailyRewardButton");
-    EXPECT_TRUE(active(panel));
+    EXPECT_TRUE(on(panel));
     EXPECT_EQ(text(panel + "/Panel/Gift/Amount"), "+200");
-    EXPECT_FALSE(active(panel + "/Panel/ClaimedNote"));
+    EXPECT_FALSE(on(panel + "/Panel/ClaimedNote"));
     tap(panel + "/Panel/Claim");
     EXPECT_EQ(Prefs::GetInt("coins"), 320);
     EXPECT_EQ(text("UiCanvas/CoinPill/Coins"), "320");
     EXPECT_EQ(Prefs::GetInt("DailyGiftDay"), DailyRewardScript::today());
-    EXPECT_FALSE(active(panel + "/Panel/Claim"));
-    EXPECT_TRUE(active(panel + "/Panel/ClaimedNote"));
+    EXPECT_FALSE(on(panel + "/Panel/Claim"));
+    EXPECT_TRUE(on(panel + "/Panel/ClaimedNote"));
     daily->ClaimDailyGift();  // the same day again
     EXPECT_EQ(Prefs::GetInt("coins"), 320);
 
@@ -45,16 +45,16 @@ TEST_F(MenusTest, DailyGiftIsPaidOncePerDay) {
         Prefs::SetInt("DailyGiftDay", stored);
         tap(panel + "/Panel/Close");
         tap("UiCanvas/Rewards/DailyRewardButton");
-        EXPECT_TRUE(active(panel + "/Panel/Claim"));
+        EXPECT_TRUE(on(panel + "/Panel/Claim"));
         tap(panel + "/Panel/Claim");
         daily->ClaimDailyGift();
         EXPECT_EQ(Prefs::GetInt("coins"), before + 200);
     }
     tap(panel + "/Panel/Close");
-    EXPECT_FALSE(active("UiCanvas/Rewards/DailyRewardPanel"));
+    EXPECT_FALSE(on("UiCanvas/Rewards/DailyRewardPanel"));
     const int coins = Prefs::GetInt("coins");
     tap("UiCanvas/Rewards/WatchVideo");  // asks for a video; only the reward event counts
-    step();
+    frames(1);
     EXPECT_EQ(Prefs::GetInt("coins"), coins);
     EXPECT_FALSE(Prefs::HasKey("TotalEarning"));
 
@@ -65,15 +65,15 @@ TEST_F(MenusTest, DailyGiftIsPaidOncePerDay) {
 
 TEST_F(MenusTest, WatchedVideosAddAHundredEachFromTheScenesValue) {
     load(4);
-    step();
-    auto& caller = get<WatchVideoCaller>("UiCanvas/Rewards");
+    frames(1);
+    auto& caller = component<WatchVideoCaller>("UiCanvas/Rewards");
     for (int want : {100, 200, 300}) {
         callHandler(caller, "increasetext", nullptr, nullptr);  // as a bound reward event would
         EXPECT_EQ(Prefs::GetInt("TotalEarning"), want);
     }
     // A new menu starts from its own scene value, whatever is stored.
     load(4);
-    auto& again = get<WatchVideoCaller>("UiCanvas/Rewards");
+    auto& again = component<WatchVideoCaller>("UiCanvas/Rewards");
     again.rewardamount = 50;
     again.increasetext(nullptr, nullptr);
     EXPECT_EQ(Prefs::GetInt("TotalEarning"), 150);
@@ -108,13 +108,13 @@ TEST_F(MenusTest, TutorialAnimatesAtFourSecondsAndAttachesAtSixPointSix) {
         tut->player = holder;
         tut->player1 = carried;
 
-        step(int(3.9f * 60));
+        frames(int(3.9f * 60));
         EXPECT_FALSE(anim->GetBool("playanim"));
-        step(int(0.2f * 60));
+        frames(int(0.2f * 60));
         EXPECT_EQ(anim->GetBool("playanim"), scale > 0);
-        step(int(2.5f * 60));  // 6.6 s in
+        frames(int(2.5f * 60));  // 6.6 s in
         EXPECT_EQ(carried->transform().parent(), nullptr);
-        step(int(0.2f * 60));
+        frames(int(0.2f * 60));
         if (scale == 0) {
             EXPECT_EQ(carried->transform().parent(), nullptr) << "time scale 0: nothing happens";
             continue;

@@ -4,11 +4,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "combat/BasicBehaviour.h"
-#include "combat/HulkTransformManager_AR.h"
 #include "combat/register.h"
 #include "gameplay/GlobalScripts.h"
-#include "gameplay/TimeController.h"
 #include "gameplay/register.h"
 #include "menus/register.h"
 #include "missions/register.h"
@@ -27,7 +24,6 @@
 #include "platform/physics/register.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/register.h"
-#include "platform/ui/Text.h"
 #include "platform/ui/register.h"
 
 namespace rt::test {
@@ -44,7 +40,7 @@ int MissionTest::animatorInt(const char* path, const char* name) { return compon
 bool MissionTest::runSeeingState(float seconds, const char* path, const char* tag) {
     Animator& a = component<Animator>(path);
     bool seen = false;
-    for (int i = 0; i < int(std::lround(seconds / kDt)); ++i) {
+    for (int i = 0; i < int(std::lround(seconds / frameLength())); ++i) {
         frames(1);
         seen = seen || a.GetCurrentAnimatorStateInfo(0).IsTag(tag);
     }
@@ -93,10 +89,9 @@ void MissionTest::fresh() {
     Audio::reset();
     Log::setStderr(false);
     Log::clear();
+    restoreStatics();
     GlobalScripts::CurrLevelIndex = 0;
-    HulkTransformManager_AR::isHulk = false;
-    BasicBehaviour::kick_mode = false;
-    TimeController::isTimeOver = false;
+    setFrameLength(kDt);
     putRecorderController();
 }
 
@@ -106,47 +101,7 @@ MissionTest::~MissionTest() {
     Engine::removeSystem(&NavSystem::get());
     Physics::resetSettings();
     Host::reset();
-    GlobalScripts::CurrLevelIndex = 4;
-    HulkTransformManager_AR::isHulk = false;
-    BasicBehaviour::kick_mode = false;
     Log::setStderr(true);
-}
-
-Scene* MissionTest::loadFixture(const char* file) { return loadTestFile(std::string("missions/scenes/") + file); }
-
-Scene* MissionTest::loadTestFile(const std::string& underTests) {
-    Scene* s = SceneManager::loadFileNow(std::string(RT_SOURCE_DIR) + "/tests/" + underTests, LoadMode::Single, 1, "Scene 6");
-    EXPECT_NE(s, nullptr) << underTests;
-    return s;
-}
-
-Scene* MissionTest::loadScene6() {
-    Scene* s = SceneManager::loadNow("Scene 6");
-    EXPECT_NE(s, nullptr);
-    return s;
-}
-
-GameObject& MissionTest::at(std::string_view path) {
-    GameObject* o = GameObject::FindAny(path);
-    if (!o) {
-        ADD_FAILURE() << "no object " << path;
-        return *GameObject::Create("missing");
-    }
-    return *o;
-}
-
-std::string MissionTest::text(std::string_view path) {
-    auto* t = at(path).GetComponent<Text>();
-    EXPECT_NE(t, nullptr) << path;
-    return t ? t->text : "";
-}
-
-void MissionTest::run(float seconds) { frames(int(std::lround(seconds / kDt))); }
-
-int MissionTest::hostCalls(std::string_view method) {
-    int n = 0;
-    for (auto& c : Host::calls()) n += c == method;
-    return n;
 }
 
 }  // namespace rt::test

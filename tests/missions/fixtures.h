@@ -1,6 +1,6 @@
 // A clean engine with every type the mission scenes use, the physics system joined, a
-// fresh in-memory progress store, the host stand-in and the shared flags reset; helpers to
-// load scene files, look at objects, run time, and a record of the animator calls combat made.
+// fresh in-memory progress store, the host stand-in and mission index 0, frames of 1/64 s for
+// the kit's time helpers; the scenes to load, and a record of the animator calls combat made.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/physics/physics_system.h"
+#include "tests/support/scene_kit.h"
 
 namespace rt::test {
 
@@ -23,6 +24,7 @@ public:
     int calls = 0;
     void Count() { ++calls; ++total; }
     static void describe(Describe<CallCounter>& d) {
+        d.staticField<&CallCounter::total>("total");
         d.field<&CallCounter::calls>("calls");
         d.handler<&CallCounter::Count>("Count");
     }
@@ -37,28 +39,11 @@ struct MissionTest : ::testing::Test {
     void fresh();
 
     // A file under tests/missions/scenes, loaded as the gameplay scene "Scene 6" would be.
-    Scene* loadFixture(const char* file);
+    Scene* loadFixture(const char* file) { return loadTestFile(std::string("missions/scenes/") + file); }
     // The same for a file given from the tests folder ("combat/scenes/combat.json").
-    Scene* loadTestFile(const std::string& underTests);
+    Scene* loadTestFile(const std::string& underTests) { return loadTestScene(underTests, 1, "Scene 6"); }
     // "Scene 6" from the game's build list.
-    Scene* loadScene6();
-
-    // Any object of the loaded scenes, by path; fails the test (and gives a stand-in) when missing.
-    static GameObject& at(std::string_view path);
-    static bool on(std::string_view path) { return at(path).activeInHierarchy(); }
-    static std::string text(std::string_view path);
-    template <class T> static T& component(std::string_view path) {
-        T* c = at(path).GetComponent<T>();
-        if (!c) {
-            ADD_FAILURE() << "no such component on " << path;
-            c = GameObject::Create("missing")->AddComponent<T>();
-        }
-        return *c;
-    }
-    // Frames of kDt until `seconds` have passed (rounded to whole frames).
-    static void run(float seconds);
-    static void frames(int n) { Engine::runFrames(n, kDt); }
-    static int hostCalls(std::string_view method);
+    Scene* loadScene6() { return loadBuildScene("Scene 6"); }
 
     // Whether the animator of the object at `path` has `trigger` set; clears it, so each
     // check sees the calls since the last. The object's controller must hold no transition

@@ -7,7 +7,6 @@ namespace {
 
 struct Relay : MissionTest {
     void SetUp() override {
-        CallCounter::total = 0;
         ASSERT_NE(loadFixture("relay.json"), nullptr);
         frames(1);
     }

@@ -21,10 +21,8 @@ namespace rt::test {
 namespace {
 
 struct Rescue : MissionTest {
-    ~Rescue() override { Firechecker::Firecheck = false; }
     void start(int mission) {
         fresh();
-        Firechecker::Firecheck = false;
         GlobalScripts::CurrLevelIndex = mission;
         ASSERT_NE(loadFixture("rescue.json"), nullptr);
         GameManager::instance->timer = -1e9f;  // no periodic advertisement slowing time
@@ -141,13 +139,13 @@ TEST_F(Rescue, TheCountdownFailsTheMissionOnce) {
     Engine::frame(0.02f);
     EXPECT_EQ(text("Countdown"), "79s");
     int ads = hostCalls("ShowAD");
-    int frames = 0;
-    while (!on("Results/failedPanel") && frames < 100 * 64) {
+    int played = 0;
+    while (!on("Results/failedPanel") && played < 100 * 64) {
         EXPECT_EQ(hostCalls("ShowAD"), ads) << "no failure before time runs out";
-        Rescue::frames(1);
-        ++frames;
+        frames(1);
+        ++played;
     }
-    EXPECT_NEAR(frames * kDt, 80 - 0.02f, 2 * kDt);
+    EXPECT_NEAR(played * kDt, 80 - 0.02f, 2 * kDt);
     EXPECT_EQ(text("Countdown"), "0s");
     EXPECT_EQ(hostCalls("ShowAD"), ads + 1);
     EXPECT_FALSE(rc().timecheck);
@@ -177,7 +175,7 @@ struct Beat { float at; float scale; };
 std::vector<Beat> record(float startTime, float& realSeconds, float limit) {
     std::vector<Beat> seen;
     float scale = Time::timeScale();
-    bool shot = MissionTest::on("SmoothCamera");
+    bool shot = on("SmoothCamera");
     realSeconds = 0;
     while (realSeconds < limit) {
         Engine::frame(MissionTest::kDt);
@@ -186,7 +184,7 @@ std::vector<Beat> record(float startTime, float& realSeconds, float limit) {
             scale = Time::timeScale();
             seen.push_back({float(Time::time()) - startTime, scale});
         }
-        if (MissionTest::on("SmoothCamera")) shot = true;
+        if (on("SmoothCamera")) shot = true;
         else if (shot) break;  // the scene's last step hides its camera
     }
     return seen;
@@ -296,7 +294,6 @@ TEST_F(Rescue, SetPiecesTooShortAreLoggedAndSkipped) {
     for (int L = 0; L < 7; ++L) {
         SCOPED_TRACE(L);
         fresh();
-        Firechecker::Firecheck = false;
         GlobalScripts::CurrLevelIndex = L;
         ASSERT_NE(loadFixture("rescue.json"), nullptr);
         GameManager::instance->timer = -1e9f;
@@ -320,7 +317,6 @@ TEST_F(Rescue, SetPiecesTooShortAreLoggedAndSkipped) {
         run(30);
         EXPECT_EQ(Log::errorCount(), 0u);
         EXPECT_FALSE(Log::since(0).empty());
-        Firechecker::Firecheck = false;
     }
     EXPECT_TRUE(Log::contains("RescueController: Firerescue has no element 12 (it holds 5); step skipped"));
 }
@@ -389,7 +385,6 @@ struct SceneSixRescue : Rescue {
     RescueController& mission() { return component<RescueController>("Missions/MissionObject"); }
     void play(int L) {
         fresh();
-        Firechecker::Firecheck = false;
         GlobalScripts::CurrLevelIndex = L;
         ASSERT_NE(loadScene6(), nullptr);
         GameManager::instance->timer = -1e9f;

@@ -7,7 +7,6 @@
 #include "gameplay/AGameUtils.h"
 #include "platform/anim/register.h"
 #include "platform/core/log.h"
-#include "platform/core/time.h"
 #include "platform/crypto/encrypted_text.h"
 #include "platform/files/files.h"
 #include "platform/host/host.h"
@@ -16,8 +15,6 @@
 #include "platform/prefs/prefs.h"
 #include "platform/render/register.h"
 #include "platform/ui/register.h"
-#include "startup/AdSdks.h"
-#include "startup/Brisaltlocal.h"
 #include "startup/StartupConfig.h"
 #include "startup/register.h"
 
@@ -48,23 +45,22 @@ StartupTest::StartupTest() {
                                 {4, "MainMenu", std::string(RT_SOURCE_DIR) + "/tests/startup/scenes/menu_stub.json"}});
     Prefs::useMemory();
     Host::reset();
-    IronSource::reset();
-    AppLovin::reset();
-    StartApp::reset();
-    Brisaltlocal::resetRun();
+    freshRun();
+    Log::setStderr(false);
+    Log::clear();
+    setFrameLength(kFrame);
+}
+
+void StartupTest::freshRun() {
+    restoreStatics();
     StartupConfig::apply(data + "/no-such.cfg");
     // The connection check reads a shipped file: online while the test ships LoadText.txt.
     StartupConfig::connectivityCheck = "LoadText.txt";
-    Log::setStderr(false);
-    Log::clear();
-    Time::setTimeScale(1);
 }
 
 StartupTest::~StartupTest() {
     Engine::reset();
     Host::reset();
-    Brisaltlocal::resetRun();
-    Time::setTimeScale(1);
     Log::setStderr(true);
 }
 
@@ -87,43 +83,15 @@ void StartupTest::shipContent(std::string_view gameId) {
     picture(assets + "/" + id + "Disclaimer.png", 8, 4);
 }
 
-Scene* StartupTest::loadSplash(const char* file) {
-    Scene* s = SceneManager::loadFileNow(std::string(RT_SOURCE_DIR) + "/tests/startup/scenes/" + file, LoadMode::Single, 0,
-                                         "Startup");
-    EXPECT_NE(s, nullptr) << file;
-    return s;
-}
+Scene* StartupTest::loadSplash(const char* file) { return loadTestScene(std::string("startup/scenes/") + file, 0, "Startup"); }
 
 bool StartupTest::stepUntil(const std::function<bool()>& cond, int maxFrames) {
     for (int f = 0; f < maxFrames; ++f) {
         if (cond()) return true;
         if (Download::inFlight() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        step();
+        frames(1);
     }
     return cond();
-}
-
-float StartupTest::secondsUntilScene(std::string_view name, float maxSeconds) {
-    for (int f = 1; f <= int(maxSeconds / kFrame); ++f) {
-        step();
-        if (activeScene() == name) return f * kFrame;
-    }
-    return -1;
-}
-
-std::string StartupTest::activeScene() const {
-    Scene* s = SceneManager::GetActiveScene();
-    return s ? s->name : "";
-}
-
-GameObject& StartupTest::at(std::string_view path) {
-    GameObject* o = GameObject::FindAny(path);
-    if (!o) {
-        ADD_FAILURE() << "no object " << path;
-        static GameObject* missing = GameObject::Create("missing");
-        return *missing;
-    }
-    return *o;
 }
 
 }  // namespace rt::test

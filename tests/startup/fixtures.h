@@ -11,10 +11,11 @@
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
+#include "tests/support/scene_kit.h"
 
 namespace rt::test {
 
-inline constexpr float kFrame = 1.0f / 60;
+inline constexpr float kFrame = 1.0f / 60;  // the frame of the kit's time helpers here
 
 struct StartupTest : ::testing::Test {
     StartupTest();
@@ -22,17 +23,17 @@ struct StartupTest : ::testing::Test {
 
     std::string assets, data;  // this test's folders
 
+    // The class-wide values of a fresh run (the guard's start-up values), then this fixture's
+    // configuration: no configuration file, online while the test ships LoadText.txt.
+    void freshRun();
+
     // Writes a file into the assets folder; encrypted with the game's pass phrase when asked.
     void asset(const std::string& name, std::string_view content, bool encrypt = false);
     void picture(const std::string& path, int w, int h);  // a PNG file at path
     void shipContent(std::string_view gameId = "");       // user details, words, disclaimer
     Scene* loadSplash(const char* file = "splash.json");  // as build index 0
-    void step(int frames = 1) { Engine::runFrames(frames, kFrame); }
-    // Steps (letting download workers run) until cond holds; false after maxFrames.
+    // Frames (letting download workers run) until cond holds; false after maxFrames.
     bool stepUntil(const std::function<bool()>& cond, int maxFrames = 600);
-    float secondsUntilScene(std::string_view name, float maxSeconds = 40);
-    std::string activeScene() const;
-    GameObject& at(std::string_view path);
 };
 
 }  // namespace rt::test

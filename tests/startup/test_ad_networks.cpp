@@ -10,10 +10,6 @@ namespace rt::test {
 
 namespace {
 struct AdNetworksTest : StartupTest {
-    ~AdNetworksTest() override {
-        OrvAdSdk::AdIDs::AppLovinId.reset();
-        OrvAdSdk::AdIDs::IronSourceId.reset();
-    }
     GameObject* obj = nullptr;
     template <class T> T* add() {
         if (!obj) obj = GameObject::Create("Ads");
@@ -28,7 +24,7 @@ struct AdNetworksTest : StartupTest {
 TEST_F(AdNetworksTest, IronSourceStartsWithTheConfiguredKeyAndHearsPauses) {
     OrvAdSdk::AdIDs::IronSourceId = "iron-key-42";
     auto* s = add<IronSourceStart>();
-    step();
+    frames(1);
     EXPECT_TRUE(IronSource::appStarted);
     EXPECT_TRUE(IronSource::clientSideCallbacks);
     EXPECT_TRUE(IronSource::initialized);
@@ -46,12 +42,12 @@ TEST_F(AdNetworksTest, AppLovinWithoutAKeyStillPreloads) {
     for (const auto& c : {Case{std::nullopt, false}, Case{std::string("lovin-key-7"), true}}) {
         SCOPED_TRACE(c.key.value_or("none"));
         Engine::reset();
-        AppLovin::reset();
+        freshRun();
         obj = nullptr;
         OrvAdSdk::AdIDs::AppLovinId = c.key;
         auto* m = add<ApplovinMainMenu>();
         EXPECT_EQ(m->SDK_KEY, c.key.value_or("")) << "copied on construction";
-        step();
+        frames(1);
         EXPECT_EQ(AppLovin::initialized, c.initialised);
         EXPECT_EQ(AppLovin::interstitialPreloads, 1);
         EXPECT_EQ(AppLovin::rewardedLoads, 1);
@@ -69,11 +65,11 @@ TEST_F(AdNetworksTest, BannerGoesWhereTheSceneSays) {
     for (auto c : {Case{BannerPosition::TOP, AppLovin::kTop}, Case{BannerPosition::BOTTOM, AppLovin::kBottom}}) {
         SCOPED_TRACE(int(c.pos));
         Engine::reset();
-        AppLovin::reset();
+        freshRun();
         obj = nullptr;
         add<AdsUtils>()->GameBannerPositionObj = c.pos;
         auto* m = add<ApplovinMainMenu>();
-        step();
+        frames(1);
         m->ShowBanner();
         EXPECT_TRUE(m->bannershow());
         EXPECT_TRUE(AppLovin::bannerVisible);
@@ -87,7 +83,7 @@ TEST_F(AdNetworksTest, BannerGoesWhereTheSceneSays) {
 
 TEST_F(AdNetworksTest, InterstitialAndRewardedFollowWhatTheNetworkHasReady) {
     auto* m = add<ApplovinMainMenu>();
-    step();
+    frames(1);
     m->ShowInterstitial();
     EXPECT_TRUE(Log::contains("Showing interstitial ad"));
     EXPECT_EQ(AppLovin::interstitialsShown, 0) << "nothing preloaded";
@@ -107,7 +103,7 @@ TEST_F(AdNetworksTest, InterstitialAndRewardedFollowWhatTheNetworkHasReady) {
 
 TEST_F(AdNetworksTest, RewardEventsLogTheAmountAndRefuseOneThatIsNotANumber) {
     auto* m = add<ApplovinMainMenu>();
-    step();
+    frames(1);
     AppLovin::simulateEvent("REWARDAPPROVEDINFO|25|coins");
     EXPECT_TRUE(Log::contains("REWARDAPPROVEDINFO|25|coins"));
     EXPECT_TRUE(Log::contains("Rewarded 25 coins"));

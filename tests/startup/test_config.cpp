@@ -39,7 +39,6 @@ TEST_F(StartupTest, StoreHelpersReadWhatTheStoreHolds) {
     EXPECT_FALSE(Log::contains("debug only"));
     UtilsOrvSdk::isDebugOn = true;
     UtilsOrvSdk::Log("debug only");
-    UtilsOrvSdk::isDebugOn = false;
     EXPECT_TRUE(Log::contains("debug only"));
 }
 
@@ -70,7 +69,6 @@ TEST_F(StartupTest, ConfigurationFileSetsPassPhraseAndIdsWithoutLoggingThem) {
     for (const auto& l : Log::since(0))
         for (const char* secret : {"Zz9Zz9", "iron-secret", "leaked-1"})
             EXPECT_EQ(l.text.find(secret), std::string::npos) << l.text;
-    AdIDs::IronSourceId.reset();
 }
 
 // Every address the game fetches comes from the file; without one the game asks nothing and
@@ -84,9 +82,9 @@ TEST_F(StartupTest, NetworkAddressesComeOnlyFromTheConfigurationFile) {
     const size_t before = Download::webRequests();
     shipContent();
     loadSplash();
-    step();
+    frames(1);
     EXPECT_TRUE(Log::contains("NET (((((((((((((((((((((((((    = False")) << "offline in the start step";
-    step(60);
+    frames(60);
     EXPECT_EQ(Download::webRequests(), before);
 
     ASSERT_TRUE(Files::writeFileAtomic(cfg, std::string_view(

@@ -14,7 +14,7 @@
 namespace rt::test {
 
 namespace {
-std::vector<MyGifFrame> frames(int n, int w = 4, int h = 2) {
+std::vector<MyGifFrame> gifFrames(int n, int w = 4, int h = 2) {
     std::vector<MyGifFrame> out;
     for (int i = 0; i < n; ++i) {
         auto t = std::make_shared<Texture>();
@@ -32,7 +32,7 @@ struct GifTest : StartupTest {
         if (!handlerObj) {
             handlerObj = GameObject::Create("Gifs");
             handlerObj->AddComponent<MyGifHandler>();
-            step();
+            frames(1);
         }
         return MyGifHandler::instance.get();
     }
@@ -40,7 +40,7 @@ struct GifTest : StartupTest {
         GameObject* o = GameObject::Create("Display");
         o->AddComponent<RawImage>();
         auto* d = o->AddComponent<UniGifImage>();
-        step();
+        frames(1);
         return d;
     }
     void gifAsset(const std::string& name, int frameCount, int w = 6, int h = 4) {
@@ -55,7 +55,7 @@ struct GifTest : StartupTest {
 
 TEST_F(GifTest, SavingWritesEveryFrameAndTheDescriptorOnceAndReadsBackWhole) {
     MyGifs cache;
-    cache.AddGif("com.riot.three", 7, frames(3), 0, 4, 2);
+    cache.AddGif("com.riot.three", 7, gifFrames(3), 0, 4, 2);
     ASSERT_EQ(cache.allGifs.size(), 1u);
     EXPECT_TRUE(cache.allGifs[0]->written());
     MyGifManager::finishWrites();  // written on a worker thread
@@ -65,7 +65,7 @@ TEST_F(GifTest, SavingWritesEveryFrameAndTheDescriptorOnceAndReadsBackWhole) {
     EXPECT_EQ(*text, "com.riot.three\n7\n0\n4\n2\n0.1\n0.2\n0.3") << "eight lines, no final line feed";
 
     MyGifs again;
-    again.AddGif("com.riot.three", 7, frames(3), 0, 4, 2);
+    again.AddGif("com.riot.three", 7, gifFrames(3), 0, 4, 2);
     EXPECT_FALSE(again.allGifs[0]->written()) << "a whole entry is not rewritten";
 
     MyGifs fresh;
@@ -85,13 +85,13 @@ TEST_F(GifTest, SavingWritesEveryFrameAndTheDescriptorOnceAndReadsBackWhole) {
 TEST_F(GifTest, AnEntryWithoutItsDescriptorIsIncompleteAndRewritten) {
     // A save that died after two frames: frames on disk, no descriptor.
     MyGifs cache;
-    cache.AddGif("com.riot.cut", 1, frames(2), 0, 4, 2);
+    cache.AddGif("com.riot.cut", 1, gifFrames(2), 0, 4, 2);
     MyGifManager::finishWrites();
     ASSERT_TRUE(Files::removeFile(base("com.riot.cut") + ".txt"));
     MyGifs fresh;
     EXPECT_FALSE(fresh.Exists("com.riot.cut"));
     EXPECT_EQ(fresh.Get("com.riot.cut"), nullptr);
-    fresh.AddGif("com.riot.cut", 1, frames(4), 0, 4, 2);
+    fresh.AddGif("com.riot.cut", 1, gifFrames(4), 0, 4, 2);
     EXPECT_TRUE(fresh.allGifs[0]->written());
     MyGifManager::finishWrites();
     for (int k = 0; k < 4; ++k) EXPECT_TRUE(Files::exists(base("com.riot.cut") + std::to_string(k) + ".png")) << k;
@@ -122,7 +122,7 @@ TEST_F(GifTest, NamesThatAreNotPackageNamesTouchNoFile) {
     MyGifs cache;
     for (const char* bad : {"../evil", "a/b", "", "1abc", "com..x"}) {
         SCOPED_TRACE(bad);
-        cache.AddGif(bad, 1, frames(1), 0, 4, 2);
+        cache.AddGif(bad, 1, gifFrames(1), 0, 4, 2);
         EXPECT_FALSE(cache.Exists(bad));
         EXPECT_EQ(cache.Get(bad), nullptr);
     }
@@ -158,7 +158,7 @@ TEST_F(GifTest, DownloadsAreDecodedBeforeTheyAreCached) {
 
 TEST_F(GifTest, LoadNSaveAllFillsTheCacheAndShowsTheWaitingDisplay) {
     gifAsset("com.riot.fetched.gif", 2);
-    { MyGifs disk; disk.AddGif("com.riot.ondisk", 2, frames(5), 0, 4, 2); }
+    { MyGifs disk; disk.AddGif("com.riot.ondisk", 2, gifFrames(5), 0, 4, 2); }
     auto* h = handler();
     auto* d = display();
     EXPECT_EQ(h->GetRandomGif(d), nullptr);
@@ -179,7 +179,7 @@ TEST_F(GifTest, ADamagedEntryIsRemovedWithItsReasonLoggedAndFetchedAgain) {
                    Case{"com.riot.scrawled", "descriptor", "descriptor"}}) {
         SCOPED_TRACE(c.name);
         gifAsset(std::string(c.name) + ".gif", 2);  // what a fetch finds: two frames
-        { MyGifs disk; disk.AddGif(c.name, 1, frames(3), 0, 4, 2); }
+        { MyGifs disk; disk.AddGif(c.name, 1, gifFrames(3), 0, 4, 2); }
         MyGifManager::finishWrites();
         const std::string b = base(c.name);
         if (std::string(c.damage) == "frame") ASSERT_TRUE(Files::writeFileAtomic(b + "1.png", std::string_view("not a picture")));
@@ -214,13 +214,13 @@ TEST_F(GifTest, DisplayCyclesElevenFramesASecondAndTapsToTheStorePage) {
     for (auto c : {Case{22, 22}, Case{5, 5}}) {
         SCOPED_TRACE(c.frames);
         MyGifs cache;
-        cache.AddGif("com.riot.anim" + std::to_string(c.frames), 1, frames(c.frames), 0, 4, 2);
+        cache.AddGif("com.riot.anim" + std::to_string(c.frames), 1, gifFrames(c.frames), 0, 4, 2);
         d->DisplayMyGif(cache.allGifs[0]);
         std::vector<int> seen(size_t(c.frames), 0);
         int changes = 0;
         size_t last = d->shownFrame();
         for (int f = 0; f < 120; ++f) {  // 2 s
-            step();
+            frames(1);
             if (d->shownFrame() != last) ++changes, last = d->shownFrame();
             seen[d->shownFrame()] = 1;
         }
@@ -261,10 +261,10 @@ TEST_F(GifTest, ExitUnloadsAnOverlaidPanelAndLeavesALonePanelForTheMainMenu) {
         } else {
             SceneManager::LoadScene(2);
         }
-        step(2);
+        frames(2);
         ASSERT_NE(SceneManager::sceneByName("GifPanel"), nullptr);
         at("GifPanel").GetComponent<MUni_Gif>()->OnSceneExitbtn();
-        step(2);
+        frames(2);
         EXPECT_EQ(SceneManager::sceneByName("GifPanel"), nullptr);
         EXPECT_EQ(activeScene(), c.after);
     }

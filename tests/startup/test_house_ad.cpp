@@ -29,8 +29,6 @@ struct HouseAdTest : StartupTest {
         auto list = SceneManager::buildList();
         list.push_back({3, "HouseAd", std::string(RT_SOURCE_DIR) + "/content/scenes/house_ad.json"});
         SceneManager::setBuildList(list);
-        FullInster_ImageController::isLoadingScene = false;
-        FullInster_ImageController::HomeadIsShowing = false;
         cache = data + "/com.riottitan.yardbrawl%fullinster.png";
     }
     std::string cache;
@@ -54,7 +52,7 @@ TEST_F(HouseAdTest, FirstOpenDownloadsAndCachesLaterOpensUseTheCacheOffline) {
     EXPECT_TRUE(Files::exists(cache));
 
     pictureObj().GetComponent<FullInster_ImageController>()->on_CloseButton();
-    step(2);
+    frames(2);
     EXPECT_EQ(SceneManager::sceneByName("HouseAd"), nullptr);
     EXPECT_FALSE(FullInster_ImageController::HomeadIsShowing);
     EXPECT_EQ(Brisaltlocal::ShowstartAppFlag, "yes");
@@ -88,7 +86,7 @@ TEST_F(HouseAdTest, AFailedOrUndecodableDownloadHidesThePictureAndCachesNothing)
 TEST_F(HouseAdTest, HomeAdFreezesTimeUntilClickThroughOpensTheStorePage) {
     picture(assets + "/HouseAd.png", 4, 4);
     loadSplash("privacy.json");
-    step();
+    frames(1);
     PopupView::PopupView_ins.get()->HomeAd();
     EXPECT_EQ(Time::timeScale(), 0.0f);
     ASSERT_TRUE(stepUntil([] { return SceneManager::sceneByName("HouseAd") != nullptr; }, 10));
@@ -97,7 +95,7 @@ TEST_F(HouseAdTest, HomeAdFreezesTimeUntilClickThroughOpensTheStorePage) {
     EXPECT_EQ(Time::timeScale(), 1.0f);
     ASSERT_EQ(Host::openedUrls().size(), 1u);
     EXPECT_EQ(Host::openedUrls()[0], "market://details?id=com.riottitan.yardbrawl");
-    step(2);
+    frames(2);
     EXPECT_EQ(SceneManager::sceneByName("HouseAd"), nullptr);
     EXPECT_EQ(activeScene(), "Startup");
 }
@@ -116,13 +114,13 @@ TEST_F(HouseAdTest, LoadingSceneFlagShrinksThePictureOnce) {
     loadSplash();
     FullInster_ImageController::isLoadingScene = true;
     open();
-    step();
+    frames(1);
     EXPECT_FLOAT_EQ(pictureObj().transform().localScale().x, 0.8f);
     EXPECT_FALSE(FullInster_ImageController::isLoadingScene);
     pictureObj().GetComponent<FullInster_ImageController>()->on_CloseButton();
-    step(2);
+    frames(2);
     open();
-    step();
+    frames(1);
     EXPECT_FLOAT_EQ(pictureObj().transform().localScale().x, 1.0f);
 }
 
@@ -131,10 +129,10 @@ TEST_F(HouseAdTest, SaverCountsPicturesAndMarksTheFirstAvailable) {
     asset("bad.png", "not a picture");
     picture(data + "/com.b.cached%fullinster.png", 2, 2);
     loadSplash();
-    step();
+    frames(1);
     GameObject* obj = GameObject::Create("Saver");
     auto* saver = obj->AddComponent<FuLLInster_ImageSaver>();
-    step();
+    frames(1);
     struct Case { const char* package; const char* url; int count; bool first; };
     for (auto c : {Case{"com.a.bad", "bad.png", 0, false}, Case{"com.b.cached", "nothing.png", 1, true},
                    Case{"com.a.fresh", "a.png", 2, true}, Case{"bad name!", "a.png", 2, true}}) {

@@ -20,8 +20,6 @@ namespace rt::test {
 namespace {
 struct PrivacyTest : StartupTest {
     PrivacyTest() {
-        Privacy_PolicyUIText::check = false;
-        Privacy_PolicyUIText::result.clear();
         asset("UserDetails.xml", "<UserDetails/>", true);
     }
     std::string text(std::string_view path) { return at(path).GetComponent<Text>()->text; }
@@ -77,13 +75,12 @@ TEST_F(PrivacyTest, PrivacyTextIsReadOncePerRunAndHeldBackByConsentInTheStartUpS
     for (auto c : {Case{"no consent stored", false, true}, Case{"consent given", true, false}}) {
         SCOPED_TRACE(c.name);
         Engine::reset();
-        Privacy_PolicyUIText::check = false;
-        Privacy_PolicyUIText::result.clear();
+        freshRun();
         Prefs::DeleteAll();
         if (c.consent) Prefs::SetInt("ConsentAd", 1);
         asset("UserContent.txt", "Your progress stays here.", true);
         loadSplash("privacy.json");
-        step();
+        frames(1);
         const char* expected = c.startupShows ? "Your progress stays here." : "scene text";
         EXPECT_EQ(text("Text1"), expected);
         EXPECT_EQ(text("Text2"), expected);
@@ -91,7 +88,7 @@ TEST_F(PrivacyTest, PrivacyTextIsReadOncePerRunAndHeldBackByConsentInTheStartUpS
         // A later scene: copies what was read, or reads the file now.
         if (c.startupShows) ASSERT_TRUE(Files::removeFile(assets + "/UserContent.txt"));
         later();
-        step();
+        frames(1);
         EXPECT_EQ(text("Text"), "Your progress stays here.");
         EXPECT_FALSE(Log::contains("filenotfound"));
     }
@@ -100,7 +97,7 @@ TEST_F(PrivacyTest, PrivacyTextIsReadOncePerRunAndHeldBackByConsentInTheStartUpS
 TEST_F(PrivacyTest, ATextThatDoesNotDecryptLeavesTheLabels) {
     asset("UserContent.txt", "plain, not encrypted");
     loadSplash("privacy.json");
-    step();
+    frames(1);
     EXPECT_EQ(text("Text1"), "scene text");
     EXPECT_EQ(Privacy_PolicyUIText::result, "");
     EXPECT_GE(Log::errorCount(), 1u);
@@ -114,7 +111,7 @@ TEST_F(PrivacyTest, DialogAnswersHideTheSplashPanelsAndRestoreTime) {
         Host::reset();
         Log::clear();
         loadSplash("privacy.json");
-        step();
+        frames(1);
         Time::setTimeScale(0);
         NativeDialog dialog("Riot Titan", "Try our other game?");
         dialog.SetUrlString("https://example.com/game");
@@ -126,14 +123,14 @@ TEST_F(PrivacyTest, DialogAnswersHideTheSplashPanelsAndRestoreTime) {
         EXPECT_FALSE(at("HomeAd").activeSelf());
         EXPECT_EQ(Time::timeScale(), 1.0f);
         EXPECT_EQ(Host::openedUrls().size(), c.opensUrl ? 1u : 0u);
-        step();
+        frames(1);
         EXPECT_EQ(GameObject::Find("NativeDialog"), nullptr) << "the dialog goes after its answer";
     }
 }
 
 TEST_F(PrivacyTest, OnlyOkAndCancelReachAnEnabledPopupView) {
     loadSplash("privacy.json");
-    step();
+    frames(1);
     NativeDialogPlugin::report(DialogState::RATED);
     EXPECT_TRUE(at("NativePopup").activeSelf()) << "other answers are ignored";
     at("Splash").GetComponent<PopupView>()->setEnabled(false);
@@ -146,7 +143,7 @@ TEST_F(PrivacyTest, OnlyOkAndCancelReachAnEnabledPopupView) {
 
 TEST_F(PrivacyTest, StorePageOfTheNativePopupNeedsAValidName) {
     loadSplash("privacy.json");
-    step();
+    frames(1);
     auto& view = *PopupView::PopupView_ins.get();
     struct Case { std::optional<std::string> name; const char* opened; };
     for (const auto& c : {Case{std::nullopt, nullptr}, Case{std::string("../x"), nullptr},
@@ -158,7 +155,6 @@ TEST_F(PrivacyTest, StorePageOfTheNativePopupNeedsAValidName) {
         ASSERT_EQ(Host::openedUrls().size(), c.opened ? 1u : 0u);
         if (c.opened) EXPECT_EQ(Host::openedUrls()[0], c.opened);
     }
-    OrvAdSdk::AdIDs::NativeURL.reset();
     Time::setTimeScale(0);
     Brisaltlocal::fourthcheck = false;
     view.OnCrossClick();

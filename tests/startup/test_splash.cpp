@@ -24,7 +24,7 @@ bool at_least_one_word() { return Brisaltlocal::Brisaltlocal_ins.get() && !Brisa
 TEST_F(StartupTest, FirstStartShowsTheContentAndOpensTheMainMenuAfter26Seconds) {
     shipContent();
     loadSplash();
-    step();
+    frames(1);
     ASSERT_NE(Brisaltlocal::Brisaltlocal_ins.get(), nullptr);
     EXPECT_EQ(splash().result, "<UserDetails/>");
     EXPECT_EQ(splash().filePath, assets + "/UserDetails.xml");
@@ -79,7 +79,7 @@ TEST_F(StartupTest, ContentFileNamesCarryTheGameIdExceptTheLoadingWords) {
     Prefs::SetString("GameId", "rt7");
     shipContent("rt7");
     loadSplash();
-    step();
+    frames(1);
     EXPECT_EQ(splash().filePath, assets + "/rt7UserDetails.xml");
     EXPECT_EQ(splash().result, "<UserDetails/>");
     EXPECT_EQ(splash().loadtextPath, "file:///" + assets + "/LoadText.txt");
@@ -90,10 +90,10 @@ TEST_F(StartupTest, ContentFileNamesCarryTheGameIdExceptTheLoadingWords) {
 TEST_F(StartupTest, AGameIdThatIsNotANameReadsNothing) {
     for (const char* id : {"../etc", "a/b", "x y"}) {
         SCOPED_TRACE(id);
-        Brisaltlocal::resetRun();
+        freshRun();
         Prefs::SetString("GameId", id);
         loadSplash();
-        step(5);
+        frames(5);
         EXPECT_EQ(splash().filePath, "");
         EXPECT_EQ(splash().result, "");
         EXPECT_TRUE(splash().loadtextPath.empty());
@@ -105,7 +105,7 @@ TEST_F(StartupTest, UserDetailsThatCannotBeReadEndTheStartButNotTheCountdown) {
     for (auto c : {Case{"missing", false, false}, Case{"not Base64", true, false}, Case{"other pass phrase", true, true}}) {
         SCOPED_TRACE(c.name);
         Engine::reset();
-        Brisaltlocal::resetRun();
+        freshRun();
         Files::removeFile(assets + "/UserDetails.xml");
         asset("LoadText.txt", "word", true);
         if (c.write) {
@@ -119,7 +119,7 @@ TEST_F(StartupTest, UserDetailsThatCannotBeReadEndTheStartButNotTheCountdown) {
             }
         }
         loadSplash();
-        step(30);
+        frames(30);
         EXPECT_EQ(splash().result, "");
         EXPECT_TRUE(splash().loading_Words.empty()) << "the loads are not started";
         EXPECT_FALSE(Brisaltlocal::fourthcheck);
@@ -133,7 +133,7 @@ TEST_F(StartupTest, LoadingWordsAreSplitAtEveryLineFeed) {
     for (const auto& c : {Case{"a\nb\n", {"a", "b", ""}}, Case{"a\r\nb", {"a\r", "b"}}, Case{"only", {"only"}}}) {
         SCOPED_TRACE(c.plain);
         Engine::reset();
-        Brisaltlocal::resetRun();
+        freshRun();
         shipContent();
         asset("LoadText.txt", c.plain, true);
         loadSplash();
@@ -153,7 +153,7 @@ TEST_F(StartupTest, MissingWordsAndPictureLeaveTheScreenAsItWas) {
     };
     // The reads finish on worker threads: on a busy machine the second may come frames later.
     EXPECT_TRUE(stepUntil([&] { return notFound() >= 2; }, 3000));
-    step(120);
+    frames(120);
     EXPECT_EQ(at("Word").GetComponent<Text>()->text, "scene text");
     EXPECT_FALSE(at("Disclaimer").activeSelf());
     EXPECT_EQ(notFound(), 2u) << "words and disclaimer each log once";
@@ -164,16 +164,16 @@ TEST_F(StartupTest, MissingWordsAndPictureLeaveTheScreenAsItWas) {
 TEST_F(StartupTest, TheWaitCanBeMovedAndStandsStillAtTimeScaleZero) {
     shipContent();
     loadSplash();
-    step();
+    frames(1);
     splash().setnextscentimer(5);
     EXPECT_NEAR(secondsUntilScene("MainMenu") + kFrame, 31.0f, 0.05f);
 
     // Time scale 0 stands the countdown still.
-    Brisaltlocal::resetRun();
+    freshRun();
     loadSplash();
-    step();
+    frames(1);
     Time::setTimeScale(0);
-    step(120);
+    frames(120);
     EXPECT_FLOAT_EQ(splash().time, 1 * kFrame);
     Time::setTimeScale(1);
 }
@@ -182,16 +182,15 @@ TEST_F(StartupTest, StartAppStartWritesItsIdAndReportsTheSaver) {
     shipContent();
     OrvAdSdk::AdIDs::StartAppID = "sa-123";
     loadSplash();
-    step();
+    frames(1);
     splash().ShowStartFun();
-    step(int(1.4f / kFrame));
+    frames(int(1.4f / kFrame));
     EXPECT_FALSE(Brisaltlocal::StartAppCalled);
-    step(10);
+    frames(10);
     EXPECT_TRUE(Brisaltlocal::StartAppCalled);
     EXPECT_EQ(Prefs::GetString("StartAppID"), "sa-123");
     EXPECT_TRUE(StartApp::initialized);
     EXPECT_TRUE(Log::contains("FalseBrisaltlocal.admanagercreated=========================="));
-    OrvAdSdk::AdIDs::StartAppID.reset();
 }
 
 TEST_F(StartupTest, HouseAdIconIsCachedOnlyWhenItDecodes) {
@@ -199,7 +198,7 @@ TEST_F(StartupTest, HouseAdIconIsCachedOnlyWhenItDecodes) {
     picture(assets + "/icon.png", 4, 4);
     asset("broken.png", "not a picture");
     loadSplash();
-    step();
+    frames(1);
     struct Case { const char* package; const char* url; int counted; bool cached; };
     for (auto c : {Case{"com.a.good", "icon.png", 1, true}, Case{"com.a.good", "missing.png", 1, true},
                    Case{"com.a.broken", "broken.png", 0, false}, Case{"../evil", "icon.png", 0, false}}) {
@@ -208,7 +207,7 @@ TEST_F(StartupTest, HouseAdIconIsCachedOnlyWhenItDecodes) {
         splash().tempaddpackage = c.package;
         splash().url = c.url;
         splash().StartSequence("Temp_atbackend_GetAddPackage");
-        step();
+        frames(1);
         stepUntil([] { return false; }, 30);
         EXPECT_EQ(splash().iterateicon, c.counted);
         EXPECT_EQ(Files::exists(data + "/" + c.package + ".png"), c.cached);
