@@ -24,10 +24,10 @@ struct Languages : MenusTest {
 TEST_F(Languages, TheSettingsSwitchChangesEveryLabelOfTheMenusToTheOtherTable) {
     const std::vector<std::string> built{"Card/Bindings"};  // action names from the tables, keys as named
     ASSERT_TRUE(load(4));
-    step(2);
+    frames(2);
     tap("UiCanvas/MenuColumn/Settings");
-    step(1);
-    ASSERT_TRUE(active("UiCanvas/SettingsPanel"));
+    frames(1);
+    ASSERT_TRUE(on("UiCanvas/SettingsPanel"));
     LabelCheck en = checkLabels(built);
     EXPECT_EQ(shown(en), "");
     EXPECT_GE(en.keyed, 25) << "the menu and the settings screen over it";
@@ -49,15 +49,15 @@ TEST_F(Languages, TheSettingsSwitchChangesEveryLabelOfTheMenusToTheOtherTable) {
     for (int index : {5, 6}) {
         SCOPED_TRACE(index);
         ASSERT_TRUE(load(index));
-        step(2);
+        frames(2);
         LabelCheck c = checkLabels();
         EXPECT_EQ(shown(c), "");
         EXPECT_GE(c.keyed, 8);
     }
     ASSERT_TRUE(load(4));
-    step(2);
+    frames(2);
     tap("UiCanvas/MenuColumn/Settings");
-    step(1);
+    frames(1);
     tap("UiCanvas/SettingsPanel/Card/Language");
     EXPECT_EQ(Strings::language(), "en");
     EXPECT_EQ(shown(checkLabels(built)), "");
