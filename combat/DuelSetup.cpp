@@ -39,6 +39,9 @@ void DuelSetup::OnEnable() {
     // The controller's own start sets the quota, the statement and the arrow from these.
     chain->Enemyplayer = fighters;
     if (GameObject* place = arena()) {
+        // This runs as the mission group switches on, before the siblings after the duel do.
+        for (auto& o : missionOnly)
+            if (GameObject* g = o.get()) g->SetActive(false);
         for (auto& f : fighters)
             if (GameObject* g = f.get()) g->SetActive(false);
         place->SetActive(true);

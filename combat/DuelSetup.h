@@ -5,7 +5,7 @@
 // controller on the mission object, given this duel's fighters, arrow and statement. Missions
 // whose group lacks it never see any of these. Fought from the level list, it stages arena k
 // (GlobalScripts.CurrArena) instead: that arena's place and its own fighters, the hero on its
-// "HeroSpot".
+// "HeroSpot", with the arena's own opening shot in place of the mission's (`missionOnly` off).
 #pragma once
 
 #include <vector>
@@ -29,6 +29,9 @@ public:
     // The level list's arenas 1, 2, 3, switched off in the scene: each holds its fighters in
     // the order they are fought (the first switched on) and a child "HeroSpot" where the hero starts.
     std::vector<ObjectRef<GameObject>> arenas;
+    // The mission's own pieces an arena does without: its intro (the arena brings its own),
+    // the intro camera and what it follows. Switched off before they start.
+    std::vector<ObjectRef<GameObject>> missionOnly;
 
     void OnEnable() override;
     void Start() override;  // after the mission set-up has placed the hero: the arena's spot
@@ -42,6 +45,7 @@ public:
         d.field<&DuelSetup::statement>("statement");
         d.field<&DuelSetup::largeForm>("largeForm");
         d.field<&DuelSetup::arenas>("arenas");
+        d.field<&DuelSetup::missionOnly>("missionOnly");
     }
 
 private:

@@ -14,6 +14,10 @@ struct GlobalScripts {
     // stages that arena, a win opens the next entry. 0 in the missions: mission selection
     // clears it whenever it opens.
     static inline int32_t CurrArena = 0;
+
+    // The level list's arena is being fought: the duel mission (index 1) with an arena chosen.
+    // An arena is its duel alone, none of the mission's other set pieces.
+    static bool arenaFought() { return CurrArena >= 1 && CurrLevelIndex == 1; }
 };
 
 }  // namespace rt

@@ -28,7 +28,9 @@ void ObjectiveHandler::OnDestroy() {
 
 void ObjectiveHandler::Start() {
     Started = false;
-    currentLevel = GlobalScripts::CurrLevelIndex;
+    // An arena of the level list is its duel alone, won by the duel controller: no objective
+    // list, so no goal of mission 2's shows there.
+    currentLevel = GlobalScripts::arenaFought() ? kNoLevel : GlobalScripts::CurrLevelIndex;
 }
 
 const Level* ObjectiveHandler::level() const {
@@ -67,6 +69,7 @@ void ObjectiveHandler::pointGuide(const Objective& o) {
 void ObjectiveHandler::InitObjeiveMech() {
     const Objective* first = objective(0);
     if (!first) {
+        if (currentLevel == kNoLevel) return;
         Log::warning("ObjectiveHandler: mission index " + std::to_string(currentLevel) + " has no objectives");
         return;
     }

@@ -29,6 +29,7 @@ public:
 
     std::vector<Level> AllObjectives;  // by mission index
     ObjectRef<Image> toFade;           // full-screen fade image; its alpha is animated
+    static constexpr int kNoLevel = -1;  // no objective list: an arena of the level list
     int currentLevel = 0;              // the mission index, taken at start
     bool Started = false;
     int Progress = 0;                  // index of the current objective in the mission's list

@@ -36,6 +36,10 @@ Animator* animatorOf(GameObject& o) {
 
 }  // namespace
 
+int RescueController::rescueMission() {
+    return GlobalScripts::arenaFought() ? -1 : GlobalScripts::CurrLevelIndex;
+}
+
 void RescueController::Start() {
     destinpickercount = 0;
     setActive(SmoothCamera, false, "SmoothCamera");
@@ -68,7 +72,7 @@ void RescueController::Update() {
 }
 
 void RescueController::intial_timesetting() {
-    const int L = GlobalScripts::CurrLevelIndex;
+    const int L = rescueMission();
     if (L < 1 || L > 3) return;  // missions 2 to 4 only
     time = kRescueTime;
     timecheck = true;
@@ -124,7 +128,7 @@ void RescueController::updatecontroles() {
     timecheck = false;
     if (Text* t = timecountdown.get()) t->text.clear();
     shownSeconds_ = kNoLabel;
-    const int L = GlobalScripts::CurrLevelIndex;
+    const int L = rescueMission();
     const int reached = destinpickercount;
     if (L == 0) {
         if (GameManager* gm = manager("the success")) gm->OnSuccess();

@@ -99,6 +99,10 @@ public:
 
 private:
     using List = std::vector<ObjectRef<GameObject>>;
+    // The mission whose set piece runs (GlobalScripts.CurrLevelIndex), or -1 in the level
+    // list's arenas: mission 2's fire is no part of a one-on-one arena.
+    static int rescueMission();
+    Sequence fireScene(bool second);  // mission 2's two fire scenes, which differ in their last step
     // Element i of a set piece, or null with a log line naming the list (a miss skips the step).
     GameObject* piece(const List& list, int i) const;
     void show(const List& list, std::initializer_list<int> indices, bool on) const;

@@ -1,14 +1,13 @@
 // The rescue cut-scenes: the opening of each rescue mission, the rescue at the first
 // destination and mission 2's second fire. Each picks its mission's branch once, at its first
 // step; waits run on game time, so the slow-motion steps stretch them in real time.
-#include "gameplay/GlobalScripts.h"
 #include "missions/RescueController.h"
 #include "platform/core/time.h"
 
 namespace rt {
 
 Sequence RescueController::showscene() {
-    const int L = GlobalScripts::CurrLevelIndex;
+    const int L = rescueMission();
     if (L == 0) {
         // Mission 1: a prisoner falls from the tower; the hero catches and carries them.
         const List& b = B_FreeFall;
@@ -125,7 +124,7 @@ Sequence RescueController::showscene() {
 }
 
 Sequence RescueController::showpickingscene() {
-    const int L = GlobalScripts::CurrLevelIndex;
+    const int L = rescueMission();
     if (L == 2 || L == 3) {
         // The boy caught (mission 3), the person taken off the wall (mission 4).
         const bool boy = L == 2;
@@ -162,33 +161,7 @@ Sequence RescueController::showpickingscene() {
         input(true);
         recentreJoystick();
     } else if (L == 1) {
-        // Mission 2, the first fire scene: the blaze flares up behind the hero.
-        const List& f = Firerescue;
-        uiShown(false);
-        recentreJoystick();
-        co_await wait(0.1f);
-        heroShown(false);
-        show(f, {8}, true);
-        triggerOn(f, 8, "Fireanim");
-        cameraShown(true);
-        cameraOn(piece(f, 9), 5, 1);
-        input(false);
-        co_await wait(2.4f);
-        Time::setTimeScale(0.7f);
-        co_await wait(2.6f);
-        show(f, {8}, false);
-        cameraShown(false);
-        heroShown(true);
-        heroTo(piece(f, 7), false);
-        show(f, {11, 19}, true);
-        Invoke("off_firemsg", kMessageTime);
-        arrowTo(f, 7);
-        uiShown(true);
-        input(true);
-        recentreJoystick();
-        show(f, {0, 1, 16}, false);
-        show(f, {18}, true);
-        // The time scale stays at 0.7: this scene does not set it back.
+        co_await fireScene(false);
     } else if (L == 6) {
         // Mission 7: the hero lifts the person lying on the ground.
         const List& g = LayonGround;
@@ -221,8 +194,14 @@ Sequence RescueController::showpickingscene() {
 }
 
 Sequence RescueController::showpickingscene1() {
-    if (GlobalScripts::CurrLevelIndex != 1) co_return;
-    // Mission 2, the second fire scene: the last two people are brought out.
+    if (rescueMission() != 1) co_return;
+    co_await fireScene(true);
+}
+
+// Mission 2's fire scenes: the blaze flares up at the door, then the hero stands by the medic
+// post again. The first leaves the fire message up and two people still inside; the second
+// brings the last two out. Both leave the time scale at 0.7: neither sets it back.
+Sequence RescueController::fireScene(bool second) {
     const List& f = Firerescue;
     uiShown(false);
     recentreJoystick();
@@ -240,15 +219,23 @@ Sequence RescueController::showpickingscene1() {
     cameraShown(false);
     heroShown(true);
     heroTo(piece(f, 7), false);
+    if (!second) {
+        show(f, {11, 19}, true);
+        Invoke("off_firemsg", kMessageTime);
+    }
     arrowTo(f, 7);
     uiShown(true);
     input(true);
     recentreJoystick();
-    show(f, {2, 3}, false);
-    show(f, {17, 15, 10}, true);
-    arrowTo(f, 10);
-    heroCarrying(true);
-    // The time scale stays at 0.7.
+    if (!second) {
+        show(f, {0, 1, 16}, false);
+        show(f, {18}, true);
+    } else {
+        show(f, {2, 3}, false);
+        show(f, {17, 15, 10}, true);
+        arrowTo(f, 10);
+        heroCarrying(true);
+    }
 }
 
 }  // namespace rt

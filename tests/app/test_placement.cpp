@@ -28,8 +28,6 @@ using Json = nlohmann::json;
 const std::map<std::string, std::string> kUnplaced = {
     {"PositionChecker", "a debugging aid: it only writes to the log whether two objects face each other"},
     {"StartupScreen", "the menus' first start-up card; the shipped start-up scene runs the splash (Brisaltlocal) in its place"},
-    {"MovementCamera", "an orbit shot: every camera of the shipped cut-scenes and intros follows its target instead"},
-    {"NavMeshMovement", "the chaser: the duel's fighters stand their ground and the brawlers chase with their own AI"},
     {"ActionReactionAnim", "attack animations without blows: the hero's buttons already play them through its fighting"},
     {"Playtutorial", "the tutorial's pick-up animation: no tutorial scene ships yet"},
     {"HitFlash", "made on a struck figure by its first flash (HitFeedback::blow, the duel's blows), never placed"},

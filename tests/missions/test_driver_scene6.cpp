@@ -2,6 +2,7 @@
 // paid once, mission 7 won at its fifteenth defeat with the hero at 250, mission 5 lost in
 // its fire scene, the intro handing over to the objectives; the objective missions 3 and 4
 // played through by the autopilot, and mission 2's fire countdown only once the fire is taken on.
+#include <cmath>
 #include <string>
 
 #include "tests/support/game_process.h"
@@ -181,7 +182,8 @@ TEST(DriverScene6, MissionFourIsWonByReachingAndFreeingTheFriend) {
     EXPECT_TRUE(contains(p.arrowedAt, "Infirmary"));
     EXPECT_EQ(g.get(kMission, "RescueController", "destinpickercount"), 1) << "the rescue at the wall played";
     EXPECT_FALSE(g.on("Rescue/Hangwithwall/Hanging")) << "the friend no longer hangs there";
-    EXPECT_TRUE(g.on("Player/RescueGear/CarriedPerson")) << "he is carried to safety";
+    EXPECT_TRUE(g.on("Player/RescueGear/CarriedFriend")) << "he is carried to safety, in the green he wore on the wall";
+    EXPECT_FALSE(g.on("Player/RescueGear/CarriedPerson")) << "not some other prisoner";
     EXPECT_EQ(g.get(kMission, "MissionController", "enemycount"), 0) << "no quota wins it";
 }
 
@@ -250,6 +252,23 @@ TEST(DriverScene6, TheArenasOpenOneByOneFromMissionSelection) {
     Json spot = g.send({{"cmd", "find"}, {"path", "Missions/Groups/Mission2/Duel/Arena1/HeroSpot"}})["position"];
     EXPECT_NEAR(hero[0].get<double>(), spot[0].get<double>(), 0.5);
     EXPECT_NEAR(hero[2].get<double>(), spot[2].get<double>(), 0.5);
+    // The arena is its duel alone: its own opening shot circling the ring under its own name,
+    // none of mission 2's intro, fire, spray button or goal.
+    const char* shot = "Missions/Groups/Mission2/Duel/Arena1/IntroCamera";
+    EXPECT_TRUE(g.on(shot));
+    EXPECT_TRUE(g.on("UiCanvas/UIPanel/IntroTitleArena1"));
+    EXPECT_FALSE(g.on("UiCanvas/UIPanel/IntroTitle2"));
+    EXPECT_FALSE(g.on("Missions/Groups/Mission2/IntroCamera"));
+    Json from = g.send({{"cmd", "find"}, {"path", shot}})["position"];
+    g.run(1);
+    Json to = g.send({{"cmd", "find"}, {"path", shot}})["position"];
+    EXPECT_GT(std::hypot(to[0].get<double>() - from[0].get<double>(), to[2].get<double>() - from[2].get<double>()), 2.0)
+        << "about 20 degrees round the ring at 9 m";
+    g.run(2.5);
+    EXPECT_FALSE(g.on(shot)) << "the shot ends with the intro";
+    for (const char* p : {"Rescue/Firerescue/Trapped1", "Rescue/Firerescue/FirePlace", "UiCanvas/RescueHud/SprayBtn",
+                          "Missions/Groups/Mission2/Goal", "UiCanvas/RescueHud/RescueCaption"})
+        EXPECT_FALSE(g.on(p)) << p;
     g.send({{"cmd", "set"}, {"path", "GameManager"}, {"component", "GameManager"}, {"field", "timer"}, {"value", -1e9}});
     bool won = false;
     for (int t = 0; t < 120 && !won; ++t) {
@@ -268,11 +287,58 @@ TEST(DriverScene6, TheArenasOpenOneByOneFromMissionSelection) {
     EXPECT_EQ(g.get(std::string(list) + "Duel3", "Button", "interactable"), false);
 }
 
+// The duel's rival comes for a hero who stands still, squares up at its chaser's 2 m and holds
+// its ground while its own blow is under way (the duel's shared NavMeshMovement.canMove).
+TEST(DriverScene6, TheDuelRivalWalksUpToAnIdleHeroAndStandsWhileItStrikes) {
+    Game g;
+    g.play(1);
+    const char* rival = "Missions/Groups/Mission2/Duel/Fighter1";
+    auto apart = [&] {
+        Json a = g.send({{"cmd", "find"}, {"path", "Player"}})["position"];
+        Json b = g.send({{"cmd", "find"}, {"path", rival}})["position"];
+        return std::hypot(a[0].get<double>() - b[0].get<double>(), a[2].get<double>() - b[2].get<double>());
+    };
+    const double start = apart();
+    ASSERT_GT(start, 3.0);
+    bool struck = false;
+    double at = 0;
+    for (int i = 0; i < 200 && !struck; ++i) {
+        g.run(0.05);
+        if (g.get(rival, "Animator", "state").get<std::string>().rfind("Attack", 0) == 0) {
+            struck = true;
+            at = apart();
+        }
+    }
+    ASSERT_TRUE(struck) << "the rival reached the hero and struck within 10 s";
+    EXPECT_LT(at, 2.3) << "it walked up from " << start << " m";
+    EXPECT_GT(at, 1.7) << "and stopped at its 2 m";
+    g.run(0.1);
+    auto canMove = [&] { return g.send({{"cmd", "static"}, {"name", "NavMeshMovement.canMove"}})["value"].get<bool>(); };
+    ASSERT_FALSE(canMove()) << "its blow is under way";
+    // The hero steps back out of the chaser's 2 m mid-blow: the rival waits for its blow to end.
+    Json h = g.send({{"cmd", "find"}, {"path", "Player"}})["position"];
+    Json r = g.send({{"cmd", "find"}, {"path", rival}})["position"];
+    const double dx = h[0].get<double>() - r[0].get<double>(), dz = h[2].get<double>() - r[2].get<double>(), l = std::hypot(dx, dz);
+    g.send({{"cmd", "place"}, {"path", "Player"}, {"position", {r[0].get<double>() + dx / l * 2.6, h[1], r[2].get<double>() + dz / l * 2.6}}});
+    int held = 0;
+    while (!canMove() && held < 60) {
+        const double before = apart();
+        g.run(0.05);
+        EXPECT_LT(std::abs(apart() - before), 0.02) << "it stands while canMove is off";
+        ++held;
+    }
+    EXPECT_GT(held, 1);
+    g.run(1.0);
+    EXPECT_LT(apart(), 2.3) << "the blow over, it closes in again";
+}
+
 // The fire of mission 2 burns beside the duel; its countdown is the fire's, and it runs only
-// once the hero takes the fire on, captioned as the fire's. Left alone, the duel is not lost to it.
+// once the hero takes the fire on, captioned as the fire's. Left alone, the duel is not lost to it
+// (the rival, who would walk up to an idle hero, is told to stand).
 TEST(DriverScene6, MissionTwosCountdownBelongsToTheFireTheHeroTakesOn) {
     Game g;
     g.play(1);
+    g.send({{"cmd", "set"}, {"path", "Missions/Groups/Mission2/Duel/Fighter1"}, {"component", "NavMeshMovement"}, {"field", "stopDistanceCode"}, {"value", 1000}});
     g.run(120);
     EXPECT_FALSE(g.on("UiCanvas/failedPanel"));
     EXPECT_EQ(g.get("UiCanvas/RescueHud/RescueTime", "Text", "text"), "");
