@@ -2,12 +2,13 @@
 
 #include "platform/core/object.h"
 #include "platform/host/notices.h"
+#include "platform/ui/Strings.h"
 #include "platform/ui/Text.h"
 
 namespace rt {
 
 std::string CreditsText::summary(std::string_view notices) {
-    std::string out = "Riot Titan: MIT licence. Built on:\n";
+    std::string out = Strings::get("credits.head") + "\n";
     size_t pos = 0;
     while (pos < notices.size()) {
         size_t end = notices.find('\n', pos);
@@ -21,11 +22,11 @@ std::string CreditsText::summary(std::string_view notices) {
         if (name.rfind("The font: ", 0) == 0) name.remove_prefix(10);
         out.append(name).append(": ").append(line.substr(last + 3)).append("\n");
     }
-    out += "Full texts: riot-titan --licenses";
+    out += Strings::get("credits.tail");
     return out;
 }
 
-void CreditsText::Awake() {
+void CreditsText::OnEnable() {
     if (Text* t = gameObject().GetComponent<Text>()) t->text = summary(licenceNotices());
 }
 

@@ -1,6 +1,7 @@
 // The credits panel's text: the game's licence in one line and each library and the font it is
 // built on with its licence, taken from the notices compiled into the game, so the panel never
-// falls out of step with THIRD-PARTY-NOTICES.txt.
+// falls out of step with THIRD-PARTY-NOTICES.txt. The names and licences are shown as
+// written; the words around them come from the string tables.
 #pragma once
 
 #include <string>
@@ -12,7 +13,7 @@ namespace rt {
 
 class CreditsText final : public Component {
 public:
-    void Awake() override;
+    void OnEnable() override;  // built each time it shows, in the language shown
 
     // "Name (package): licence" for each notice line "Name (package) - use - licence"; the
     // font's paragraph likewise. Lines that name no licence (copyrights, prose) are left out.
