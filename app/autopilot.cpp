@@ -41,6 +41,7 @@ constexpr float kFacing = 30.0f;      // degrees off the enemy the hero may be a
 constexpr float kInTheWay = 4.0f;     // m: on the way to a place, an enemy this close is fought first
 constexpr float kReplanEvery = 1.0f;  // s between route searches while walking to a place
 constexpr float kCornerReached = 0.6f;  // m: a route corner this close is passed
+constexpr float kStandGround = 0.25f;   // m beyond the striking distance an enemy may drift before the hero steps after it
 
 bool alive(const GameObject& e) {
     if (!e.activeInHierarchy()) return false;
@@ -98,12 +99,13 @@ void Autopilot::attach() {
     nextAttack_ = 0;
     strikeAt_ = -1;
     reaction_ = 0;
+    closing_ = true;
     duelSeen_ = false;
     bestDistance_ = 1e9f;
     stuckTime_ = sidestep_ = 0;
     releaseButtons();
     idle();
-    if (!attached_) Log::info(skill_ == Skill::Novice ? "autopilot: on (novice)" : "autopilot: on");
+    if (!attached_) Log::info(skill_ == Skill::Novice ? "autopilot: on (novice)" : skill_ == Skill::Idle ? "autopilot: on (idle)" : "autopilot: on");
     attached_ = true;
 }
 
@@ -176,7 +178,7 @@ void Autopilot::track(GameObject& hero) {
         }
         lastHp_ = heroHp_;
     } else if (auto* h = hero.GetComponent<HealthManager>()) {
-        heroHp_ = h->hp;
+        heroHp_ = std::max(0, h->hp);  // a last blow may take it below 0
         heroMax_ = h->HP;
         if (lastHp_ >= 0 && heroHp_ < lastHp_) {
             char buf[64];
@@ -262,7 +264,10 @@ void Autopilot::steer(GameObject& hero, GameObject& target, float dt) {
     const Vec3 t = target.transform().position();
     float wx = t.x - p.x, wz = t.z - p.z;
     const float d = std::hypot(wx, wz);
-    if (d > strikeDistance(hero)) {
+    // Once in reach the hero stands its ground until the enemy is clearly out of it: stepping in
+    // for every few centimetres keeps it walking, and from a walk no blow starts.
+    if (d > strikeDistance(hero) + (closing_ ? 0.0f : kStandGround)) {
+        closing_ = true;
         reaction_ = 0;
         // Running in; when the way stays blocked (a car, a corner) for a while, sidestep.
         if (d < bestDistance_ - 0.3f) {
@@ -284,6 +289,7 @@ void Autopilot::steer(GameObject& hero, GameObject& target, float dt) {
         axesTowards(hero, wx, wz, d < 2.0f ? 0.7f : 1.0f);
         return;
     }
+    closing_ = false;
     // Close enough: face the enemy with a light touch of the stick, then strike.
     const Vec3 f = hero.transform().forward();
     const float off = std::fabs(std::atan2(f.x * wz - f.z * wx, f.x * wx + f.z * wz)) * kRad2Deg;
@@ -368,6 +374,7 @@ void Autopilot::beforeFrame() {
     GameObject* hero = GameObject::FindWithTag("Player");
     if (!hero) return idle();
     track(*hero);
+    if (skill_ == Skill::Idle) return idle();
     GameObject* target = chooseTarget(*hero);
     GameObject* goal = chooseGoal();
     if (goal != goal_.get()) {

@@ -6,8 +6,9 @@
 // for a place instead (an objective to reach, a rescue destination), it walks there along the
 // navigation mesh, the way the guide arrow points, and fights only what stands in its way.
 // It reports each event (an enemy defeated, the hero hit, a goal, the result) as a line.
-// Two skills: expert (all of the above, at once) and novice, who reacts late, strikes from too
-// far as often as not, presses less often and never takes the large form.
+// Three skills: expert (all of the above, at once); novice, a beginner who reacts late, presses
+// slowly, strikes from too far as often as not and never takes the large form; and idle, a hero
+// who only stands there (what the enemies do to a player who does nothing).
 #pragma once
 
 #include <cstdio>
@@ -27,7 +28,7 @@ namespace rt::app {
 class Autopilot {
 public:
     // out: where the event lines go (stdout when playing, null in driver mode: silent).
-    enum class Skill { Expert, Novice };
+    enum class Skill { Expert, Novice, Idle };
     explicit Autopilot(std::FILE* out = stdout, Skill skill = Skill::Expert) : out_(out), skill_(skill) {}
 
     void attach();       // starts afresh; beforeFrame does it by itself when the scene changes
@@ -48,8 +49,8 @@ public:
     static constexpr float kDuelReach = 0.75f;  // m: the duel's blows reach about 0.9 m
     // The novice: this long to react once an enemy is in reach, presses this far apart, and a
     // striking distance drawn anew after each press from this range (beyond about 1.3 m it misses).
-    static constexpr float kNoviceReaction = 0.8f;  // s
-    static constexpr float kNoviceEvery = 1.0f;     // s
+    static constexpr float kNoviceReaction = 1.0f;  // s
+    static constexpr float kNoviceEvery = 1.2f;     // s
     static constexpr float kNoviceNear = 0.9f, kNoviceFar = 1.9f;  // m
 
 private:
@@ -76,6 +77,7 @@ private:
     Skill skill_;
     float strikeAt_ = -1;  // m, the novice's striking distance now (drawn when negative)
     float reaction_ = 0;   // s the novice has had the enemy in reach
+    bool closing_ = true;  // walking in on the target (else standing in reach, striking)
     bool duelSeen_ = false;  // the hero fought a duel in this scene: its life bar is the health
     std::vector<Known> known_;
     std::vector<std::string> events_;

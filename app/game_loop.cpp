@@ -129,8 +129,12 @@ GameLoop::~GameLoop() = default;  // here, where Autopilot is complete
 
 bool GameLoop::start() {
     installSystems();
-    if (opt_.autopilot)
-        autopilot_ = std::make_unique<Autopilot>(opt_.driver ? nullptr : stdout, opt_.novice ? Autopilot::Skill::Novice : Autopilot::Skill::Expert);
+    if (opt_.autopilot) {
+        const Autopilot::Skill skill = opt_.skill == "novice" ? Autopilot::Skill::Novice
+                                       : opt_.skill == "idle" ? Autopilot::Skill::Idle
+                                                              : Autopilot::Skill::Expert;
+        autopilot_ = std::make_unique<Autopilot>(opt_.driver ? nullptr : stdout, skill);
+    }
     if (!opt_.driver) Input::loadUserSettings();  // the driver plays on the default bindings
     if (!opt_.driver) loadPlayerSettings();       // and the default settings, written nowhere
     if (!opt_.language.empty()) GameSettings::current().language = opt_.language;

@@ -14,7 +14,7 @@ const char* usage() {
            "  --headless          run without window, GPU or sound card\n"
            "  --driver            read JSON commands on stdin, answer on stdout (headless unless --windowed)\n"
            "  --autopilot         let the game play itself through the inputs\n"
-           "  --skill LEVEL       the autopilot's skill: expert (the default) or novice\n"
+           "  --skill LEVEL       the autopilot's skill: expert (the default), novice or idle\n"
            "  --data-dir DIR      saves and caches (default: $XDG_DATA_HOME/riot-titan)\n"
            "  --assets-dir DIR    the content folder (scenes, build list, assets)\n"
            "  --scene NAME|INDEX  start in this scene instead of build index 0\n"
@@ -59,8 +59,9 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& err) {
         else if (a == "--skill") {
             const char* v = value("--skill");
             if (!v) return {};
-            if (std::string_view(v) != "expert" && std::string_view(v) != "novice") { err = "--skill must be expert or novice"; return {}; }
-            o.novice = std::string_view(v) == "novice";
+            const std::string_view s = v;
+            if (s != "expert" && s != "novice" && s != "idle") { err = "--skill must be expert, novice or idle"; return {}; }
+            o.skill = s;
         }
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--version") o.version = true;

@@ -13,7 +13,7 @@ struct Options {
     bool windowed = false;    // asked for explicitly (a window even under the driver)
     bool fullscreen = false;
     bool autopilot = false;
-    bool novice = false;      // the autopilot plays as a beginner (--skill novice)
+    std::string skill = "expert";  // the autopilot's: expert, novice (a beginner) or idle (stands still)
     std::string dataDir;      // empty: the XDG data folder
     std::string assetsDir;    // the content folder (scenes, build list, assets/)
     uint64_t seed = 1;

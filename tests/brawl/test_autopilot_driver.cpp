@@ -1,7 +1,10 @@
 // The autopilot through riot-titan --driver --autopilot, from a fresh data folder: mission 1 is
 // won within its time limit and paid (coins 100, mission 2 unlocked); mission 6 against nine
-// brawlers with the hero at 450. Skipped when the executable does not run the autopilot.
+// brawlers with the hero at 450. Skipped when the executable does not run the autopilot. And
+// headless runs, as ./play makes them: each skill's outcome on the seeds that once went wrong.
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tests/support/game_process.h"
 
@@ -90,6 +93,38 @@ TEST(AutopilotDriver, WinsMissionSevenInTheLargeForm) {
     EXPECT_GT(o.heroHealth, 0);
     EXPECT_EQ(g.send({{"cmd", "prefs"}, {"key", "coins"}})["value"], 1000);
     std::printf("mission 7 through the driver: won in %.1f s, hero health %d/250\n", o.seconds, o.heroHealth);
+}
+
+// riot-titan --headless --autopilot for each row at once, each row's result line checked. Seeds
+// 2 and 3 of mission 7 and seed 5 of mission 5 the expert once lost (or ran out of time on): it
+// stepped after every enemy that drifted a few centimetres out of reach, and from a walk no blow
+// starts, so under the crowd's punches it never stood ready. The idle hero is beaten.
+TEST(AutopilotHeadless, EachSkillEndsItsMissionAsItShould) {
+    struct Row {
+        const char* skill;
+        int mission, seed;
+        const char* result;
+    };
+    const Row rows[] = {{"expert", 7, 2, "result: won"}, {"expert", 7, 3, "result: won"}, {"expert", 5, 5, "result: won"},
+                        {"idle", 1, 1, "result: lost, 0 defeated"}};
+    std::vector<FILE*> runs;
+    for (const Row& r : rows) {
+        const std::string dir = rt::test::freshDir(("headless-" + std::to_string(runs.size())).c_str());
+        const std::string cmd = std::string(RT_BINARY_DIR) + "/bin/riot-titan --headless --autopilot --skill " + r.skill + " --mission " +
+                                std::to_string(r.mission) + " --seed " + std::to_string(r.seed) + " --assets-dir " + RT_SOURCE_DIR +
+                                "/content --data-dir " + dir + " 2>/dev/null";
+        runs.push_back(popen(cmd.c_str(), "r"));
+        ASSERT_NE(runs.back(), nullptr);
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+        std::string result;
+        char line[512];
+        while (std::fgets(line, sizeof line, runs[i]))
+            if (std::string l = line; l.find("result:") != std::string::npos) result = l;
+        pclose(runs[i]);
+        EXPECT_NE(result.find(rows[i].result), std::string::npos)
+            << rows[i].skill << ", mission " << rows[i].mission << ", seed " << rows[i].seed << ": " << result;
+    }
 }
 
 }  // namespace
