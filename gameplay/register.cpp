@@ -6,6 +6,7 @@
 #include "gameplay/GameDialogs_AR.h"
 #include "gameplay/GameId.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/GameSounds.h"
 #include "gameplay/GlobalScripts.h"
 #include "gameplay/MissionNumberLabel.h"
 #include "gameplay/PlayerChange.h"
@@ -15,6 +16,7 @@
 namespace rt {
 
 void registerGameplayTypes() {
+    registerGameSounds();
     Registry::add<GameId>("GameId");
     Registry::add<GameDialogs_AR>("GameDialogs_AR");
     Registry::add<GameManager>("GameManager");

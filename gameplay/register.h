@@ -3,7 +3,7 @@
 namespace rt {
 
 // Adds the gameplay component types and their class-wide values ("GlobalScripts.CurrLevelIndex",
-// "GameManager.instance", ...) to the registry.
+// "GameManager.instance", ...) to the registry, and the game's sounds to the synthesiser.
 void registerGameplayTypes();
 
 }  // namespace rt

@@ -1,5 +1,6 @@
 // SDL audio backend: our own mixer in the device's callback. Clips at the device rate play from
-// their own samples (mono or stereo); others are converted once to stereo at the device rate.
+// their own samples (mono or stereo); others are converted once to stereo at the device rate;
+// a song is synthesised in the callback, a block at a time, as it plays.
 // The mixer is ours rather than SDL2_mixer's: that library brings a score of decoders and their
 // dependencies (soundfonts, tracker modules, MP3, FLAC, Opus, glib ...), about 3 MB resident in
 // the game, none of which a synthesised clip needs.
@@ -12,6 +13,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -55,25 +58,39 @@ struct SdlAudioBackend::Impl {
         int channels = 1;  // 1 or 2
     };
     struct Voice {
-        const Chunk* chunk = nullptr;  // null: the channel is free (or waits for its clip)
+        const Chunk* chunk = nullptr;  // null: the channel is free (or waits for its clip, or streams)
         const AudioClip* waiting = nullptr;  // a clip still being made: the voice starts when it is
         size_t pos = 0;                // next frame
         float left = 0, right = 0;     // gains
         bool loop = false, paused = false;
+        bool streamed = false;         // plays streams[channel]
+        size_t frames = 0;             // a stream's length: where a voice that does not loop ends
         VoiceId id = 0;
         uint64_t started = 0;  // order of starts: the oldest effect gives way
+        bool busy() const { return chunk || waiting || streamed; }
     };
     bool open = false, fallback = false;
     SDL_AudioDeviceID device = 0;
     std::unordered_map<const AudioClip*, Chunk> chunks;
-    // Clips being made on a worker for a voice (see AudioClip::make); the main thread takes the
-    // samples in update(), so no other thread ever touches the shared clip.
+    // Clips being made on the worker (see AudioClip::make), when loaded or first played; the main
+    // thread takes the samples in update(), so no other thread ever touches the shared clip.
     struct Job {
         std::atomic<bool> done{false};
+        void (*make)(AudioClip&) = nullptr;
         AudioClip out;
     };
     std::unordered_map<const AudioClip*, std::pair<std::shared_ptr<AudioClip>, std::shared_ptr<Job>>> making;
+    // The worker's queue, one job after another. Shared with the worker, which runs detached
+    // while there is work: a job still being made when the game exits holds only itself.
+    struct Queue {
+        std::mutex m;
+        std::deque<std::shared_ptr<Job>> todo;
+        bool working = false;
+    };
+    std::shared_ptr<Queue> queue = std::make_shared<Queue>();
     std::array<Voice, kChannels> voices{};
+    std::array<std::unique_ptr<ClipStream>, kChannels> streams;  // a streamed voice's song
+    std::vector<float> block;  // one callback's frames of a stream
     uint32_t serial = 0;
     uint64_t starts = 0;
     std::vector<float> mix;  // one callback's frames, both channels
@@ -91,7 +108,21 @@ struct SdlAudioBackend::Impl {
             return;
         }
         std::fill(m.mix.begin(), m.mix.begin() + long(samples), 0.0f);
-        for (Voice& v : m.voices) {
+        for (size_t ch = 0; ch < kChannels; ++ch) {
+            Voice& v = m.voices[ch];
+            if (v.streamed && !v.paused) {
+                // Synthesised here, this callback's frames only; one that does not loop ends after one pass.
+                const size_t n = v.loop ? frames : std::min(frames, v.frames - std::min(v.frames, v.pos));
+                m.streams[ch]->render(m.block.data(), n);
+                const float gl = v.left * 32767.0f, gr = v.right * 32767.0f;
+                for (size_t i = 0; i < n; ++i) {
+                    m.mix[i * 2] += m.block[i * 2] * gl;
+                    m.mix[i * 2 + 1] += m.block[i * 2 + 1] * gr;
+                }
+                v.pos += n;
+                if (!v.loop && v.pos >= v.frames) v.streamed = false;  // ended: the channel is free again
+                continue;
+            }
             if (!v.chunk || v.paused) continue;
             const Chunk& c = *v.chunk;
             for (size_t f = 0; f < frames;) {
@@ -172,20 +203,38 @@ struct SdlAudioBackend::Impl {
         if (!open || !v) return -1;
         int ch = int(v & ((1u << kChannelBits) - 1));
         const Voice& x = voices[size_t(ch)];
-        return (x.chunk || x.waiting) && x.id == v ? ch : -1;
+        return x.busy() && x.id == v ? ch : -1;
     }
 
     void startMaking(const std::shared_ptr<AudioClip>& clip) {
-        if (making.count(clip.get())) return;
+        if (clip->made() || making.count(clip.get())) return;
         auto job = std::make_shared<Job>();
         job->out.name = clip->name;
+        job->make = clip->make;
         making.emplace(clip.get(), std::make_pair(clip, job));
-        // Detached: a worker still making when the game exits holds only its own job.
-        std::thread([job, make = clip->make] {
-            make(job->out);
-            job->done.store(true, std::memory_order_release);
+        std::lock_guard lock(queue->m);
+        queue->todo.push_back(job);
+        if (queue->working) return;
+        queue->working = true;
+        std::thread([q = queue] {
+            for (;;) {
+                std::shared_ptr<Job> j;
+                {
+                    std::lock_guard l(q->m);
+                    if (q->todo.empty()) {
+                        q->working = false;
+                        return;
+                    }
+                    j = std::move(q->todo.front());
+                    q->todo.pop_front();
+                }
+                j->make(j->out);
+                j->done.store(true, std::memory_order_release);
+            }
         }).detach();
     }
+
+    static void prepare(void* user, const std::shared_ptr<AudioClip>& clip) { static_cast<Impl*>(user)->startMaking(clip); }
 
     bool tryOpen() {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -203,6 +252,7 @@ struct SdlAudioBackend::Impl {
             return false;
         }
         mix.assign(size_t(std::max<int>(have.samples, kBufferFrames)) * 2, 0.0f);
+        block.assign(mix.size(), 0.0f);
         return true;
     }
 };
@@ -240,6 +290,7 @@ bool SdlAudioBackend::open() {
     }
     m.voices.fill({});
     m.open = true;
+    setClipPreparer(&Impl::prepare, &m);  // effects loaded from now on are made before they play
     SDL_PauseAudioDevice(m.device, 0);
     return true;
 }
@@ -248,11 +299,17 @@ void SdlAudioBackend::close() {
     Impl& m = *impl_;
     if (!m.open) return;
     if (&Audio::backend() == this) Audio::setBackend(nullptr);
+    setClipPreparer(nullptr, nullptr);
     SDL_CloseAudioDevice(m.device);  // the callback has run for the last time when this returns
     m.device = 0;
     m.voices.fill({});
+    for (auto& s : m.streams) s.reset();
     m.chunks.clear();
-    m.making.clear();  // a worker still making keeps its own job
+    m.making.clear();  // the worker still making keeps its own job
+    {
+        std::lock_guard lock(m.queue->m);
+        m.queue->todo.clear();
+    }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (m.fallback) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     m.open = m.fallback = false;
@@ -288,18 +345,21 @@ VoiceId SdlAudioBackend::play(const std::shared_ptr<AudioClip>& clip, float volu
     Impl& m = *impl_;
     if (!m.open || !clip) return 0;
     const Impl::Chunk* chunk = nullptr;
-    if (clip->made()) {
+    std::unique_ptr<ClipStream> stream;  // opened here, off the device's lock
+    if (clip->streamed()) {
+        if (!(stream = clip->openStream(*clip))) return 0;
+    } else if (clip->made()) {
         chunk = m.chunkFor(clip);
         if (!chunk) return 0;
     } else {
-        m.startMaking(clip);  // the voice waits for it (a music loop: a few hundred ms)
+        m.startMaking(clip);  // the voice waits for it (an effect not made yet: a few ms)
     }
     SDL_LockAudioDevice(m.device);
     int ch = kMusicChannel;  // one music at a time: a new one takes the channel
     if (!clip->music) {
         ch = -1;
         for (int i = 1; i < kChannels && ch < 0; ++i)
-            if (!m.voices[size_t(i)].chunk) ch = i;
+            if (!m.voices[size_t(i)].busy()) ch = i;
         if (ch < 0) {  // all busy: the oldest sound gives way
             ch = 1;
             for (int i = 2; i < kChannels; ++i)
@@ -311,8 +371,11 @@ VoiceId SdlAudioBackend::play(const std::shared_ptr<AudioClip>& clip, float volu
     Impl::Voice& v = m.voices[size_t(ch)];
     v = {};
     v.chunk = chunk;
-    v.waiting = chunk ? nullptr : clip.get();
+    v.streamed = stream != nullptr;
+    v.waiting = chunk || stream ? nullptr : clip.get();
+    v.frames = clip->frames();
     v.loop = loop;
+    std::swap(m.streams[size_t(ch)], stream);  // the channel's last stream is freed below, unlocked
     v.id = id;
     v.started = ++m.starts;
     setLevel(m, ch, volume, pan);  // before it starts, so no buffer plays at another level
@@ -354,8 +417,12 @@ void SdlAudioBackend::update() {
 void SdlAudioBackend::stop(VoiceId id) {
     Impl& m = *impl_;
     if (!m.open) return;
+    std::unique_ptr<ClipStream> ended;  // freed once the device's lock is let go
     SDL_LockAudioDevice(m.device);
-    if (int ch = m.channelOf(id); ch >= 0) m.voices[size_t(ch)] = {};
+    if (int ch = m.channelOf(id); ch >= 0) {
+        m.voices[size_t(ch)] = {};
+        std::swap(ended, m.streams[size_t(ch)]);
+    }
     SDL_UnlockAudioDevice(m.device);
 }
 

@@ -1,5 +1,6 @@
-// Plays voices through SDL's audio device, mixed by us: channel 0 is kept for music (one loop
-// at a time), the other 31 serve sources and one-shots, the oldest cut when all are busy.
+// Plays voices through SDL's audio device, mixed by us: channel 0 is kept for music (one song
+// at a time, synthesised as it plays), the other 31 serve sources and one-shots, the oldest cut
+// when all are busy. Effects loaded while it is open are made on its worker before they play.
 // Without a sound device it falls back to SDL's silent "dummy" driver, so the mixer
 // still runs and voices still end on time. No SDL header leaks out of this file.
 #pragma once
@@ -26,8 +27,8 @@ public:
     bool isOpen() const;
     bool silentFallback() const;  // running on the dummy driver
     bool voicePlaying(VoiceId v) const;  // the mixer still plays it
-    // Bytes of the converted copies kept for the mixer; a clip already in the device format
-    // (44.1 kHz, 16-bit, stereo, as the synthesiser makes music) is played from its own samples.
+    // Bytes of the converted copies kept for the mixer; a clip already at the device rate (44.1 kHz
+    // 16-bit, mono or stereo, as the synthesiser makes effects) is played from its own samples.
     size_t copiedBytes() const;
     // What the device is given after each mix, interleaved stereo 16-bit (tests listen here);
     // called on the device's thread. Null stops it.
@@ -38,7 +39,7 @@ public:
     void stop(VoiceId v) override;
     void setPaused(VoiceId v, bool paused) override;
     void setVolume(VoiceId v, float volume, float pan) override;
-    // Starts voices whose clip a worker has finished making.
+    // Starts voices whose clip the worker has finished making.
     void update() override;
 
     struct Impl;

@@ -1,5 +1,5 @@
 // Building blocks of the synthesiser: noise, band-limited oscillators, filters,
-// envelopes and buffers. Private to platform/audio.
+// envelopes and buffers; the game's effect recipes are written with them (synth.h).
 #pragma once
 
 #include <algorithm>
@@ -253,10 +253,4 @@ inline void toClip(AudioClip& clip, const std::vector<float>& left, const std::v
     }
 }
 
-}  // namespace rt::synth
-
-namespace rt::synth {
-// The two music loops (synth_music.cpp): stereo, seamless.
-void levelMusic(AudioClip& clip);
-void menuMusic(AudioClip& clip);
 }  // namespace rt::synth

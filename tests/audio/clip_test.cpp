@@ -7,8 +7,10 @@
 #include <map>
 
 #include "fixtures.h"
+#include "gameplay/GameSounds.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/synth.h"
+#include "platform/audio/synth_song.h"
 #include "platform/audio/wav.h"
 #include "platform/core/log.h"
 #include "platform/files/files.h"
@@ -38,9 +40,13 @@ Measure measure(const AudioClip& c) {
     return m;
 }
 
+struct Synth : ::testing::Test {
+    Synth() { registerGameSounds(); }
+};
+
 }  // namespace
 
-TEST(Synth, EveryClipIsAudibleBoundedAndOfItsLength) {
+TEST_F(Synth, EveryClipIsAudibleBoundedAndOfItsLength) {
     struct Case { float minSec, maxSec; int channels; };
     const std::map<std::string, Case> cases = {
         {"sfx/punch1", {0.2f, 0.5f, 1}},   {"sfx/punch2", {0.2f, 0.5f, 1}}, {"sfx/punch3", {0.2f, 0.5f, 1}},
@@ -58,6 +64,7 @@ TEST(Synth, EveryClipIsAudibleBoundedAndOfItsLength) {
         AudioClip c;
         ASSERT_TRUE(synth::synthesize(info.name, c));
         EXPECT_EQ(c.name, info.name);
+        EXPECT_EQ(c.frames(), synth::framesOf(info.name)) << "the length it was known by before it was made";
         EXPECT_EQ(c.frequency, synth::kRate);
         EXPECT_EQ(c.channels, it->second.channels);
         EXPECT_EQ(c.music, std::string(info.name).starts_with("music/"));
@@ -70,7 +77,7 @@ TEST(Synth, EveryClipIsAudibleBoundedAndOfItsLength) {
     }
 }
 
-TEST(Synth, HeavyBlowsAreLowAndInterfaceSoundsAreNot) {
+TEST_F(Synth, HeavyBlowsAreLowAndInterfaceSoundsAreNot) {
     struct Case { const char* name; float minLow, maxLow; };
     for (Case c : {Case{"sfx/punch1", 0.3f, 1}, Case{"sfx/punch2", 0.3f, 1}, Case{"sfx/kick", 0.3f, 1},
                    Case{"sfx/explosion", 0.3f, 1}, Case{"sfx/button", 0, 0.05f}, Case{"sfx/success", 0, 0.05f},
@@ -84,7 +91,7 @@ TEST(Synth, HeavyBlowsAreLowAndInterfaceSoundsAreNot) {
     }
 }
 
-TEST(Synth, LoopsJoinWithoutASeam) {
+TEST_F(Synth, LoopsJoinWithoutASeam) {
     for (const auto& info : synth::clips()) {
         if (!info.loop) continue;
         SCOPED_TRACE(info.name);
@@ -101,7 +108,19 @@ TEST(Synth, LoopsJoinWithoutASeam) {
     }
 }
 
-TEST(Synth, UnknownNamesAreNotMade) {
+// The drive a score states is what its mix needs: a score changed without it would come out
+// louder or softer than the mix was balanced for (or hit the clipper hard).
+TEST_F(Synth, EachSongStatesTheDriveItsMixNeeds) {
+    for (const auto& info : synth::clips()) {
+        if (!info.song) continue;
+        SCOPED_TRACE(info.name);
+        auto song = synth::song(info.name);
+        ASSERT_TRUE(song);
+        EXPECT_NEAR(song->drive * synth::mixPeak(*song), 1.2f, 0.024f);
+    }
+}
+
+TEST_F(Synth, UnknownNamesAreNotMade) {
     AudioClip c;
     for (const char* n : {"sfx/nope", "", "music/", "sfx/punch", "SFX/PUNCH1"}) EXPECT_FALSE(synth::synthesize(n, c)) << n;
 }
@@ -210,6 +229,7 @@ TEST(Wav, RefusesMalformedFiles) {
 struct ClipLoader : ::testing::Test {
     std::string dir = std::filesystem::temp_directory_path() / ("rt_audio_assets_" + std::to_string(::getpid()));
     ClipLoader() {
+        registerGameSounds();
         Log::setStderr(false);
         Log::clear();
         Files::setAssetsDir(dir);
@@ -250,36 +270,26 @@ TEST_F(ClipLoader, UnknownOrUnreadableClipsAreErrors) {
     }
 }
 
-TEST_F(ClipLoader, PrewarmedClipsLoadAsIfMadeOnTheSpot) {
-    prewarmAudioClips({"sfx/explosion", "sfx/no_such_sound", "sfx/door.wav"});
-    AudioClip direct;
-    ASSERT_TRUE(synth::synthesize("sfx/explosion", direct));
-    std::string err;
-    auto warm = loadAudioClip("sfx/explosion", err);
-    ASSERT_TRUE(warm) << err;
-    EXPECT_EQ(warm->name, "sfx/explosion");
-    EXPECT_EQ(warm->samples, direct.samples);
-    EXPECT_FALSE(loadAudioClip("sfx/no_such_sound", err)) << "an unknown name stays an error";
-    EXPECT_TRUE(loadAudioClip("sfx/door.wav", err)) << "files are read as before";
-}
-
-TEST_F(ClipLoader, MusicIsMadeOnlyWhereSomethingPlaysIt) {
-    // A loop loads at once, of its full length, with no samples: nothing headless makes it.
-    for (auto [name, seconds] : {std::pair{"music/level", 30.0f}, std::pair{"music/menu", 8 * 4 * 60.0f / 92}}) {
-        SCOPED_TRACE(name);
+TEST_F(ClipLoader, NothingIsSynthesisedWhereNoDevicePlaysIt) {
+    // Every sound loads at once, of its full length, with no samples: an effect is made where a
+    // sound device needs it, a song streams as it plays; headless, neither ever happens.
+    for (const auto& info : synth::clips()) {
+        SCOPED_TRACE(info.name);
         std::string err;
-        auto clip = loadAudioClip(name, err);
+        auto clip = loadAudioClip(info.name, err);
         ASSERT_TRUE(clip) << err;
-        EXPECT_TRUE(clip->music);
-        EXPECT_FALSE(clip->made());
-        EXPECT_NEAR(clip->length(), seconds, 1e-3f);
-        EXPECT_EQ(clip->channels, 2);
+        EXPECT_EQ(clip->music, info.name.starts_with("music/"));
+        EXPECT_EQ(clip->streamed(), info.song);
+        EXPECT_EQ(clip->made(), info.song) << "a stream has nothing to make";
+        EXPECT_EQ(clip->frames(), synth::framesOf(info.name));
+        EXPECT_EQ(clip->channels, info.song ? 2 : 1);
         SilentAudioBackend silent;
-        EXPECT_NE(silent.play(clip, 1, 0, true), 0u);
+        EXPECT_NE(silent.play(clip, 1, 0, info.loop), 0u);
         silent.update();
         EXPECT_TRUE(clip->samples.empty());
-        AudioClip made;
-        ASSERT_TRUE(synth::synthesize(name, made));
-        EXPECT_EQ(made.frames(), clip->frames()) << "the length known beforehand is the made one";
     }
+    std::string err;
+    auto level = loadAudioClip("music/level", err);
+    ASSERT_TRUE(level) << err;
+    EXPECT_NEAR(level->length(), 30.0f, 1e-3f) << "16 bars at 128 BPM";
 }

@@ -1,5 +1,6 @@
 #include "fixtures.h"
 
+#include "gameplay/GameSounds.h"
 #include "platform/audio/register.h"
 #include "platform/core/log.h"
 
@@ -9,6 +10,7 @@ AudioTest::AudioTest() {
     static AudioSystem system;
     static bool once = [] {
         registerAudioTypes();
+        registerGameSounds();  // the game's own effects and songs: what its scenes name
         Engine::addSystem(&system);
         return true;
     }();

@@ -17,6 +17,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/sdl_audio_backend.h"
 #include "platform/audio/synth.h"
+#include "gameplay/GameSounds.h"
 #include "platform/core/log.h"
 
 using namespace rt;
@@ -62,6 +63,7 @@ struct Tap {
 struct SdlAudio : ::testing::Test {
     SdlAudioBackend sdl;
     SdlAudio() {
+        registerGameSounds();
         Log::setStderr(false);
         Log::clear();
         setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -233,22 +235,63 @@ TEST_F(SdlAudio, AFightOverTheMusicNeverReachesFullScale) {
     std::printf("a fight through the mixer: peak %d of 32767, %zu samples heard\n", peak, tap.heard.size());
 }
 
-TEST_F(SdlAudio, AMusicLoopIsMadeOnAWorkerWhenFirstPlayedAndThenStarts) {
+TEST_F(SdlAudio, ASongStreamsFromTheFirstCallbackAsItsScoreSoundsOffline) {
     std::string err;
     auto clip = loadAudioClip("music/menu", err);
     ASSERT_TRUE(clip) << err;
-    ASSERT_FALSE(clip->made());
+    ASSERT_TRUE(clip->streamed());
     ASSERT_TRUE(sdl.open());
-    VoiceId v = sdl.play(clip, 1, 0, true);
+    // Half volume keeps the master bus under its limiter and knee: the device hears the stream
+    // exactly, brought down by the headroom.
+    Tap tap;
+    tap.limit = 2 * 44100;
+    sdl.setPostMix(Tap::gather, &tap);
+    VoiceId v = sdl.play(clip, 0.5f, 0, true);
     ASSERT_NE(v, 0u);
-    EXPECT_TRUE(sdl.voicePlaying(v)) << "waiting for its samples counts as playing";
-    sdl.setVolume(v, 0.5f, 0);  // and takes levels meanwhile
-    EXPECT_TRUE(waitUntil([&] { sdl.update(); return clip->made(); }, 60000));
-    AudioClip direct;
-    ASSERT_TRUE(synth::synthesize("music/menu", direct));
-    EXPECT_EQ(clip->samples, direct.samples);
+    EXPECT_TRUE(waitUntil([&] { std::lock_guard lock(tap.m); return tap.heard.size() >= tap.limit; }, 5000));
+    sdl.setPostMix(nullptr, nullptr);
     EXPECT_TRUE(sdl.voicePlaying(v));
-    EXPECT_EQ(sdl.copiedBytes(), 0u) << "plays from the clip's own samples";
+    EXPECT_EQ(sdl.copiedBytes(), 0u);
+    EXPECT_TRUE(clip->samples.empty()) << "never made whole";
+
+    auto offline = synth::openSong("music/menu");
+    std::vector<float> score(2 * 44100);
+    offline->render(score.data(), score.size() / 2);
+    std::vector<int16_t> expected(score.size());
+    for (size_t i = 0; i < score.size(); ++i) expected[i] = int16_t(score[i] * (0.5f * 32767.0f) * SdlAudioBackend::kHeadroom);
+    std::lock_guard lock(tap.m);
+    auto firstHeard = std::find_if(tap.heard.begin(), tap.heard.end(), [](int16_t x) { return x != 0; });
+    auto firstScored = std::find_if(expected.begin(), expected.end(), [](int16_t x) { return x != 0; });
+    ASSERT_NE(firstHeard, tap.heard.end()) << "the song was heard";
+    EXPECT_LT(firstHeard - tap.heard.begin(), 4 * 1024 * 2) << "within a few callbacks of the play";
+    const size_t n = std::min<size_t>(size_t(tap.heard.end() - firstHeard), size_t(expected.end() - firstScored));
+    ASSERT_GT(n, 44100u);
+    size_t off = 0;
+    for (size_t i = 0; i < n; ++i) off += std::abs(int(firstHeard[long(i)]) - int(firstScored[long(i)])) > 1;
+    EXPECT_EQ(off, 0u) << "the device hears the score, sample for sample";
     sdl.stop(v);
     EXPECT_FALSE(sdl.voicePlaying(v));
+}
+
+TEST_F(SdlAudio, AnEffectLoadedWithTheDeviceOpenIsMadeOnItsWorkerAndAnEarlyPlayWaitsForIt) {
+    ASSERT_TRUE(sdl.open());
+    std::string err;
+    auto clip = loadAudioClip("sfx/explosion", err);  // the worker starts on it now
+    ASSERT_TRUE(clip) << err;
+    VoiceId v = sdl.play(clip, 1, 0, false);
+    ASSERT_NE(v, 0u);
+    EXPECT_TRUE(sdl.voicePlaying(v)) << "waiting for its samples counts as playing";
+    VoiceId other = sdl.play(tone("fx", 1), 1, 0, false);
+    EXPECT_TRUE(sdl.voicePlaying(v)) << "a voice that waits keeps its channel";
+    sdl.stop(other);
+    EXPECT_TRUE(waitUntil([&] { sdl.update(); return clip->made(); }, 20000));
+    AudioClip direct;
+    ASSERT_TRUE(synth::synthesize("sfx/explosion", direct));
+    EXPECT_EQ(clip->samples, direct.samples);
+    EXPECT_TRUE(sdl.voicePlaying(v));
+    sdl.close();
+    auto later = loadAudioClip("sfx/gunshot", err);
+    ASSERT_TRUE(later) << err;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(later->made()) << "with no device open nothing is made";
 }

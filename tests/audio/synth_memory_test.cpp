@@ -1,5 +1,5 @@
-// What making a music loop asks of memory at its peak. The loops are made at scene load, when
-// the game is near its resident high-water mark: a bus of the loop's length too many is 5-11 MB.
+// What playing a song asks of memory: it plays in the game near its resident high-water mark,
+// so it must never be held (or made) whole.
 // Its own binary: it replaces the global allocator to follow the bytes live.
 #include <gtest/gtest.h>
 #include <malloc.h>
@@ -8,13 +8,21 @@
 #include <cstdlib>
 #include <new>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "gameplay/GameSounds.h"
 #include "platform/audio/synth.h"
 
 namespace {
 
 std::atomic<long> g_live{0}, g_peak{0};
 
+std::atomic<long> g_news{0};
+
 void* take(size_t n) {
+    g_news.fetch_add(1, std::memory_order_relaxed);
     void* p = std::malloc(n ? n : 1);
     if (!p) throw std::bad_alloc();
     long now = g_live.fetch_add(long(malloc_usable_size(p)), std::memory_order_relaxed) + long(malloc_usable_size(p));
@@ -39,17 +47,28 @@ void operator delete(void* p, size_t) noexcept { give(p); }
 void operator delete[](void* p) noexcept { give(p); }
 void operator delete[](void* p, size_t) noexcept { give(p); }
 
-TEST(SynthMemory, AMusicLoopIsMadeInAFewTimesItsOwnSize) {
-    // The clip itself (16-bit stereo) plus a float stereo mix and one float bus for the echo
-    // come to about 3.3 times the clip; a further bus of the loop's length passes 4.
+TEST(SynthMemory, ASongStreamsInAFewHundredKilobytesAndItsBlocksAllocateNothing) {
+    // The whole loop as 16-bit stereo would be 3.7-5.3 MB, and several times that to make: a
+    // stream holds its voices and echo lines only, and renders each block in place.
+    rt::registerGameSounds();
     for (const char* name : {"music/level", "music/menu"}) {
         SCOPED_TRACE(name);
-        rt::AudioClip clip;
-        g_peak = g_live.load();
         const long base = g_live.load();
-        ASSERT_TRUE(rt::synth::synthesize(name, clip));
-        const double clipBytes = double(clip.samples.size() * sizeof(int16_t));
-        ASSERT_GT(clipBytes, 3e6) << "a loop of 20 s or more";
-        EXPECT_LT(double(g_peak.load() - base), 4.0 * clipBytes);
+        g_peak = base;
+        auto stream = rt::synth::openSong(name);
+        ASSERT_TRUE(stream);
+        const long opened = g_live.load() - base;
+        EXPECT_LT(opened, 512 * 1024);
+        std::vector<float> block(2 * 1024);
+        const long news = g_news.load();
+        const size_t loop = rt::synth::framesOf(name);
+        float peak = 0;
+        for (size_t done = 0; done < 2 * loop; done += 1024) {  // two passes, over the seam
+            stream->render(block.data(), 1024);
+            for (float x : block) peak = std::max(peak, std::fabs(x));
+        }
+        EXPECT_EQ(g_news.load() - news, 0) << "no allocation in the device's callback";
+        EXPECT_LT(g_peak.load() - base, 600 * 1024);
+        EXPECT_NEAR(peak, 0.89f, 0.02f) << "the master's peak";
     }
 }
