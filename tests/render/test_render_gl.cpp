@@ -224,7 +224,7 @@ TEST_F(ScreenTest, SceneAndUiShowWhereTheyShould) {
         << "the far crate is nearer the fog colour than the near one";
     const RenderStats& st = renderer->stats();
     EXPECT_GT(st.visible, 10);
-    EXPECT_LT(st.drawCalls, st.visible) << "equal walls batch into one instanced draw";
+    EXPECT_LT(st.drawCalls, st.visible) << "equal walls batch into one draw";
     EXPECT_EQ(st.pointLights, 1);
 }
 
@@ -553,6 +553,35 @@ TEST_F(ScreenTest, ATintedRendererShowsItsTintYetBatchesWithTheOthers) {
     EXPECT_EQ(plain.g, plainBefore.g) << "an untinted neighbour in the same batch is unchanged";
     EXPECT_NEAR(halfNow.g, (halfBefore.g + 255) / 2, 3) << "half a white tint is halfway to white";
     EXPECT_EQ(renderer->stats().drawCalls, draws) << "tints cost no draws";
+}
+
+// Parts shaded alike go down in one draw whatever their meshes (a figure's box hips, capsule
+// limbs and round head), each in its own colour at its own place.
+TEST_F(ScreenTest, PartsShadedAlikeShareOneDrawWhateverTheirMesh) {
+    GameObject::Create("Sun")->AddComponent<Light>();
+    GameObject* co = GameObject::Create("cam");
+    co->transform().setPosition({0, 0, -3});
+    Camera* cam = co->AddComponent<Camera>();
+    struct Part {
+        const char* mesh;
+        const char* colour;
+        float x;
+    };
+    const Part parts[] = {{"box", "#d02020", -1.5f}, {"sphere", "#20d020", -0.5f}, {"capsule", "#2020d0", 0.5f}, {"cylinder", "#d0d020", 1.5f}};
+    std::vector<MeshRenderer*> rs;
+    for (const Part& p : parts) rs.push_back(prop(p.mesh, p.mesh, {p.x, 0, 0}, {p.colour}, {0.5f, 0.5f, 0.5f}));
+    ui.cmds.clear();
+    frameAndRead("alike_meshes.png");
+    const int mixed = renderer->stats().drawCalls;
+    for (const Part& p : parts) {
+        SCOPED_TRACE(p.mesh);
+        const Px px = atWorld(cam, {p.x, 0, -0.2f});
+        const Color c = Color::fromHex(uint32_t(std::stoul(p.colour + 1, nullptr, 16)));
+        EXPECT_GT(px.r * c.r + px.g * c.g + px.b * c.b, 1.5f * float(px.r + px.g + px.b) / 3) << "its own colour at its place";
+    }
+    for (MeshRenderer* r : rs) r->mesh = "box";
+    renderer->render();
+    EXPECT_EQ(renderer->stats().drawCalls, mixed) << "four meshes cost no more draws than one";
 }
 
 TEST_F(ScreenTest, KeysToggleFullscreenAndTheInspectorTakesItsClicks) {

@@ -5,7 +5,10 @@
 // BENCH_PHASES=1: the GL is waited for after each phase, which prints medians of scene, stretch
 // and UI (the overlap between them is lost, so the frame time grows a little).
 // BENCH_LOG=1: the game's log on stderr. BENCH_SCALE=0.6: the scene's render scale.
-// BENCH_SHOT=file.png: the last frame as a picture.
+// BENCH_SHOT=file.png: the last frame as a picture. BENCH_CROWD=N: N more figures (the scene's
+// brawlers' bodies, animated, no fighting) stand in rows ahead of the camera as play starts.
+// Heap allocations are counted over the whole process (the GL driver and SDL included);
+// BENCH_ALLOC_SITES=1 says where those of a few steady frames come from.
 #include <sched.h>
 #include <sys/resource.h>
 
@@ -17,6 +20,8 @@
 #include <vector>
 
 #include "app/register_all.h"
+#include "platform/anim/animator.h"
+#include "platform/anim/humanoid_rig.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/sdl_audio_backend.h"
 #include "platform/core/describe.h"
@@ -28,11 +33,48 @@
 #include "platform/render/gl/window.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "tools/bench/malloc_count.h"
 #include "tools/bench/rss.h"
 
 using namespace rt;
 
 using rt::bench::rssNow;
+
+// n bodies copied from the scene's figures (each under an object with its animator), in rows
+// across the camera's view from 4 m out, facing the camera. Returns how many were placed.
+static int addCrowd(int n) {
+    Camera* cam = Camera::main();
+    std::vector<HumanoidRig*> models;
+    for (HumanoidRig* r : HumanoidRig::enabledRigs()) {
+        const GameObject* up = r->transform().parent();
+        Animator* a = up ? up->GetComponent<Animator>() : nullptr;
+        if (a && a->controller && up->CompareTag("Enemy")) models.push_back(r);
+    }
+    if (!cam || models.empty()) return 0;
+    const Vec3 eye = cam->transform().position();
+    Vec3 fwd = cam->transform().forward(), right = cam->transform().right();
+    fwd.y = right.y = 0;
+    fwd = fwd.normalized();
+    right = right.normalized();
+    const float ground = models[0]->transform().position().y;
+    const int perRow = 20;
+    for (int i = 0; i < n; ++i) {
+        const int row = i / perRow, col = i % perRow;
+        const float dist = 4.0f + 1.5f * float(row), across = (float(col) / (perRow - 1) - 0.5f) * dist * 0.9f;
+        Vec3 at = eye + fwd * dist + right * across;
+        at.y = ground;
+        HumanoidRig* model = models[size_t(i) % models.size()];
+        GameObject* holder = GameObject::Create("Crowd" + std::to_string(i));
+        holder->transform().setPosition(at);
+        const Vec3 look = eye - at;
+        holder->transform().setEulerAngles({0, std::atan2(look.x, look.z) * 57.29578f, 0});
+        holder->AddComponent<Animator>()->controller = model->transform().parent()->GetComponent<Animator>()->controller;
+        GameObject* body = GameObject::Instantiate(model->gameObject(), holder);
+        body->transform().setLocalPosition({});
+        body->transform().setLocalRotation(Quat::identity());
+    }
+    return n;
+}
 
 int main(int argc, char** argv) {
     int frames = argc > 1 ? std::max(50, std::atoi(argv[1])) : 600;
@@ -87,6 +129,7 @@ int main(int argc, char** argv) {
     std::vector<double> ms;
     std::vector<float> sceneMs, submitMs, upMs, uiMs, restMs;
     int uiPainted = 0;  // frames whose UI was painted (not the kept layer)
+    for (auto* v : {&sceneMs, &submitMs, &upMs, &uiMs, &restMs}) v->reserve(size_t(frames));
     ms.reserve(size_t(frames));
     auto frame = [&] {
         auto t0 = std::chrono::steady_clock::now();
@@ -106,11 +149,30 @@ int main(int argc, char** argv) {
         if (Button* b = play && play->activeInHierarchy() ? play->GetComponent<Button>() : nullptr) started = b->tap();
     }
     if (!started) return failed("the start button never showed");
+    const int crowd = getenv("BENCH_CROWD") ? addCrowd(std::max(0, std::atoi(getenv("BENCH_CROWD")))) : 0;
     for (int i = 0; i < 60; ++i) frame();
+    const bool sites = getenv("BENCH_ALLOC_SITES") != nullptr;
+    const bool spikes = sites && std::string(getenv("BENCH_ALLOC_SITES")) == "spikes";  // each frame of over 5000
+    const int sampleFrames = 10;
+    if (sites) {
+        bench::sampleMallocs(20000);
+        for (int i = 0; i < sampleFrames; ++i) frame();
+        bench::printMallocSites(stdout, sampleFrames, 40);
+    }
+    const long allocs0 = bench::mallocCount();
     rusage ru0{};
     getrusage(RUSAGE_SELF, &ru0);
+    std::vector<long> allocsPer;
+    allocsPer.reserve(size_t(frames));
     for (int i = 0; i < frames; ++i) {
+        const long a0 = bench::mallocCount();
+        if (spikes) bench::sampleMallocs(20000);
         ms.push_back(frame());
+        allocsPer.push_back(bench::mallocCount() - a0);
+        if (spikes && allocsPer.back() > 5000) {
+            std::printf("frame %d: %ld allocations\n", i, allocsPer.back());
+            bench::printMallocSites(stdout, 1, 15);
+        }
         const RenderStats& s = renderer.stats();
         uiPainted += s.uiPainted;
         sceneMs.push_back(s.sceneMs);
@@ -119,6 +181,7 @@ int main(int argc, char** argv) {
         uiMs.push_back(s.uiMs);
         restMs.push_back(float(ms.back()) - s.sceneMs - s.upscaleMs - s.uiMs);
     }
+    const long allocs = bench::mallocCount() - allocs0;
     if (const char* shot = getenv("BENCH_SHOT")) {
         renderer.redraw();
         if (!window.screenshot(shot, err)) std::fprintf(stderr, "bench_screen: %s\n", err.c_str());
@@ -131,8 +194,8 @@ int main(int argc, char** argv) {
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     const RenderStats& st = renderer.stats();
-    std::printf("bench_screen: Scene 6, mission %d, %dx%d, %d frames, %d raster threads, frames finished %s\n", mission, window.width(),
-                window.height(), frames, std::atoi(getenv("LP_NUM_THREADS") ? getenv("LP_NUM_THREADS") : "0"),
+    std::printf("bench_screen: Scene 6, mission %d, %d more figures, %dx%d, %d frames, %d raster threads, frames finished %s\n", mission,
+                crowd, window.width(), window.height(), frames, std::atoi(getenv("LP_NUM_THREADS") ? getenv("LP_NUM_THREADS") : "0"),
                 window.softwarePresent() ? "on the CPU" : "by the GL");
     std::printf("  drawn %d, culled %d, draw calls %d, triangles %d, ui commands %d (painted in %d of %d frames)\n", st.visible,
                 st.culled, st.drawCalls, st.triangles, st.uiCommands, uiPainted, frames);
@@ -141,6 +204,9 @@ int main(int argc, char** argv) {
     };
     std::printf("  frame time p50 %.2f ms, p99 %.2f ms; CPU %.2f ms per frame over all threads\n", ms[ms.size() / 2],
                 ms[size_t(double(ms.size()) * 0.99)], (cpu(ru) - cpu(ru0)) / frames);
+    std::sort(allocsPer.begin(), allocsPer.end());
+    std::printf("  heap allocations per frame (the whole process): mean %.1f, median %ld, max %ld\n", double(allocs) / frames,
+                allocsPer[allocsPer.size() / 2], allocsPer.back());
     if (phases)
         std::printf("  phases (medians): scene %.2f ms (submitted in %.2f ms), stretch %.2f ms, ui %.2f ms, the rest (game, present) %.2f ms;"
                     " fragments scene %dk (%.2f per pixel), ui %dk\n",

@@ -2,6 +2,7 @@
 #include "platform/render/gl/gl_scene.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "platform/core/log.h"
 #include "platform/render/blob_shadow.h"
@@ -17,7 +18,6 @@ namespace rt {
 namespace {
 
 constexpr int kInstanceFloats = 29;  // per renderer: mat4 model + mat3 normal + its tint
-constexpr int kDrawFloats = 33;      // per drawn part: the renderer's 29 and its material's colour
 constexpr int kMaxPointLights = 8;
 // A mesh whose longest edge is at most 1/kVertexLightEdge of a point light's range takes that
 // light per vertex: its falloff then spans several vertices and shades as smoothly as per pixel.
@@ -26,9 +26,10 @@ constexpr float kVertexLightEdge = 3;
 // per vertex: a weaker, farther lamp's light changes slowly across a face, and on a software
 // rasterizer each light per pixel costs about as much as the rest of the surface's shading.
 constexpr int kPixelLights = 1;
-constexpr size_t kFlushEvery = 16;  // opaque batches handed to the rasterizer at a time
-constexpr float kCoarseBelow = 32;  // render-target pixels of radius under which round primitives lose segments
-constexpr float kTinyBelow = 8;     // ...and under which they keep only a few
+constexpr uint32_t kFlushTriangles = 3000;  // opaque triangles handed to the rasterizer at a time, about
+// Render-target pixels of round section under which round primitives are drawn with fewer
+// segments, level by level: the polygon then strays at most about half a pixel from the circle.
+constexpr float kLevelBelow[4] = {32, 8, 4, 1.5f};
 constexpr float kHiddenBelow = 0.4f;  // pixels of radius under which a thing covers no pixel centre: not drawn
 
 // Lighting is worked out per vertex (sun, ambient, highlight, fog): on a software rasterizer
@@ -37,18 +38,11 @@ constexpr float kHiddenBelow = 0.4f;  // pixels of radius under which a thing co
 // vertex), and all per vertex (kVertexPoints) on surfaces much larger than the light and on
 // finely cut ones, floors above all, where per pixel would shade the screen.
 const char* kMeshVs = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
+layout(location = 0) in vec3 aPos;     // world metres
+layout(location = 1) in vec3 aNormal;  // world, not unit length
 layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aM0;
-layout(location = 4) in vec4 aM1;
-layout(location = 5) in vec4 aM2;
-layout(location = 6) in vec4 aM3;
-layout(location = 7) in vec3 aN0;
-layout(location = 8) in vec3 aN1;
-layout(location = 9) in vec3 aN2;
-layout(location = 10) in vec4 aColor;  // the material's colour, per instance: colours differ within a batch
-layout(location = 11) in vec4 aTint;   // the renderer's tint: rgb laid over the lit colour by a
+layout(location = 3) in vec4 aColor;   // the material's colour: colours differ within a draw
+layout(location = 4) in vec4 aTint;    // the renderer's tint: rgb laid over the lit colour by a
 uniform mat4 uViewProj;
 uniform vec4 uUvXform;
 uniform vec3 uCamPos;
@@ -90,8 +84,8 @@ flat out vec4 vTint;
 out float vClear;  // 1 - fog: how much of the point light shows through the fog
 #endif
 void main() {
-    vec4 w = mat4(aM0, aM1, aM2, aM3) * vec4(aPos, 1.0);
-    vec3 n = normalize(mat3(aN0, aN1, aN2) * aNormal);
+    vec4 w = vec4(aPos, 1.0);
+    vec3 n = normalize(aNormal);
 #ifdef TEXTURED
     vUv = aUv * uUvXform.xy + uUvXform.zw;
 #endif
@@ -232,21 +226,18 @@ void main() { oColor = vec4(vColor, 1.0); }
 // Soft round shadows under things that cast them: the cheap grounding of a mobile game, one
 // instanced draw. The quad lies on the ground below each object's box and darkens what is there.
 const char* kBlobVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 3) in vec4 aM0;
-layout(location = 4) in vec4 aM1;
-layout(location = 5) in vec4 aM2;
-layout(location = 6) in vec4 aM3;
-layout(location = 7) in vec3 aN0;  // x: darkness of this shadow
+layout(location = 0) in vec3 aPos;    // world metres
+layout(location = 2) in vec2 aUv;     // -1..1 across the quad
+layout(location = 3) in vec4 aColor;  // a: half the darkness of this shadow
 uniform mat4 uViewProj;
 uniform vec3 uCamPos;
 uniform vec2 uFog;
 out vec2 vLocal;
 out float vFade;
 void main() {
-    vec4 w = mat4(aM0, aM1, aM2, aM3) * vec4(aPos, 1.0);
-    vLocal = aPos.xy * 2.0;
-    vFade = aN0.x * (1.0 - clamp((distance(uCamPos, w.xyz) - uFog.x) * uFog.y, 0.0, 1.0));
+    vec4 w = vec4(aPos, 1.0);
+    vLocal = aUv;
+    vFade = aColor.a * 2.0 * (1.0 - clamp((distance(uCamPos, w.xyz) - uFog.x) * uFog.y, 0.0, 1.0));
     gl_Position = uViewProj * w;
 }
 )";
@@ -265,6 +256,9 @@ void main() {
 uint64_t drawCounter = 0;
 
 inline float luminance(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+
+inline uint32_t unorm8(float v) { return uint32_t(clamp01(v) * 255.0f + 0.5f); }
+inline uint32_t pack(float r, float g, float b, float a) { return unorm8(r) | unorm8(g) << 8 | unorm8(b) << 16 | unorm8(a) << 24; }
 
 }  // namespace
 
@@ -310,7 +304,7 @@ bool SceneDrawer::init(std::string& err) {
     if (!blobProgram_) return false;
     b_ = {gl::GetUniformLocation(blobProgram_, "uViewProj"), gl::GetUniformLocation(blobProgram_, "uCamPos"),
           gl::GetUniformLocation(blobProgram_, "uFog"), gl::GetUniformLocation(blobProgram_, "uStrength")};
-    blobs_.reserve(kDrawFloats * 1024);
+    blobs_.reserve(1024);
     groups_.reserve(128);
     MeshBuilder dome("sky dome");
     dome.sphere(1.0f, 32, 16);
@@ -325,25 +319,50 @@ bool SceneDrawer::init(std::string& err) {
     dome_.indices = std::move(kept);
     dome_.subMeshes = {SubMesh{0, uint32_t(dome_.indices.size())}};
     coarse_.clear();
+    // Segments (and rings) per level: coarse, tiny, speck, dot.
+    constexpr int kSegments[4] = {12, 8, 6, 4}, kSphereSegments[4] = {14, 8, 6, 4}, kSphereRings[4] = {9, 5, 4, 3},
+                  kCapRings[4] = {4, 2, 1, 1};
+    static const char* const kLevelNames[4] = {" (coarse)", " (tiny)", " (speck)", " (dot)"};
     for (const char* name : {"sphere", "capsule", "cylinder"}) {
-        MeshBuilder b(std::string(name) + " (coarse)"), t(std::string(name) + " (tiny)");
-        if (name[1] == 'p') b.sphere(0.5f, 14, 9), t.sphere(0.5f, 8, 5);
-        else if (name[1] == 'a') b.capsule(0.5f, 2.0f, 12, 4), t.capsule(0.5f, 2.0f, 8, 2);
-        else b.cylinder(0.5f, 2.0f, 12), t.cylinder(0.5f, 2.0f, 8);
-        if (const Mesh* full = MeshLibrary::get(name)) coarse_.push_back({full, b.finish(), t.finish(), name[1] == 'p'});
+        const Mesh* full = MeshLibrary::get(name);
+        if (!full) continue;
+        Coarse& c = coarse_.emplace_back();
+        c.full = full;
+        c.sphere = name[1] == 'p';
+        for (int k = 0; k < 4; ++k) {
+            MeshBuilder b(std::string(name) + kLevelNames[k]);
+            if (c.sphere) b.sphere(0.5f, kSphereSegments[k], kSphereRings[k]);
+            else if (name[1] == 'a') b.capsule(0.5f, 2.0f, kSegments[k], kCapRings[k]);
+            else b.cylinder(0.5f, 2.0f, kSegments[k]);
+            c.levels[k] = b.finish();
+        }
     }
     plane_ = MeshLibrary::get("plane");
     MeshBuilder fp("plane (fine)");
     fp.plane(10, 10, kFinePlaneCells);
     finePlane_ = fp.finish();
-    gl::GenBuffers(1, &instanceVbo_);
-    gl::GenVertexArrays(1, &emptyVao_);
+    gl::GenVertexArrays(1, &streamVao_);
+    gl::GenBuffers(1, &streamVbo_);
+    gl::GenBuffers(1, &streamIbo_);
+    gl::BindVertexArray(streamVao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo_);
+    const GLsizei stride = sizeof(Vertex);
+    for (GLuint a = 0; a < 5; ++a) gl::EnableVertexAttribArray(a);
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, pos)));
+    gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    gl::VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+    gl::VertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, tint)));
+    gl::BindVertexArray(0);
     instances_.reserve(kInstanceFloats * 2048);
     looks_.reserve(256);
-    sorted_.reserve(kDrawFloats * 4096);
+    verts_.reserve(1 << 16);
+    indices_.reserve(1 << 17);
     opaque_.reserve(4096);
     blended_.reserve(512);
     batches_.reserve(1024);
+    blendedBatches_.reserve(512);
     points_.reserve(64);
     return true;
 }
@@ -560,8 +579,11 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
                 float round = std::max(sx, sz);
                 if (c.sphere) round = std::max(round, Vec3{m.m[4], m.m[5], m.m[6]}.length());
                 const float roundPx = 0.5f * round * pixelsPerSlope / std::max({nearest, depth, 1e-3f});
-                if (roundPx < kTinyBelow) mesh = &c.tiny;
-                else if (roundPx < kCoarseBelow) mesh = &c.coarse;
+                for (int k = 3; k >= 0; --k)
+                    if (roundPx < kLevelBelow[k]) {
+                        mesh = &c.levels[k];
+                        break;
+                    }
                 break;
             }
         uint32_t inst = uint32_t(instances_.size() / kInstanceFloats);
@@ -581,7 +603,7 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
         // (a tessellated floor: its vertices sample the light's falloff closely enough).
         bool large = false;
         float span = std::max({mx.x - mn.x, mx.y - mn.y, mx.z - mn.z});
-        const Vec3 e = glu::mesh(*mesh).edge;
+        const Vec3 e = glu::shape(*mesh).edge;
         const float edge = (std::fabs(m.m[0]) + std::fabs(m.m[1]) + std::fabs(m.m[2])) * e.x +
                            (std::fabs(m.m[4]) + std::fabs(m.m[5]) + std::fabs(m.m[6])) * e.y +
                            (std::fabs(m.m[8]) + std::fabs(m.m[9]) + std::fabs(m.m[10])) * e.z;  // world metres, at most
@@ -602,7 +624,7 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
         }
         if (lamps && !fine && floor && mesh == plane_ && plane_) {
             // The finer plane spans the same square: its edges are the usual ones' fraction.
-            const float fineEdge = edge * glu::mesh(finePlane_).edge.x / std::max(1e-6f, e.x);
+            const float fineEdge = edge * glu::shape(finePlane_).edge.x / std::max(1e-6f, e.x);
             bool allFine = true;
             for (int i = 0; i < pointCount_; ++i)
                 if (lamps & (1u << i)) allFine &= fineEdge * kVertexLightEdge <= pointPos_[i * 4 + 3];
@@ -644,64 +666,60 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
     for (const Group& g : groups_) addBlob(g.mn, g.mx, g.scale, g.strength);
     stats.visible += int(opaque_.size() + blended_.size());
 
-    // Opaque: grouped so each run of equal material, mesh and part is one instanced draw...
+    // Opaque: grouped so each run shaded alike (program, lights, look, texture) is one draw, its
+    // parts near to far so the depth test rejects hidden pixels before shading...
     std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
         if (a.variant != b.variant) return a.variant < b.variant;
         if (a.lamps != b.lamps) return a.lamps < b.lamps;
         if (a.look != b.look) return a.look < b.look;
         if (a.texture != b.texture) return a.texture < b.texture;
-        if (a.mesh != b.mesh) return a.mesh < b.mesh;
-        if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
-        return a.depth < b.depth;  // near first within a batch
+        if (a.floor != b.floor) return b.floor;
+        return a.depth < b.depth;
     });
-    // ...and the batches drawn nearest first, so the depth test rejects hidden pixels before shading.
     batches_.clear();
     for (uint32_t i = 0; i < opaque_.size();) {
+        const Item& f = opaque_[i];
         uint32_t j = i + 1;
-        float nearest = opaque_[i].nearest;
-        bool floor = opaque_[i].floor;
-        while (j < opaque_.size() && opaque_[j].variant == opaque_[i].variant && opaque_[j].lamps == opaque_[i].lamps &&
-               opaque_[j].look == opaque_[i].look &&
-               opaque_[j].texture == opaque_[i].texture &&
-               opaque_[j].mesh == opaque_[i].mesh && opaque_[j].subMesh == opaque_[i].subMesh) {
-            nearest = std::min(nearest, opaque_[j].nearest);
-            floor &= opaque_[j].floor;
-            ++j;
-        }
-        batches_.push_back({i, j - i, nearest, floor});
+        float nearest = f.nearest;
+        while (j < opaque_.size() && opaque_[j].variant == f.variant && opaque_[j].lamps == f.lamps && opaque_[j].look == f.look &&
+               opaque_[j].texture == f.texture && opaque_[j].floor == f.floor)
+            nearest = std::min(nearest, opaque_[j++].nearest);
+        batches_.push_back({i, j - i, 0, 0, nearest, f.floor});
         i = j;
     }
+    // ...and the runs drawn nearest first.
     std::sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) {
         return a.floor != b.floor ? b.floor : a.nearest < b.nearest;  // of floors laid over one another the top one first
     });
     // Blended: far to near, so what is behind shows through.
     std::sort(blended_.begin(), blended_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
 
-    // Instance data in draw order, uploaded once for the frame.
-    sorted_.clear();
-    sorted_.insert(sorted_.end(), blobs_.begin(), blobs_.end());  // shadows first, at instance 0
-    auto append = [&](Item& it) {
-        const float* src = &instances_[size_t(it.instance) * kInstanceFloats];
-        it.instance = uint32_t(sorted_.size() / kDrawFloats);
-        sorted_.insert(sorted_.end(), src, src + kInstanceFloats);
-        const Color& c = it.material->color;
-        sorted_.insert(sorted_.end(), {c.r, c.g, c.b, c.a});
-    };
-    for (Batch& b : batches_)
-        for (uint32_t k = 0; k < b.count; ++k) append(opaque_[b.first + k]);
-    for (Item& it : blended_) append(it);
-    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    size_t bytes = sorted_.size() * sizeof(float);
-    if (bytes > instanceCapacity_) instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);  // orphan last frame's
-    if (bytes) gl::BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), sorted_.data());
+    // Every vertex in world space, in draw order, uploaded once for the frame.
+    verts_.clear();
+    indices_.clear();
+    writeBlobs();
+    for (Batch& b : batches_) {
+        b.firstIndex = uint32_t(indices_.size());
+        for (uint32_t k = 0; k < b.count; ++k) write(opaque_[b.first + k]);
+        b.indexCount = uint32_t(indices_.size()) - b.firstIndex;
+    }
+    blendedBatches_.clear();
+    for (uint32_t i = 0; i < blended_.size(); ++i) {
+        const uint32_t first = uint32_t(indices_.size());
+        write(blended_[i]);
+        blendedBatches_.push_back({i, 1, first, uint32_t(indices_.size()) - first, blended_[i].nearest, false});
+    }
+    upload();
 
     state_ = {};
+    gl::BindVertexArray(streamVao_);
     // A software rasterizer starts on what it has been given at a flush: its threads shade the
-    // first batches while this one works out the vertices of the next.
-    for (size_t i = 0; i < batches_.size(); ++i) {
-        drawBatch(opaque_[batches_[i].first], batches_[i].count, stats);
-        if ((i + 1) % kFlushEvery == 0) gl::Flush();
+    // first triangles while this one works out the vertices of the next.
+    uint32_t unflushed = 0;
+    for (const Batch& b : batches_) {
+        drawBatch(opaque_[b.first], b, stats);
+        unflushed += b.indexCount / 3;
+        if (unflushed >= kFlushTriangles) gl::Flush(), unflushed = 0;
     }
     drawBlobs(stats);
     if (cam->clearFlags == CameraClear::Skybox) drawSky(*cam);
@@ -710,7 +728,8 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
         gl::Enable(GL_BLEND);
         gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         gl::DepthMask(GL_FALSE);
-        for (const Item& it : blended_) drawBatch(it, 1, stats);
+        gl::BindVertexArray(streamVao_);  // the sky drew from its own
+        for (const Batch& b : blendedBatches_) drawBatch(blended_[b.first], b, stats);
         gl::DepthMask(GL_TRUE);
         gl::Disable(GL_BLEND);
     }
@@ -741,16 +760,84 @@ void SceneDrawer::addBlob(Vec3 mn, Vec3 mx, float scale, float strength) {
     if (len > cap) { ox *= cap / len; oz *= cap / len; }
     // The quad faces -z; turned +90 degrees about x it faces up, its y becoming world z.
     Mat4 m = Mat4::trs({(mn.x + mx.x) * 0.5f + ox, mn.y + 0.01f, (mn.z + mx.z) * 0.5f + oz}, Quat::angleAxis(90, {1, 0, 0}), {sx, sz, 1});
-    blobs_.insert(blobs_.end(), m.m, m.m + 16);
-    blobs_.push_back(clamp(strength, 0.0f, 2.0f));  // the normal-matrix slots carry the darkness
-    blobs_.insert(blobs_.end(), kDrawFloats - 17, 0.0f);
+    blobs_.push_back({m, clamp(strength, 0.0f, 2.0f)});
+}
+
+void SceneDrawer::writeBlobs() {
+    blobFirst_ = uint32_t(indices_.size());
+    const Mesh* quad = MeshLibrary::get("quad");
+    if (quad && quad->positions.size() == 4 && quad->indices.size() == 6)
+        for (const Blob& b : blobs_) {
+            const uint32_t base = uint32_t(verts_.size());
+            for (int k = 0; k < 4; ++k) {
+                const Vec3 q = quad->positions[size_t(k)];
+                const Vec3 p = b.m.transformPoint(q);
+                Vertex& v = verts_.emplace_back();
+                v.pos[0] = p.x, v.pos[1] = p.y, v.pos[2] = p.z;
+                v.normal[0] = 0, v.normal[1] = 1, v.normal[2] = 0;
+                v.uv[0] = q.x * 2, v.uv[1] = q.y * 2;
+                v.color = pack(0, 0, 0, b.dark * 0.5f);
+                v.tint = 0;
+            }
+            for (uint32_t i : quad->indices) indices_.push_back(base + i);
+        }
+    blobCount_ = uint32_t(indices_.size()) - blobFirst_;
+}
+
+void SceneDrawer::write(const Item& it) {
+    const Mesh& mesh = *it.mesh;
+    const std::array<uint32_t, 2> span = glu::shape(mesh).subVertices[it.subMesh];
+    const uint32_t lo = span[0], hi = span[1];
+    if (lo >= hi) return;
+    const float* m = &instances_[size_t(it.instance) * kInstanceFloats];
+    const float* nm = m + 16;  // the normal matrix, by columns
+    const Color& c = it.material->color;
+    const uint32_t color = pack(c.r, c.g, c.b, c.a), tint = pack(m[25], m[26], m[27], m[28]);
+    const size_t base = verts_.size();
+    verts_.resize(base + (hi - lo));
+    Vertex* out = verts_.data() + base;
+    const bool whole = mesh.normals.size() >= hi && mesh.uvs.size() >= hi;
+    for (uint32_t i = lo; i < hi; ++i, ++out) {
+        const Vec3 p = mesh.positions[i];
+        const Vec3 n = whole || i < mesh.normals.size() ? mesh.normals[i] : Vec3{0, 1, 0};
+        const Vec2 uv = whole || i < mesh.uvs.size() ? mesh.uvs[i] : Vec2{0, 0};
+        out->pos[0] = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+        out->pos[1] = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+        out->pos[2] = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
+        out->normal[0] = nm[0] * n.x + nm[3] * n.y + nm[6] * n.z;
+        out->normal[1] = nm[1] * n.x + nm[4] * n.y + nm[7] * n.z;
+        out->normal[2] = nm[2] * n.x + nm[5] * n.y + nm[8] * n.z;
+        out->uv[0] = uv.x, out->uv[1] = uv.y;
+        out->color = color;
+        out->tint = tint;
+    }
+    const SubMesh& sm = mesh.subMeshes[it.subMesh];
+    const uint32_t shift = uint32_t(base) - lo;
+    const size_t at = indices_.size();
+    indices_.resize(at + sm.indexCount);
+    const uint32_t* src = mesh.indices.data() + sm.firstIndex;
+    uint32_t* dst = indices_.data() + at;
+    for (uint32_t k = 0; k < sm.indexCount; ++k) dst[k] = src[k] + shift;
+}
+
+void SceneDrawer::upload() {
+    // Grown when a frame needs more, else written over: last frame's drawing has finished by
+    // now (the frame was read back or presented), so nothing waits and nothing is allocated.
+    auto put = [](GLenum target, GLuint buffer, size_t bytes, const void* data, size_t& capacity) {
+        gl::BindBuffer(target, buffer);
+        if (bytes > capacity) {
+            capacity = std::max(bytes, capacity * 2);
+            gl::BufferData(target, GLsizeiptr(capacity), nullptr, GL_DYNAMIC_DRAW);
+        }
+        if (bytes) gl::BufferSubData(target, 0, GLsizeiptr(bytes), data);
+    };
+    gl::BindVertexArray(streamVao_);  // the element buffer is the vertex array's
+    put(GL_ARRAY_BUFFER, streamVbo_, verts_.size() * sizeof(Vertex), verts_.data(), vboCapacity_);
+    put(GL_ELEMENT_ARRAY_BUFFER, streamIbo_, indices_.size() * sizeof(uint32_t), indices_.data(), iboCapacity_);
 }
 
 void SceneDrawer::drawBlobs(RenderStats& stats) {
-    size_t n = blobs_.size() / kDrawFloats;
-    if (!n) return;
-    const Mesh* quad = MeshLibrary::get("quad");
-    glu::GpuMesh& g = glu::mesh(*quad);
+    if (!blobCount_) return;
     gl::UseProgram(blobProgram_);
     gl::UniformMatrix4fv(b_.viewProj, 1, GL_FALSE, viewProj_.m);
     gl::Uniform3f(b_.camPos, camPos_.x, camPos_.y, camPos_.z);
@@ -765,11 +852,10 @@ void SceneDrawer::drawBlobs(RenderStats& stats) {
     // base (a yard laid over the ground) must not flicker with it.
     gl::Enable(GL_POLYGON_OFFSET_FILL);
     gl::PolygonOffset(-2.0f, -8.0f);
-    bindInstanced(g);
-    pointInstances(0);  // the shadows lead the frame's instance data
-    gl::DrawElementsInstanced(GL_TRIANGLES, GLsizei(quad->indices.size()), GL_UNSIGNED_INT, nullptr, GLsizei(n));
+    gl::BindVertexArray(streamVao_);
+    gl::DrawElements(GL_TRIANGLES, GLsizei(blobCount_), GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(blobFirst_) * sizeof(uint32_t)));
     stats.drawCalls++;
-    stats.shadows = int(n);
+    stats.shadows = int(blobs_.size());
     gl::Disable(GL_POLYGON_OFFSET_FILL);
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_BLEND);
@@ -790,29 +876,7 @@ uint16_t SceneDrawer::lookOf(const Material& m) {
     return uint16_t(looks_.size() - 1);
 }
 
-void SceneDrawer::bindInstanced(glu::GpuMesh& g) {
-    gl::BindVertexArray(g.vao);
-    if (g.instanceAttribs) return;
-    for (GLuint a = 3; a <= 11; ++a) {
-        gl::EnableVertexAttribArray(a);
-        gl::VertexAttribDivisor(a, 1);
-    }
-    g.instanceAttribs = true;
-}
-
-void SceneDrawer::pointInstances(uint32_t instance) {
-    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    const GLsizei stride = kDrawFloats * sizeof(float);
-    const size_t base = size_t(instance) * stride;
-    for (GLuint a = 0; a < 4; ++a)
-        gl::VertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + a * 16));
-    for (GLuint a = 0; a < 3; ++a)
-        gl::VertexAttribPointer(7 + a, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 64 + a * 12));
-    gl::VertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 25 * sizeof(float)));
-    gl::VertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + kInstanceFloats * sizeof(float)));
-}
-
-void SceneDrawer::drawBatch(const Item& it, uint32_t count, RenderStats& stats) {
+void SceneDrawer::drawBatch(const Item& it, const Batch& b, RenderStats& stats) {
     const Material& m = *it.material;
     if (it.variant != state_.variant) {
         state_.variant = it.variant;
@@ -838,22 +902,10 @@ void SceneDrawer::drawBatch(const Item& it, uint32_t count, RenderStats& stats) 
         gl::ActiveTexture(GL_TEXTURE0);
         gl::BindTexture(GL_TEXTURE_2D, it.texture);
     }
-    glu::GpuMesh& g = glu::mesh(*it.mesh);
-    const bool baseInstance = gl::DrawElementsInstancedBaseInstance != nullptr;
-    if (it.mesh != state_.mesh) {
-        state_.mesh = it.mesh;
-        bindInstanced(g);
-        if (baseInstance) pointInstances(0);  // the batch picks its first instance in the draw
-    }
-    // Without a base instance (GL 3.3) the per-instance attributes are pointed at this batch's
-    // first one, which costs the driver a new vertex layout each draw.
-    if (!baseInstance) pointInstances(it.instance);
-    const SubMesh& sm = it.mesh->subMeshes[it.subMesh];
-    const void* first = reinterpret_cast<void*>(size_t(sm.firstIndex) * sizeof(uint32_t));
-    if (baseInstance) gl::DrawElementsInstancedBaseInstance(GL_TRIANGLES, GLsizei(sm.indexCount), GL_UNSIGNED_INT, first, GLsizei(count), it.instance);
-    else gl::DrawElementsInstanced(GL_TRIANGLES, GLsizei(sm.indexCount), GL_UNSIGNED_INT, first, GLsizei(count));
+    if (!b.indexCount) return;
+    gl::DrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(b.firstIndex) * sizeof(uint32_t)));
     stats.drawCalls++;
-    stats.triangles += int(sm.indexCount / 3) * int(count);
+    stats.triangles += int(b.indexCount / 3);
 }
 
 }  // namespace rt

@@ -1,5 +1,6 @@
-// Draws the 3D scene from one camera: sky gradient, then opaque meshes sorted by material and
-// mesh and drawn as instanced batches, then blended meshes back to front. Private to the backend.
+// Draws the 3D scene from one camera: sky gradient, then opaque meshes sorted by how they are
+// shaded, each run written out in world space and drawn with one call, then blended meshes back
+// to front. Private to the backend.
 #pragma once
 
 #include <string>
@@ -27,7 +28,7 @@ private:
         const Material* material;
         const Mesh* mesh;
         uint32_t subMesh;
-        uint32_t instance;  // index into instances_, then into sorted_
+        uint32_t instance;  // index into instances_
         GLuint texture;
         int variant;
         uint16_t look;   // materials that draw alike but for their colour share one (see lookOf)
@@ -37,9 +38,21 @@ private:
         bool floor;     // flat and wide: drawn after the rest, on what they leave uncovered
     };
     struct Batch {
-        uint32_t first, count;  // a run of opaque_ drawn with one instanced call
+        uint32_t first, count;            // a run of opaque_ (or one blended_ item) drawn with one call
+        uint32_t firstIndex, indexCount;  // its triangles in this frame's index stream
         float nearest;
         bool floor;
+    };
+    // A vertex as the scene's stream carries it: world position and normal (not unit length),
+    // texture position, the material's colour and the renderer's tint (RGBA, 8 bits each).
+    struct Vertex {
+        Vertex() {}  // left unset: each is written whole
+        float pos[3], normal[3], uv[2];
+        uint32_t color, tint;
+    };
+    struct Blob {
+        Mat4 m;      // the unit quad onto the ground
+        float dark;  // 0..2
     };
     struct Program {
         GLuint id = 0;
@@ -62,16 +75,18 @@ private:
     void drawSky(Camera& cam);
     void addBlob(Vec3 boxMin, Vec3 boxMax, float scale, float strength);
     void drawBlobs(RenderStats& stats);
-    void drawBatch(const Item& first, uint32_t count, RenderStats& stats);
-    void bindInstanced(glu::GpuMesh& g);      // a mesh's arrays, with the per-instance attributes on
-    void pointInstances(uint32_t instance);  // the per-instance attributes of the bound mesh from this one on
+    void drawBatch(const Item& first, const Batch& b, RenderStats& stats);
+    void write(const Item& it);  // its vertices and triangles onto the streams
+    void writeBlobs();
+    void upload();               // the streams into their buffers, once a frame
 
     ParticleDrawer particles_;
     int particlesReady_ = 0;  // its program: 0 not made yet, 1 made, -1 refused by the driver
     Program programs_[kVariants];
     bool programReady_[kVariants] = {};
     GLuint skyProgram_ = 0, blobProgram_ = 0;
-    std::vector<float> blobs_;  // shadow quads, same layout as instances_
+    std::vector<Blob> blobs_;  // shadow quads
+    uint32_t blobFirst_ = 0, blobCount_ = 0;  // their indices in the stream
     struct Group {
         Vec3 mn, mx;
         float scale, strength;
@@ -85,9 +100,9 @@ private:
     // Round primitives with fewer segments, drawn for those small on screen: triangles cost a
     // software rasterizer as much to set up as pixels to shade.
     struct Coarse {
-        const Mesh* full;
-        Mesh coarse, tiny;
-        bool sphere;  // else round about y only (capsule, cylinder)
+        const Mesh* full = nullptr;
+        Mesh levels[4];  // coarse, tiny, speck, dot
+        bool sphere = false;  // else round about y only (capsule, cylinder)
     };
     std::vector<Coarse> coarse_;
     // The plane cut finer, for large floors whose point lights are too near for its usual cells
@@ -95,12 +110,16 @@ private:
     const Mesh* plane_ = nullptr;
     Mesh finePlane_;
     static constexpr int kFinePlaneCells = 24;
-    GLuint instanceVbo_ = 0, emptyVao_ = 0;
-    size_t instanceCapacity_ = 0;   // bytes allocated in instanceVbo_
+    // This frame's vertices and triangles, written in draw order and uploaded once: a software
+    // rasterizer sets up each instance of a draw on its own (and allocates for it), so parts
+    // drawn alike go down as one plain draw instead.
+    GLuint streamVao_ = 0, streamVbo_ = 0, streamIbo_ = 0;
+    size_t vboCapacity_ = 0, iboCapacity_ = 0;  // bytes allocated in each
+    std::vector<Vertex> verts_;
+    std::vector<uint32_t> indices_;
     std::vector<float> instances_;  // 29 floats each: model matrix, normal matrix, tint
-    std::vector<float> sorted_;     // the same, in draw order
     std::vector<Item> opaque_, blended_;
-    std::vector<Batch> batches_;
+    std::vector<Batch> batches_, blendedBatches_;
     std::vector<std::pair<float, const void*>> points_;
 
     // This frame's camera and lights.
@@ -114,7 +133,6 @@ private:
         int variant = -1;
         Program* program = nullptr;
         int look = -1;
-        const Mesh* mesh = nullptr;
         GLuint texture = 0;
         int cull = 1;
     } state_;

@@ -35,7 +35,7 @@ struct MeshLease {
     GpuMesh g;
     uint32_t epoch = contextEpoch;
     ~MeshLease() {
-        if (epoch != contextEpoch) return;
+        if (epoch != contextEpoch || !g.vao) return;  // measured only, never uploaded
         dropped().arrays.push_back(g.vao);
         dropped().buffers.push_back(g.vbo);
         dropped().buffers.push_back(g.ibo);
@@ -117,17 +117,56 @@ GLuint texture(const Texture& tc) {
     return t.gpuId;
 }
 
-GpuMesh& mesh(const Mesh& mc) {
+namespace {
+
+MeshLease& leaseOf(const Mesh& mc) {
     Mesh& m = const_cast<Mesh&>(mc);
-    auto lease = std::static_pointer_cast<MeshLease>(m.gpu);
+    auto* lease = static_cast<MeshLease*>(m.gpu.get());
     if (!lease || lease->epoch != contextEpoch) {
-        lease = std::make_shared<MeshLease>();
-        gl::GenVertexArrays(1, &lease->g.vao);
-        gl::GenBuffers(1, &lease->g.vbo);
-        gl::GenBuffers(1, &lease->g.ibo);
-        m.gpu = lease;
+        auto fresh = std::make_shared<MeshLease>();
+        lease = fresh.get();
+        m.gpu = std::move(fresh);
     }
-    GpuMesh& g = lease->g;
+    return *lease;
+}
+
+// Edge lengths and each sub-mesh's vertex span, worked out again whenever the mesh changed.
+void measure(const Mesh& m, GpuMesh& g) {
+    g.edge = {};
+    g.subVertices.assign(m.subMeshes.size(), {0, 0});
+    for (size_t s = 0; s < m.subMeshes.size(); ++s) {
+        const SubMesh& sm = m.subMeshes[s];
+        uint32_t lo = UINT32_MAX, hi = 0;
+        for (size_t i = sm.firstIndex; i < size_t(sm.firstIndex) + sm.indexCount && i < m.indices.size(); ++i)
+            lo = std::min(lo, m.indices[i]), hi = std::max(hi, m.indices[i] + 1);
+        if (lo < hi) g.subVertices[s] = {lo, std::min<uint32_t>(hi, uint32_t(m.positions.size()))};
+    }
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
+        for (int k = 0; k < 3; ++k) {
+            uint32_t a = m.indices[i + size_t(k)], b = m.indices[i + size_t((k + 1) % 3)];
+            if (a >= m.positions.size() || b >= m.positions.size()) continue;
+            Vec3 d = m.positions[a] - m.positions[b];
+            g.edge = {std::max(g.edge.x, std::fabs(d.x)), std::max(g.edge.y, std::fabs(d.y)), std::max(g.edge.z, std::fabs(d.z))};
+        }
+    g.shapeVersion = m.version;
+}
+
+}  // namespace
+
+const GpuMesh& shape(const Mesh& m) {
+    GpuMesh& g = leaseOf(m).g;
+    if (g.shapeVersion != m.version) measure(m, g);
+    return g;
+}
+
+GpuMesh& mesh(const Mesh& m) {
+    MeshLease& lease = leaseOf(m);
+    GpuMesh& g = lease.g;
+    if (!g.vao) {
+        gl::GenVertexArrays(1, &g.vao);
+        gl::GenBuffers(1, &g.vbo);
+        gl::GenBuffers(1, &g.ibo);
+    }
     if (g.version == m.version) return g;
     std::vector<float> v;
     v.reserve(m.positions.size() * 8);
@@ -149,14 +188,7 @@ GpuMesh& mesh(const Mesh& mc) {
     gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
     gl::EnableVertexAttribArray(2);
     gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
-    g.edge = {};
-    for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
-        for (int k = 0; k < 3; ++k) {
-            uint32_t a = m.indices[i + size_t(k)], b = m.indices[i + size_t((k + 1) % 3)];
-            if (a >= m.positions.size() || b >= m.positions.size()) continue;
-            Vec3 d = m.positions[a] - m.positions[b];
-            g.edge = {std::max(g.edge.x, std::fabs(d.x)), std::max(g.edge.y, std::fabs(d.y)), std::max(g.edge.z, std::fabs(d.z))};
-        }
+    if (g.shapeVersion != m.version) measure(m, g);
     g.version = m.version;
     return g;
 }

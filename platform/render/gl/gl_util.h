@@ -2,7 +2,9 @@
 // release queue that frees GPU objects of textures and meshes dropped by game code.
 #pragma once
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "platform/core/texture.h"
 #include "platform/render/gl/gl_api.h"
@@ -17,14 +19,17 @@ GLuint program(const char* vertexSrc, const char* fragmentSrc, std::string& err)
 GLuint texture(const Texture& t);
 
 struct GpuMesh {
-    GLuint vao = 0, vbo = 0, ibo = 0;
-    uint64_t version = 0;
-    bool instanceAttribs = false;  // per-instance attributes 3..10 enabled on the vertex array
-    Vec3 edge;                     // longest extent of any triangle edge along x, y, z (object metres)
+    GLuint vao = 0, vbo = 0, ibo = 0;  // 0 until mesh() uploads it
+    uint64_t version = 0, shapeVersion = 0;
+    Vec3 edge;  // longest extent of any triangle edge along x, y, z (object metres)
+    std::vector<std::array<uint32_t, 2>> subVertices;  // per sub-mesh: first and one past the last vertex it uses
 };
 // The vertex array of a mesh (interleaved position, normal, uv at attributes 0, 1, 2), uploaded
 // on first use and whenever its version changed.
 GpuMesh& mesh(const Mesh& m);
+// The same facts (edges, vertex spans) without uploading: for meshes whose vertices the scene
+// writes out itself each frame.
+const GpuMesh& shape(const Mesh& m);
 
 // A new GL context is current: every texture and mesh uploads again on its next use.
 void beginContext();
