@@ -588,10 +588,19 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
             }
         uint32_t inst = uint32_t(instances_.size() / kInstanceFloats);
         instances_.insert(instances_.end(), m.m, m.m + 16);
-        // Normal matrix: inverse transpose of the upper 3x3, so scaled objects keep true normals.
-        Mat4 inv = m.inverse();
-        for (int c = 0; c < 3; ++c)
-            for (int rr = 0; rr < 3; ++rr) instances_.push_back(inv.m[rr * 4 + c]);
+        // Normal matrix: inverse transpose of the upper 3x3, so scaled objects keep true normals;
+        // it is the cofactor matrix over the determinant (a flattened part keeps the cofactors).
+        {
+            auto at = [&](int row, int col) { return m.m[col * 4 + row]; };
+            const float c00 = at(1, 1) * at(2, 2) - at(1, 2) * at(2, 1), c01 = at(1, 2) * at(2, 0) - at(1, 0) * at(2, 2),
+                        c02 = at(1, 0) * at(2, 1) - at(1, 1) * at(2, 0), c10 = at(0, 2) * at(2, 1) - at(0, 1) * at(2, 2),
+                        c11 = at(0, 0) * at(2, 2) - at(0, 2) * at(2, 0), c12 = at(0, 1) * at(2, 0) - at(0, 0) * at(2, 1),
+                        c20 = at(0, 1) * at(1, 2) - at(0, 2) * at(1, 1), c21 = at(0, 2) * at(1, 0) - at(0, 0) * at(1, 2),
+                        c22 = at(0, 0) * at(1, 1) - at(0, 1) * at(1, 0);
+            const float det = at(0, 0) * c00 + at(0, 1) * c01 + at(0, 2) * c02;
+            const float k = std::fabs(det) > 1e-12f ? 1.0f / det : 1.0f;
+            instances_.insert(instances_.end(), {c00 * k, c10 * k, c20 * k, c01 * k, c11 * k, c21 * k, c02 * k, c12 * k, c22 * k});
+        }
         instances_.insert(instances_.end(), {r->tint.r, r->tint.g, r->tint.b, clamp01(r->tint.a)});
         // Floors cover most of the screen and hide nothing standing on them: drawn last, their
         // pixels under people, walls and props fail the depth test before any shading.
