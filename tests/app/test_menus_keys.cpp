@@ -7,14 +7,10 @@ using namespace rt::test;
 
 namespace {
 
-bool active(Game& g, const std::string& path) { return g.ok({{"cmd", "find"}, {"path", path}})["activeInHierarchy"]; }
-double timeScale(Game& g) { return g.ok({{"cmd", "time"}})["timeScale"]; }
-Json sceneNow(Game& g) { return g.ok({{"cmd", "scene"}}); }
 void key(Game& g, const char* k, int frames = 2) {
     g.ok({{"cmd", "key"}, {"key", k}, {"action", "press"}});
     g.ok({{"cmd", "step"}, {"frames", frames}});
 }
-int heroHp(Game& g) { return g.ok({{"cmd", "get"}, {"path", "Player"}, {"component", "HealthManager"}, {"field", "hp"}})["value"]; }
 size_t loadsOf(Game& g, const std::string& scene) {
     size_t n = 0;
     Json log = g.ok({{"cmd", "log"}, {"since", 0}});
@@ -28,7 +24,7 @@ Game& play(Game& g) {
     g.ok({{"cmd", "static"}, {"name", "GlobalScripts.CurrLevelIndex"}, {"value", 0}});
     g.ok({{"cmd", "load"}, {"scene", "Scene 6"}});
     key(g, "Enter");  // START takes Submit
-    EXPECT_FALSE(active(g, "UiCanvas/PlayButton"));
+    EXPECT_FALSE(g.on("UiCanvas/PlayButton"));
     return g;
 }
 
@@ -36,7 +32,7 @@ Game& play(Game& g) {
 void adPanel(Game& g) {
     g.ok({{"cmd", "set"}, {"component", "GameManager"}, {"field", "timer"}, {"value", 30}});
     g.ok({{"cmd", "step"}, {"frames", 1}});
-    ASSERT_TRUE(active(g, "UiCanvas/timerPanel"));
+    ASSERT_TRUE(g.on("UiCanvas/timerPanel"));
 }
 
 }  // namespace
@@ -46,17 +42,17 @@ TEST(MenusByKeys, EscapeOverTheAdvertisementPanelReachesOnlyThatPanel) {
     play(g);
     adPanel(g);
     key(g, "Escape");
-    EXPECT_FALSE(active(g, "UiCanvas/pausedPanel")) << "the pause button lies beneath the panel";
-    EXPECT_FALSE(active(g, "UiCanvas/timerPanel")) << "Escape is the panel's own Continue";
-    EXPECT_EQ(timeScale(g), 1.0);
+    EXPECT_FALSE(g.on("UiCanvas/pausedPanel")) << "the pause button lies beneath the panel";
+    EXPECT_FALSE(g.on("UiCanvas/timerPanel")) << "Escape is the panel's own Continue";
+    EXPECT_EQ(g.timeScale(), 1.0);
 
     // A pause with the panel over it: Continue (by Escape or by a click) leaves the pause a pause.
     for (bool byKey : {true, false}) {
         SCOPED_TRACE(byKey ? "Escape" : "click on Continue");
         key(g, "Escape");
-        ASSERT_TRUE(active(g, "UiCanvas/pausedPanel"));
+        ASSERT_TRUE(g.on("UiCanvas/pausedPanel"));
         adPanel(g);
-        EXPECT_FLOAT_EQ(float(timeScale(g)), 0.001f);
+        EXPECT_FLOAT_EQ(float(g.timeScale()), 0.001f);
         if (byKey) {
             key(g, "Escape");
         } else {
@@ -64,16 +60,16 @@ TEST(MenusByKeys, EscapeOverTheAdvertisementPanelReachesOnlyThatPanel) {
             g.ok({{"cmd", "click"}, {"x", r[0].get<double>() + r[2].get<double>() / 2}, {"y", r[1].get<double>() + r[3].get<double>() / 2}});
             g.ok({{"cmd", "step"}, {"frames", 1}});
         }
-        EXPECT_FALSE(active(g, "UiCanvas/timerPanel"));
-        EXPECT_TRUE(active(g, "UiCanvas/pausedPanel"));
-        EXPECT_EQ(timeScale(g), 0.0) << "exactly the pause's time scale";
-        int hp = heroHp(g);
+        EXPECT_FALSE(g.on("UiCanvas/timerPanel"));
+        EXPECT_TRUE(g.on("UiCanvas/pausedPanel"));
+        EXPECT_EQ(g.timeScale(), 0.0) << "exactly the pause's time scale";
+        int hp = g.heroHp();
         double t = g.ok({{"cmd", "run"}, {"seconds", 2}})["time"];
         EXPECT_EQ(g.ok({{"cmd", "step"}, {"frames", 10}})["time"], t) << "game time stands still";
-        EXPECT_EQ(heroHp(g), hp);
+        EXPECT_EQ(g.heroHp(), hp);
         key(g, "Escape");  // the pause card's Resume
-        EXPECT_FALSE(active(g, "UiCanvas/pausedPanel"));
-        EXPECT_EQ(timeScale(g), 1.0);
+        EXPECT_FALSE(g.on("UiCanvas/pausedPanel"));
+        EXPECT_EQ(g.timeScale(), 1.0);
     }
 }
 
@@ -83,18 +79,18 @@ TEST(MenusByKeys, EscapeOverAConfirmationIsThatConfirmationsNo) {
     for (const char* confirm : {"Restart", "Menu"}) {
         SCOPED_TRACE(confirm);
         key(g, "Escape");
-        ASSERT_TRUE(active(g, "UiCanvas/pausedPanel"));
+        ASSERT_TRUE(g.on("UiCanvas/pausedPanel"));
         g.ok({{"cmd", "tap"}, {"path", std::string("UiCanvas/pausedPanel/Card/") + confirm}});
         const std::string panel = std::string("UiCanvas/") + (confirm == std::string("Restart") ? "SureRestartPanel" : "SureNemuPanel");
-        ASSERT_TRUE(active(g, panel));
+        ASSERT_TRUE(g.on(panel));
         key(g, "Escape", 30);
-        EXPECT_FALSE(active(g, panel));
-        EXPECT_TRUE(active(g, "UiCanvas/pausedPanel")) << "still paused";
-        EXPECT_EQ(timeScale(g), 0.0);
-        EXPECT_EQ(sceneNow(g)["scene"], "Scene 6");
+        EXPECT_FALSE(g.on(panel));
+        EXPECT_TRUE(g.on("UiCanvas/pausedPanel")) << "still paused";
+        EXPECT_EQ(g.timeScale(), 0.0);
+        EXPECT_EQ(g.scene()["scene"], "Scene 6");
         key(g, "Escape");
-        EXPECT_FALSE(active(g, "UiCanvas/pausedPanel"));
-        EXPECT_EQ(timeScale(g), 1.0);
+        EXPECT_FALSE(g.on("UiCanvas/pausedPanel"));
+        EXPECT_EQ(g.timeScale(), 1.0);
     }
     EXPECT_EQ(loadsOf(g, "Scene 6"), 1u);
 }
@@ -103,7 +99,7 @@ TEST(MenusByKeys, ASceneLoadingButtonPressedTwiceLoadsOnce) {
     Game g(freshDir("keys-twice"), {}, "content");
     play(g);
     g.ok({{"cmd", "call"}, {"component", "GameManager"}, {"method", "OnTapNext"}});
-    ASSERT_TRUE(active(g, "UiCanvas/nextPanel"));
+    ASSERT_TRUE(g.on("UiCanvas/nextPanel"));
     // Two clicks in one frame, as a quick double click lands; then Submit on the focused Yes.
     Json r = g.ok({{"cmd", "rect"}, {"path", "UiCanvas/nextPanel/Card/Yes"}})["rect"];
     double x = r[0].get<double>() + r[2].get<double>() / 2, y = r[1].get<double>() + r[3].get<double>() / 2;
@@ -123,7 +119,7 @@ TEST(MenusByKeys, ASceneLoadingButtonPressedTwiceLoadsOnce) {
     g.ok({{"cmd", "step"}, {"frames", 1}});
     g.ok({{"cmd", "key"}, {"key", "Enter"}, {"action", "press"}});
     g.ok({{"cmd", "step"}, {"frames", 3}});
-    EXPECT_EQ(sceneNow(g)["scene"], "Scene 6");
+    EXPECT_EQ(g.scene()["scene"], "Scene 6");
     EXPECT_EQ(loadsOf(g, "Scene 6"), 3u);
 }
 
@@ -133,41 +129,41 @@ TEST(MenusByKeys, FromTheMainMenuIntoMissionOneAndBack) {
     Game g(freshDir("keys-walk"), {}, "content");
     g.ok({{"cmd", "load"}, {"index", 0}});
     g.ok({{"cmd", "run"}, {"seconds", 26.5}});  // the start-up screen's wait
-    ASSERT_EQ(sceneNow(g)["index"], 4);
+    ASSERT_EQ(g.scene()["index"], 4);
     key(g, "Down");  // the ring shows on PLAY, where the focus starts
     key(g, "Up");
     key(g, "Enter");
-    ASSERT_EQ(sceneNow(g)["index"], 5);
+    ASSERT_EQ(g.scene()["index"], 5);
     key(g, "Enter");  // NEXT
-    ASSERT_TRUE(active(g, "UiCanvas/SurePanel"));
+    ASSERT_TRUE(g.on("UiCanvas/SurePanel"));
     key(g, "Escape");
-    EXPECT_FALSE(active(g, "UiCanvas/SurePanel")) << "Escape is the confirmation's BACK";
-    EXPECT_EQ(sceneNow(g)["index"], 5);
+    EXPECT_FALSE(g.on("UiCanvas/SurePanel")) << "Escape is the confirmation's BACK";
+    EXPECT_EQ(g.scene()["index"], 5);
     key(g, "Enter");
     key(g, "Enter");  // GO!
-    ASSERT_EQ(sceneNow(g)["index"], 6);
+    ASSERT_EQ(g.scene()["index"], 6);
     key(g, "Enter");  // mission 1
-    ASSERT_TRUE(active(g, "UiCanvas/SureSelectPanel"));
+    ASSERT_TRUE(g.on("UiCanvas/SureSelectPanel"));
     key(g, "Enter");  // FIGHT!
     g.ok({{"cmd", "step"}, {"frames", 3}});
-    ASSERT_EQ(sceneNow(g)["scene"], "Scene 6");
+    ASSERT_EQ(g.scene()["scene"], "Scene 6");
     EXPECT_EQ(g.ok({{"cmd", "static"}, {"name", "GlobalScripts.CurrLevelIndex"}})["value"], 0);
     key(g, "Enter");  // START
-    EXPECT_TRUE(active(g, "UiCanvas/PauseBtn"));
+    EXPECT_TRUE(g.on("UiCanvas/PauseBtn"));
     key(g, "Escape");
-    ASSERT_TRUE(active(g, "UiCanvas/pausedPanel"));
+    ASSERT_TRUE(g.on("UiCanvas/pausedPanel"));
     key(g, "Down");   // Restart
     key(g, "Right");  // Menu
     key(g, "Enter");
-    ASSERT_TRUE(active(g, "UiCanvas/SureNemuPanel"));
+    ASSERT_TRUE(g.on("UiCanvas/SureNemuPanel"));
     key(g, "Enter");  // Yes
     g.ok({{"cmd", "run"}, {"seconds", 1.5}});
-    ASSERT_EQ(sceneNow(g)["index"], 4) << "back through the start-up scene";
+    ASSERT_EQ(g.scene()["index"], 4) << "back through the start-up scene";
     key(g, "Escape");
-    ASSERT_TRUE(active(g, "UiCanvas/DialogExit"));
+    ASSERT_TRUE(g.on("UiCanvas/DialogExit"));
     key(g, "Enter");  // STAY has the focus
-    EXPECT_FALSE(active(g, "UiCanvas/DialogExit"));
-    EXPECT_EQ(sceneNow(g)["index"], 4);
+    EXPECT_FALSE(g.on("UiCanvas/DialogExit"));
+    EXPECT_EQ(g.scene()["index"], 4);
 }
 
 // Buttons say what they do: a locked mission tells how it opens, the success card names the
@@ -211,12 +207,12 @@ TEST(SettingsScreen, OpensFromPauseAndMenuAndResetsProgressOnlyWhenConfirmed) {
     key(g, "Escape");
     g.ok({{"cmd", "tap"}, {"path", "UiCanvas/pausedPanel/Card/Settings"}});
     g.ok({{"cmd", "step"}, {"frames", 1}});
-    ASSERT_TRUE(active(g, "UiCanvas/SettingsPanel"));
+    ASSERT_TRUE(g.on("UiCanvas/SettingsPanel"));
     g.ok({{"cmd", "call"}, {"path", "UiCanvas/SettingsPanel"}, {"component", "SettingsScreen"}, {"method", "SetMaster"}, {"args", {0.25}}});
     key(g, "Escape");
-    EXPECT_FALSE(active(g, "UiCanvas/SettingsPanel"));
-    EXPECT_TRUE(active(g, "UiCanvas/pausedPanel"));
-    EXPECT_EQ(timeScale(g), 0.0);
+    EXPECT_FALSE(g.on("UiCanvas/SettingsPanel"));
+    EXPECT_TRUE(g.on("UiCanvas/pausedPanel"));
+    EXPECT_EQ(g.timeScale(), 0.0);
 
     g.ok({{"cmd", "prefs"}, {"key", "coins"}, {"value", 500}});
     g.ok({{"cmd", "load"}, {"index", 4}});
@@ -226,14 +222,14 @@ TEST(SettingsScreen, OpensFromPauseAndMenuAndResetsProgressOnlyWhenConfirmed) {
     EXPECT_FLOAT_EQ(master["value"].get<float>(), 0.25f) << "the screen shows the level set before";
     g.ok({{"cmd", "tap"}, {"path", "UiCanvas/SettingsPanel/Card/Reset"}});
     g.ok({{"cmd", "step"}, {"frames", 1}});
-    ASSERT_TRUE(active(g, "UiCanvas/SettingsPanel/ResetConfirm"));
+    ASSERT_TRUE(g.on("UiCanvas/SettingsPanel/ResetConfirm"));
     key(g, "Escape");
-    EXPECT_FALSE(active(g, "UiCanvas/SettingsPanel/ResetConfirm")) << "Escape keeps the progress";
-    EXPECT_TRUE(active(g, "UiCanvas/SettingsPanel"));
+    EXPECT_FALSE(g.on("UiCanvas/SettingsPanel/ResetConfirm")) << "Escape keeps the progress";
+    EXPECT_TRUE(g.on("UiCanvas/SettingsPanel"));
     EXPECT_EQ(g.ok({{"cmd", "prefs"}, {"key", "coins"}})["value"], 500);
     g.ok({{"cmd", "tap"}, {"path", "UiCanvas/SettingsPanel/Card/Reset"}});
     g.ok({{"cmd", "tap"}, {"path", "UiCanvas/SettingsPanel/ResetConfirm/Card/Yes"}});
     g.ok({{"cmd", "step"}, {"frames", 2}});
     EXPECT_TRUE(g.ok({{"cmd", "prefs"}, {"key", "coins"}})["value"].is_null());
-    EXPECT_EQ(sceneNow(g)["index"], 4) << "the menu read again";
+    EXPECT_EQ(g.scene()["index"], 4) << "the menu read again";
 }

@@ -1,5 +1,5 @@
 // The game as a process: it refuses to run invisibly without a display, and a stop signal
-// ends a headless or driven run as a quit does (quit steps run, progress kept, exit 0).
+// ends a headless or driven run as the quit from play does (quit steps run, progress kept, exit 0).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -99,6 +99,21 @@ TEST(GameProcess, AStopSignalEndsAHeadlessOrDrivenRunAsAQuitDoes) {
         }
         EXPECT_EQ(storedMark(dir2), 1);
     }
+}
+
+// The driver's quit from play is the game's own quit: the run ends with 0 and the next run of
+// the same data folder finds the gameplay manager's mark.
+TEST(GameProcess, QuittingFromPlayEndsTheRunAndTheNextFindsTheMark) {
+    const std::string dir = freshDir("quit");
+    {
+        Game g(dir, {}, "content");
+        g.ok({{"cmd", "prefs"}, {"key", "Tank1"}, {"value", 1}});  // as mission selection leaves it
+        g.loadMission(0);
+        g.tap("UiCanvas/PlayButton");
+        g.ok({{"cmd", "quit"}});
+        EXPECT_EQ(g.waitExit(), 0);
+    }
+    EXPECT_EQ(storedMark(dir), 1);
 }
 
 }  // namespace

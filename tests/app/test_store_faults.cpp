@@ -29,15 +29,6 @@ std::vector<std::string> setAside(const std::string& dir) {
     return out;
 }
 
-int logCount(Game& g, const std::string& text) {
-    Json log = g.ok({{"cmd", "log"}});
-    int n = 0;
-    for (auto& l : log["lines"]) n += l.get<std::string>().find(text) != std::string::npos;
-    return n;
-}
-
-bool logHas(Game& g, const std::string& text) { return logCount(g, text) > 0; }
-
 }  // namespace
 
 // Root ignores permission bits, so the folder is made read-only the way the kernel enforces
@@ -58,7 +49,7 @@ TEST(StoreFaults, AReadOnlyDataFolderShowsProgressAndRefusesEveryWrite) {
         }
         EXPECT_EQ(g.ok({{"cmd", "prefs"}, {"key", "coins"}})["value"], 6) << "this run still sees what it wrote";
         g.ok({{"cmd", "step"}, {"frames", 3}});
-        EXPECT_EQ(logCount(g, "progress cannot be saved this run"), 1) << "the player is told once";
+        EXPECT_EQ(g.logCount("progress cannot be saved this run"), 1) << "the player is told once";
         g.ok({{"cmd", "quit"}});
     }
     Game again(dir);
@@ -75,7 +66,7 @@ TEST(StoreFaults, AFolderOrFifoAtTheStoreIsSetAsideAndWritesLast) {
         {
             Game g(dir);
             g.ok({{"cmd", "prefs"}, {"key", "coins"}, {"value", 77}});
-            EXPECT_TRUE(logHas(g, "not a sound store")) << "the log says what was found and where it went";
+            EXPECT_TRUE(g.logHas("not a sound store")) << "the log says what was found and where it went";
             g.ok({{"cmd", "quit"}});
         }
         ASSERT_EQ(setAside(dir).size(), 1u);
@@ -98,7 +89,7 @@ TEST(StoreFaults, ASymlinkedStoreIsNotFollowed) {
         {
             Game g(dir);
             g.ok({{"cmd", "prefs"}, {"key", "coins"}, {"value", 9}});
-            EXPECT_TRUE(logHas(g, "symbolic link")) << "the refusal is logged";
+            EXPECT_TRUE(g.logHas("symbolic link")) << "the refusal is logged";
             g.ok({{"cmd", "quit"}});
         }
         if (targetExists) {

@@ -12,86 +12,70 @@ using Json = nlohmann::json;
 
 namespace {
 
-// A riot-titan --driver on the game's own content, with a fresh data folder; every reply
-// is expected to succeed.
-class Game : public rt::test::Game {
-public:
-    Game() : rt::test::Game(rt::test::freshDir(("autopilot-" + std::to_string(++count_)).c_str()), {"--autopilot"}, "content") {}
-    Json send(const Json& j) { return ok(j); }
-    bool logHas(const std::string& line) {
-        const Json reply = send({{"cmd", "log"}, {"since", 0}});
-        for (auto& l : reply["lines"])
-            if (l.get<std::string>().find(line) != std::string::npos) return true;
-        return false;
-    }
-    bool on(const std::string& path) { return send({{"cmd", "find"}, {"path", path}})["activeInHierarchy"].get<bool>(); }
+using rt::test::Game;
 
-    struct Outcome {
-        bool piloted = false;  // the executable runs the autopilot
-        bool won = false;
-        double seconds = 0;  // game time from the load to the success dialog
-        int heroHealth = 0;
-        bool largeForm = false;  // the hero took the large form at some point
-    };
-    // Loads mission L and lets the autopilot play, a second at a time, until the success or
-    // failure dialog shows or `limit` seconds pass.
-    Outcome play(int L, double limit) {
-        send({{"cmd", "static"}, {"name", "GlobalScripts.CurrLevelIndex"}, {"value", L}});
-        send({{"cmd", "load"}, {"scene", "Scene 6"}});
-        const double start = send({{"cmd", "time"}})["time"].get<double>();
-        Outcome o;
-        send({{"cmd", "run"}, {"seconds", 0.1}});
-        if (!(o.piloted = logHas("autopilot: on"))) return o;
-        for (double t = 0; t < limit; t += 1) {
-            Json r = send({{"cmd", "run"}, {"seconds", 1}});
-            o.largeForm |= send({{"cmd", "static"}, {"name", "HulkTransformManager_AR.isHulk"}})["value"].get<bool>();
-            if (on("UiCanvas/successPanel")) {
-                o.won = true;
-                o.seconds = r["time"].get<double>() - start;
-                break;
-            }
-            if (on("UiCanvas/failedPanel")) break;
-        }
-        o.heroHealth = send({{"cmd", "get"}, {"path", "Player"}, {"component", "HealthManager"}, {"field", "hp"}})["value"].get<int>();
-        return o;
-    }
-
-private:
-    static inline int count_ = 0;
+struct Outcome {
+    bool piloted = false;  // the executable runs the autopilot
+    bool won = false;
+    double seconds = 0;  // game time from the load to the success dialog
+    int heroHealth = 0;
+    bool largeForm = false;  // the hero took the large form at some point
 };
 
+// Loads mission L and lets the autopilot play, a second at a time, until the success or failure
+// dialog shows or `limit` seconds pass.
+Outcome play(Game& g, int L, double limit) {
+    g.loadMission(L);
+    const double start = g.ok({{"cmd", "time"}})["time"].get<double>();
+    Outcome o;
+    g.run(0.1);
+    if (!(o.piloted = g.piloted())) return o;
+    for (double t = 0; t < limit; t += 1) {
+        Json r = g.run(1);
+        o.largeForm |= g.staticValue("HulkTransformManager_AR.isHulk").get<bool>();
+        if (g.on("UiCanvas/successPanel")) {
+            o.won = true;
+            o.seconds = r["time"].get<double>() - start;
+            break;
+        }
+        if (g.on("UiCanvas/failedPanel")) break;
+    }
+    o.heroHealth = g.heroHp();
+    return o;
+}
+
 TEST(AutopilotDriver, WinsMissionOneWithinItsTimeLimitAndIsPaid) {
-    Game g;
-    Game::Outcome o = g.play(0, 300);
+    Game g(rt::test::freshDir("autopilot"), {"--autopilot"}, "content");
+    Outcome o = play(g, 0, 300);
     if (!o.piloted) GTEST_SKIP() << "riot-titan does not run the autopilot with --autopilot";
     ASSERT_TRUE(o.won);
     EXPECT_LT(o.seconds, 300);
-    EXPECT_EQ(g.send({{"cmd", "prefs"}, {"key", "coins"}})["value"], 100);
-    EXPECT_EQ(g.send({{"cmd", "prefs"}, {"key", "Tank1"}})["value"], 2);
+    EXPECT_EQ(g.pref("coins"), 100);
+    EXPECT_EQ(g.pref("Tank1"), 2);
     EXPECT_GT(o.heroHealth, 0);
     std::printf("mission 1 through the driver: won in %.1f s, hero health %d/130\n", o.seconds, o.heroHealth);
 }
 
 TEST(AutopilotDriver, WinsMissionSixAgainstNineBrawlers) {
-    Game g;
-    Game::Outcome o = g.play(5, 300);
+    Game g(rt::test::freshDir("autopilot"), {"--autopilot"}, "content");
+    Outcome o = play(g, 5, 300);
     if (!o.piloted) GTEST_SKIP() << "riot-titan does not run the autopilot with --autopilot";
     ASSERT_TRUE(o.won);
-    EXPECT_EQ(g.send({{"cmd", "get"}, {"path", "Player"}, {"component", "HealthManager"}, {"field", "HP"}})["value"], 450);
-    EXPECT_EQ(g.send({{"cmd", "prefs"}, {"key", "coins"}})["value"], 850);
+    EXPECT_EQ(g.get("Player", "HealthManager", "HP"), 450);
+    EXPECT_EQ(g.pref("coins"), 850);
     std::printf("mission 6 through the driver: won in %.1f s, hero health %d/450\n", o.seconds, o.heroHealth);
 }
 
 // Fifteen brawlers against 250 hit points: the autopilot wins only by taking the large form
 // when its button is offered (the T key), where every blow that lands knocks a man down.
 TEST(AutopilotDriver, WinsMissionSevenInTheLargeForm) {
-    Game g;
-    Game::Outcome o = g.play(6, 300);
+    Game g(rt::test::freshDir("autopilot"), {"--autopilot"}, "content");
+    Outcome o = play(g, 6, 300);
     if (!o.piloted) GTEST_SKIP() << "riot-titan does not run the autopilot with --autopilot";
     ASSERT_TRUE(o.won);
     EXPECT_TRUE(o.largeForm);
     EXPECT_GT(o.heroHealth, 0);
-    EXPECT_EQ(g.send({{"cmd", "prefs"}, {"key", "coins"}})["value"], 1000);
+    EXPECT_EQ(g.pref("coins"), 1000);
     std::printf("mission 7 through the driver: won in %.1f s, hero health %d/250\n", o.seconds, o.heroHealth);
 }
 

@@ -211,8 +211,16 @@ TEST_F(Scene6, PauseStopsTheMusicAndOnlyTheMusicResumeRestartsIt) {
     tap("UiCanvas/PauseBtn");
     tap("UiCanvas/pausedPanel/Card/Resume");
     EXPECT_FALSE(on("UiCanvas/pausedPanel"));
+    EXPECT_TRUE(on("UiCanvas/PauseBtn"));
     EXPECT_TRUE(music().isPlaying());
     EXPECT_EQ(Time::timeScale(), 1.0f);
+
+    // Once play runs, game time stands still under the pause panel.
+    Engine::runFrames(2, 1.0f / 60);
+    tap("UiCanvas/PauseBtn");
+    const double paused = Time::time();
+    Engine::runFrames(600, 1.0f / 60);
+    EXPECT_EQ(Time::time(), paused);
 }
 
 TEST_F(Scene6, TheFirstResultHoldsTheScreen) {
@@ -271,16 +279,17 @@ void expectReloaded(GameplayTest& t, GameManager* old) {
 }
 
 TEST_F(Scene6, RestartAndNextReloadTheSceneKeepingTheMissionIndex) {
-    // After winning mission 5 the index names mission 6: restart plays it, next wraps to mission 1.
-    struct Case { const char* button; const char* panel; int32_t index; };
-    for (auto c : {Case{"Restart", "SureRestartPanel", 5}, Case{"Next", "nextPanel", 0}}) {
-        SCOPED_TRACE(c.button);
+    // After winning mission 5 the index names mission 6: restart plays it, next wraps to mission 1;
+    // after mission 1, next plays mission 2.
+    struct Case { const char* button; const char* panel; int32_t won; int32_t index; };
+    for (auto c : {Case{"Restart", "SureRestartPanel", 4, 5}, Case{"Next", "nextPanel", 4, 0}, Case{"Next", "nextPanel", 0, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.button << " after mission " << c.won + 1);
         Engine::reset();
         Prefs::useMemory();
         Log::clear();
-        play(*this, 4);
+        play(*this, c.won);
         manager().OnSuccess();
-        ASSERT_EQ(GlobalScripts::CurrLevelIndex, 5);
+        ASSERT_EQ(GlobalScripts::CurrLevelIndex, c.won + 1);
         std::string panel = std::string("UiCanvas/") + c.panel;
 
         tap(std::string("UiCanvas/successPanel/Card/") + c.button);
@@ -302,17 +311,23 @@ TEST_F(Scene6, RestartAndNextReloadTheSceneKeepingTheMissionIndex) {
     }
 }
 
+// From the failure panel and from the pause panel alike.
 TEST_F(Scene6, MainMenuConfirmationLoadsTheStartUpScene) {
-    play(*this, 1);
-    manager().OnFail();
-    tap("UiCanvas/failedPanel/Card/Menu");
-    EXPECT_TRUE(on("UiCanvas/SureNemuPanel"));
-    tap("UiCanvas/SureNemuPanel/Card/Yes");
-    Engine::frame(0.25f);
-    EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex, 0);
-    EXPECT_EQ(Time::timeScale(), 1.0f);
-    EXPECT_EQ(GameManager::instance.get(), nullptr);
-    EXPECT_EQ(GlobalScripts::CurrLevelIndex, 1);
+    for (bool fromPause : {false, true}) {
+        SCOPED_TRACE(fromPause ? "from the pause panel" : "from the failure panel");
+        Engine::reset();
+        play(*this, 1);
+        if (fromPause) tap("UiCanvas/PauseBtn");
+        else manager().OnFail();
+        tap(fromPause ? "UiCanvas/pausedPanel/Card/Menu" : "UiCanvas/failedPanel/Card/Menu");
+        EXPECT_TRUE(on("UiCanvas/SureNemuPanel"));
+        tap("UiCanvas/SureNemuPanel/Card/Yes");
+        Engine::frame(0.25f);
+        EXPECT_EQ(SceneManager::GetActiveScene()->buildIndex, 0);
+        EXPECT_EQ(Time::timeScale(), 1.0f);
+        EXPECT_EQ(GameManager::instance.get(), nullptr);
+        EXPECT_EQ(GlobalScripts::CurrLevelIndex, 1);
+    }
 }
 
 TEST_F(Scene6, QuittingFromPlayLeavesTheInventoryFlagSet) {

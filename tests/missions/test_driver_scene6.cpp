@@ -1,7 +1,8 @@
-// "Scene 6" through riot-titan --driver, as QA drives it: mission 1 won by a real defeat and
-// paid once, mission 7 won at its fifteenth defeat with the hero at 250, mission 5 lost in
-// its fire scene, the intro handing over to the objectives; the objective missions 3 and 4
-// played through by the autopilot, and mission 2's fire countdown only once the fire is taken on.
+// "Scene 6" end to end through riot-titan --driver, as QA drives it: the objective missions 3
+// and 4 played through by the autopilot, mission 6's hammer walked into with the stick, and the
+// level list from mission selection into its arenas and back, and the duel's rival coming for an
+// idle hero. The rules these meet are tested in-process beside the missions
+// (tests/missions/test_scene6.cpp, test_rescue.cpp).
 #include <cmath>
 #include <string>
 
@@ -11,110 +12,18 @@ using Json = nlohmann::json;
 
 namespace {
 
-// A riot-titan --driver on the game's own content, with a fresh data folder; every reply
-// is expected to succeed.
-class Game : public rt::test::Game {
-public:
-    explicit Game(std::vector<std::string> extra = {})
-        : rt::test::Game(rt::test::freshDir(("missions-" + std::to_string(++count_)).c_str()), std::move(extra), "content") {}
-    Json send(const Json& j) { return ok(j); }
-    // Sets the mission index as mission selection does, then loads the gameplay scene.
-    void play(int mission) {
-        send({{"cmd", "static"}, {"name", "GlobalScripts.CurrLevelIndex"}, {"value", mission}});
-        send({{"cmd", "load"}, {"scene", "Scene 6"}});
-        send({{"cmd", "set"}, {"path", "GameManager"}, {"component", "GameManager"}, {"field", "timer"}, {"value", -1e9}});
-    }
-    void run(double seconds) { send({{"cmd", "run"}, {"seconds", seconds}}); }
-    Json get(const std::string& path, const std::string& component, const std::string& field) {
-        return send({{"cmd", "get"}, {"path", path}, {"component", component}, {"field", field}})["value"];
-    }
-    bool on(const std::string& path) { return send({{"cmd", "find"}, {"path", path}})["activeInHierarchy"].get<bool>(); }
-    void call(const std::string& path, const std::string& component, const std::string& method) {
-        send({{"cmd", "call"}, {"path", path}, {"component", component}, {"method", method}});
-    }
-    Json coins() { return send({{"cmd", "prefs"}, {"key", "coins"}})["value"]; }
-    bool piloted() {
-        const Json reply = send({{"cmd", "log"}, {"since", 0}});
-        for (auto& l : reply["lines"])
-            if (l == "autopilot: on") return true;
-        return false;
-    }
+using rt::test::Game;
 
-private:
-    static inline int count_ = 0;
-};
+// A fresh data folder on the game's own content.
+Game fresh(std::vector<std::string> extra = {}) { return Game(rt::test::freshDir("missions"), std::move(extra), "content"); }
+// Sets the mission index as mission selection does, then loads the gameplay scene, without the
+// periodic advertisement.
+void play(Game& g, int mission) {
+    g.loadMission(mission);
+    g.ok({{"cmd", "set"}, {"path", "GameManager"}, {"component", "GameManager"}, {"field", "timer"}, {"value", -1e9}});
+}
 
 const char* kMission = "Missions/MissionObject";
-
-TEST(DriverScene6, MissionOneIsWonByADefeatAndPaidOnce) {
-    Game g;
-    g.play(0);
-    EXPECT_EQ(g.get("Player", "HealthManager", "hp"), 130);
-    g.call("Missions/Groups/Mission1/Enemy1", "HealthManager", "OnHit");  // kills at once
-    EXPECT_TRUE(g.on("UiCanvas/UIPanel/DeafeatEnemy"));
-    g.run(3.9);
-    EXPECT_TRUE(g.on("UiCanvas/Controls"));
-    g.run(0.2);  // the body is removed at 4 s and the quota reached
-    EXPECT_FALSE(g.on("UiCanvas/Controls"));
-    EXPECT_EQ(g.get(kMission, "MissionController", "enemycount"), 1);
-    g.run(1);
-    EXPECT_TRUE(g.on("UiCanvas/successPanel"));
-    EXPECT_EQ(g.coins(), 100);
-    g.call(kMission, "MissionController", "Counter_enemy");
-    g.send({{"cmd", "step"}, {"frames", 120}});
-    EXPECT_EQ(g.coins(), 100);
-}
-
-TEST(DriverScene6, MissionSevenIsWonAtTheFifteenthDefeat) {
-    Game g;
-    g.send({{"cmd", "prefs"}, {"key", "coins"}, {"value", 7}});
-    g.play(6);
-    EXPECT_EQ(g.get("Player", "HealthManager", "HP"), 250);
-    EXPECT_EQ(g.get("Player", "HealthManager", "hp"), 250);
-    for (int i = 0; i < 14; ++i) g.call(kMission, "MissionController", "Counter_enemy");
-    g.run(1.5);
-    EXPECT_FALSE(g.on("UiCanvas/successPanel"));
-    g.call(kMission, "MissionController", "Counter_enemy");
-    g.run(1.1);
-    EXPECT_TRUE(g.on("UiCanvas/successPanel"));
-    EXPECT_EQ(g.coins(), 1007);
-}
-
-TEST(DriverScene6, MissionFiveIsLostWithTheArmouryBurning) {
-    Game g;
-    g.play(4);
-    const std::string m5 = "Missions/Groups/Mission5";
-    g.call(kMission, "MissionController", "onfailcondition");
-    EXPECT_FALSE(g.on("UiCanvas/PauseBtn"));
-    EXPECT_FALSE(g.on("UiCanvas/mobileControls"));
-    EXPECT_TRUE(g.on(m5 + "/SmoothCamera"));
-    g.run(1.95);
-    EXPECT_FALSE(g.on(m5 + "/Fire"));
-    g.run(0.1);
-    EXPECT_TRUE(g.on(m5 + "/Fire"));
-    g.run(0.5);  // 2.55 s
-    EXPECT_EQ(g.get(m5 + "/Armoury", "MeshRenderer", "materials"), Json::array({"#8a8178"}));
-    g.run(0.1);
-    EXPECT_EQ(g.get(m5 + "/Armoury", "MeshRenderer", "materials"), Json::array({"#2a1d18"}));
-    g.run(3.3);  // 5.95 s
-    EXPECT_FALSE(g.on("UiCanvas/failedPanel"));
-    g.run(0.1);
-    EXPECT_TRUE(g.on("UiCanvas/failedPanel"));
-}
-
-TEST(DriverScene6, TheIntroHandsOverToTheObjectives) {
-    Game g;
-    g.play(2);
-    EXPECT_TRUE(g.on("UiCanvas/UIPanel/IntroTitle3"));
-    EXPECT_TRUE(g.on("Missions/Groups/Mission3/IntroCamera"));
-    EXPECT_EQ(g.get(kMission, "ObjectiveHandler", "Started"), false);
-    g.run(3.05);
-    EXPECT_FALSE(g.on("UiCanvas/UIPanel/IntroTitle3"));
-    EXPECT_FALSE(g.on("Missions/Groups/Mission3/IntroCamera"));
-    EXPECT_EQ(g.get(kMission, "ObjectiveHandler", "Started"), true);
-    EXPECT_EQ(g.get(kMission, "ObjectiveHandler", "Progress"), 0);
-    EXPECT_EQ(g.get(kMission, "ObjectiveHandler", "Enemies"), 3) << "mission 3 opens on its three rioters";
-}
 
 // What a player of an objective mission meets, sampled every 0.1 s while the autopilot plays:
 // the objectives in order, the prompts shown, the guide arrow's target, how it ends.
@@ -127,7 +36,7 @@ struct Played {
 };
 
 Played playThrough(Game& g, int mission, double limit) {
-    g.play(mission);
+    play(g, mission);
     Played p;
     for (double t = 0; t < limit && !p.won; t += 0.1) {
         g.run(0.1);
@@ -157,7 +66,7 @@ bool contains(const std::vector<std::string>& v, const std::string& part) {
 }
 
 TEST(DriverScene6, MissionThreeGetsTheWordOutObjectiveByObjective) {
-    Game g({"--autopilot"});
+    Game g = fresh({"--autopilot"});
     Played p = playThrough(g, 2, 200);
     if (!g.piloted()) GTEST_SKIP() << "riot-titan does not run the autopilot";
     ASSERT_TRUE(p.won);
@@ -169,11 +78,11 @@ TEST(DriverScene6, MissionThreeGetsTheWordOutObjectiveByObjective) {
     EXPECT_TRUE(contains(p.arrowedAt, "Gate"));
     EXPECT_FALSE(g.on("Missions/Groups/Mission3/RadioRoom")) << "reached";
     EXPECT_EQ(g.get(kMission, "MissionController", "enemycount"), 0) << "no quota wins it";
-    EXPECT_EQ(g.coins(), 400);
+    EXPECT_EQ(g.pref("coins"), 400);
 }
 
 TEST(DriverScene6, MissionFourIsWonByReachingAndFreeingTheFriend) {
-    Game g({"--autopilot"});
+    Game g = fresh({"--autopilot"});
     Played p = playThrough(g, 3, 200);
     if (!g.piloted()) GTEST_SKIP() << "riot-titan does not run the autopilot";
     ASSERT_TRUE(p.won);
@@ -190,33 +99,33 @@ TEST(DriverScene6, MissionFourIsWonByReachingAndFreeingTheFriend) {
 // Mission 6's hammer: walked into, it hands the hero the hammer for 30 s of game time, once;
 // with it the hero sends a bin flying by walking into it. A gas bottle that goes up leaves another.
 TEST(DriverScene6, TheHammerPickupGivesTheHammerForThirtySeconds) {
-    Game g;
-    g.play(5);
+    Game g = fresh();
+    play(g, 5);
     g.run(4);
     const char* hammer = "Player/Player_Hammer";
     EXPECT_FALSE(g.on(hammer));
-    g.send({{"cmd", "place"}, {"path", "Player"}, {"position", {-6, 0.05, -5}}});
+    g.ok({{"cmd", "place"}, {"path", "Player"}, {"position", {-6, 0.05, -5}}});
     g.run(0.2);
     EXPECT_TRUE(g.on(hammer));
     EXPECT_EQ(g.get("HammerPickup(Clone)", "Key_Partical", "taken"), true) << "the one the mission placed as it started";
     EXPECT_FALSE(g.on("HammerPickup(Clone)/Hammer")) << "the pickup is spent";
     const char* bin = "Map/Prison/Props/Hazards/Bin1";
-    g.send({{"cmd", "place"}, {"path", "Player"}, {"position", {-9.55, 0.05, -9.0}}});
-    g.send({{"cmd", "axis"}, {"name", "Vertical"}, {"value", 1}});
+    g.ok({{"cmd", "place"}, {"path", "Player"}, {"position", {-9.55, 0.05, -9.0}}});
+    g.ok({{"cmd", "axis"}, {"name", "Vertical"}, {"value", 1}});
     g.run(1.2);
-    g.send({{"cmd", "axis"}, {"name", "Vertical"}, {"value", 0}});
+    g.ok({{"cmd", "axis"}, {"name", "Vertical"}, {"value", 0}});
     EXPECT_EQ(g.get(bin, "Rigidbody", "isKinematic"), false) << "struck by the hammer";
     g.run(28.3);  // 29.7 s since the pickup
     EXPECT_TRUE(g.on(hammer));
     g.run(0.6);
     EXPECT_FALSE(g.on(hammer)) << "30 s of game time";
     // The marked gas bottle goes up as the hero runs into it and leaves a fresh pickup.
-    g.send({{"cmd", "place"}, {"path", "Player"}, {"position", {12.5, 0.05, 4.0}}});
+    g.ok({{"cmd", "place"}, {"path", "Player"}, {"position", {12.5, 0.05, 4.0}}});
     // The stick walks the way the camera looks; the brawlers' blows meanwhile turned it to frame them.
-    g.send({{"cmd", "set"}, {"path", "Camera2"}, {"component", "OrbitCamera"}, {"field", "yaw"}, {"value", 0}});
-    g.send({{"cmd", "axis"}, {"name", "Vertical"}, {"value", 1}});
+    g.ok({{"cmd", "set"}, {"path", "Camera2"}, {"component", "OrbitCamera"}, {"field", "yaw"}, {"value", 0}});
+    g.ok({{"cmd", "axis"}, {"name", "Vertical"}, {"value", 1}});
     g.run(1.5);
-    g.send({{"cmd", "axis"}, {"name", "Vertical"}, {"value", 0}});
+    g.ok({{"cmd", "axis"}, {"name", "Vertical"}, {"value", 0}});
     EXPECT_FALSE(g.on("Map/Prison/Props/Hazards/GasBottle2/Bottle"));
     EXPECT_TRUE(g.on(hammer)) << "the hammer the bottle left was walked through";
 }
@@ -224,32 +133,32 @@ TEST(DriverScene6, TheHammerPickupGivesTheHammerForThirtySeconds) {
 // The level list: its button shows on mission selection once mission 2 is open; arena 1 is
 // open, arena 2 only after arena 1 is won; each arena stages its own place and pair of rivals.
 TEST(DriverScene6, TheArenasOpenOneByOneFromMissionSelection) {
-    Game g({"--autopilot"});
+    Game g = fresh({"--autopilot"});
     auto selection = [&] {
-        g.send({{"cmd", "load"}, {"scene", "MissionSelection"}});
-        g.send({{"cmd", "step"}, {"frames", 3}});
+        g.ok({{"cmd", "load"}, {"scene", "MissionSelection"}});
+        g.ok({{"cmd", "step"}, {"frames", 3}});
     };
-    g.send({{"cmd", "prefs"}, {"key", "Tank1"}, {"value", 1}});
+    g.ok({{"cmd", "prefs"}, {"key", "Tank1"}, {"value", 1}});
     selection();
     EXPECT_FALSE(g.on("UiCanvas/Arena")) << "not before mission 2 is open";
-    g.send({{"cmd", "prefs"}, {"key", "Tank1"}, {"value", 2}});
+    g.ok({{"cmd", "prefs"}, {"key", "Tank1"}, {"value", 2}});
     selection();
     ASSERT_TRUE(g.on("UiCanvas/Arena"));
-    g.send({{"cmd", "tap"}, {"path", "UiCanvas/Arena"}});
-    g.send({{"cmd", "step"}, {"frames", 2}});
+    g.ok({{"cmd", "tap"}, {"path", "UiCanvas/Arena"}});
+    g.ok({{"cmd", "step"}, {"frames", 2}});
     ASSERT_TRUE(g.on("UiCanvas/ArenaPanel"));
     const char* list = "UiCanvas/ArenaPanel/List/";
     EXPECT_EQ(g.get(std::string(list) + "Duel2", "Button", "interactable"), false);
     g.error({{"cmd", "tap"}, {"path", std::string(list) + "Duel2"}});  // arena 2 is locked
-    g.send({{"cmd", "tap"}, {"path", std::string(list) + "Duel1"}});
-    g.send({{"cmd", "step"}, {"frames", 6}});
-    ASSERT_EQ(g.send({{"cmd", "scene"}})["scene"], "Scene 6");
-    EXPECT_EQ(g.send({{"cmd", "static"}, {"name", "GlobalScripts.CurrArena"}})["value"], 1);
+    g.ok({{"cmd", "tap"}, {"path", std::string(list) + "Duel1"}});
+    g.ok({{"cmd", "step"}, {"frames", 6}});
+    ASSERT_EQ(g.ok({{"cmd", "scene"}})["scene"], "Scene 6");
+    EXPECT_EQ(g.ok({{"cmd", "static"}, {"name", "GlobalScripts.CurrArena"}})["value"], 1);
     EXPECT_TRUE(g.on("Missions/Groups/Mission2/Duel/Arena1/Rival1"));
     EXPECT_FALSE(g.on("Missions/Groups/Mission2/Duel/Fighter1")) << "the arena's own rival, not the mission's";
     EXPECT_FALSE(g.on("Missions/Groups/Mission2/Duel/Arena2"));
-    Json hero = g.send({{"cmd", "find"}, {"path", "Player"}})["position"];
-    Json spot = g.send({{"cmd", "find"}, {"path", "Missions/Groups/Mission2/Duel/Arena1/HeroSpot"}})["position"];
+    Json hero = g.ok({{"cmd", "find"}, {"path", "Player"}})["position"];
+    Json spot = g.ok({{"cmd", "find"}, {"path", "Missions/Groups/Mission2/Duel/Arena1/HeroSpot"}})["position"];
     EXPECT_NEAR(hero[0].get<double>(), spot[0].get<double>(), 0.5);
     EXPECT_NEAR(hero[2].get<double>(), spot[2].get<double>(), 0.5);
     // The arena is its duel alone: its own opening shot circling the ring under its own name,
@@ -259,9 +168,9 @@ TEST(DriverScene6, TheArenasOpenOneByOneFromMissionSelection) {
     EXPECT_TRUE(g.on("UiCanvas/UIPanel/IntroTitleArena1"));
     EXPECT_FALSE(g.on("UiCanvas/UIPanel/IntroTitle2"));
     EXPECT_FALSE(g.on("Missions/Groups/Mission2/IntroCamera"));
-    Json from = g.send({{"cmd", "find"}, {"path", shot}})["position"];
+    Json from = g.ok({{"cmd", "find"}, {"path", shot}})["position"];
     g.run(1);
-    Json to = g.send({{"cmd", "find"}, {"path", shot}})["position"];
+    Json to = g.ok({{"cmd", "find"}, {"path", shot}})["position"];
     EXPECT_GT(std::hypot(to[0].get<double>() - from[0].get<double>(), to[2].get<double>() - from[2].get<double>()), 2.0)
         << "about 20 degrees round the ring at 9 m";
     g.run(2.5);
@@ -269,7 +178,7 @@ TEST(DriverScene6, TheArenasOpenOneByOneFromMissionSelection) {
     for (const char* p : {"Rescue/Firerescue/Trapped1", "Rescue/Firerescue/FirePlace", "UiCanvas/RescueHud/SprayBtn",
                           "Missions/Groups/Mission2/Goal", "UiCanvas/RescueHud/RescueCaption"})
         EXPECT_FALSE(g.on(p)) << p;
-    g.send({{"cmd", "set"}, {"path", "GameManager"}, {"component", "GameManager"}, {"field", "timer"}, {"value", -1e9}});
+    g.ok({{"cmd", "set"}, {"path", "GameManager"}, {"component", "GameManager"}, {"field", "timer"}, {"value", -1e9}});
     bool won = false;
     for (int t = 0; t < 120 && !won; ++t) {
         g.run(1);
@@ -278,11 +187,11 @@ TEST(DriverScene6, TheArenasOpenOneByOneFromMissionSelection) {
     }
     if (!g.piloted()) GTEST_SKIP() << "riot-titan does not run the autopilot";
     ASSERT_TRUE(won);
-    EXPECT_EQ(g.send({{"cmd", "prefs"}, {"key", "LevelOpen"}})["value"], 2);
+    EXPECT_EQ(g.ok({{"cmd", "prefs"}, {"key", "LevelOpen"}})["value"], 2);
     selection();
-    EXPECT_EQ(g.send({{"cmd", "static"}, {"name", "GlobalScripts.CurrArena"}})["value"], 0) << "the missions play as they are again";
-    g.send({{"cmd", "tap"}, {"path", "UiCanvas/Arena"}});
-    g.send({{"cmd", "step"}, {"frames", 2}});
+    EXPECT_EQ(g.ok({{"cmd", "static"}, {"name", "GlobalScripts.CurrArena"}})["value"], 0) << "the missions play as they are again";
+    g.ok({{"cmd", "tap"}, {"path", "UiCanvas/Arena"}});
+    g.ok({{"cmd", "step"}, {"frames", 2}});
     EXPECT_EQ(g.get(std::string(list) + "Duel2", "Button", "interactable"), true);
     EXPECT_EQ(g.get(std::string(list) + "Duel3", "Button", "interactable"), false);
 }
@@ -290,12 +199,12 @@ TEST(DriverScene6, TheArenasOpenOneByOneFromMissionSelection) {
 // The duel's rival comes for a hero who stands still, squares up at its chaser's 2 m and holds
 // its ground while its own blow is under way (the duel's shared NavMeshMovement.canMove).
 TEST(DriverScene6, TheDuelRivalWalksUpToAnIdleHeroAndStandsWhileItStrikes) {
-    Game g;
-    g.play(1);
+    Game g = fresh();
+    play(g, 1);
     const char* rival = "Missions/Groups/Mission2/Duel/Fighter1";
     auto apart = [&] {
-        Json a = g.send({{"cmd", "find"}, {"path", "Player"}})["position"];
-        Json b = g.send({{"cmd", "find"}, {"path", rival}})["position"];
+        Json a = g.ok({{"cmd", "find"}, {"path", "Player"}})["position"];
+        Json b = g.ok({{"cmd", "find"}, {"path", rival}})["position"];
         return std::hypot(a[0].get<double>() - b[0].get<double>(), a[2].get<double>() - b[2].get<double>());
     };
     const double start = apart();
@@ -313,13 +222,13 @@ TEST(DriverScene6, TheDuelRivalWalksUpToAnIdleHeroAndStandsWhileItStrikes) {
     EXPECT_LT(at, 2.3) << "it walked up from " << start << " m";
     EXPECT_GT(at, 1.7) << "and stopped at its 2 m";
     g.run(0.1);
-    auto canMove = [&] { return g.send({{"cmd", "static"}, {"name", "NavMeshMovement.canMove"}})["value"].get<bool>(); };
+    auto canMove = [&] { return g.ok({{"cmd", "static"}, {"name", "NavMeshMovement.canMove"}})["value"].get<bool>(); };
     ASSERT_FALSE(canMove()) << "its blow is under way";
     // The hero steps back out of the chaser's 2 m mid-blow: the rival waits for its blow to end.
-    Json h = g.send({{"cmd", "find"}, {"path", "Player"}})["position"];
-    Json r = g.send({{"cmd", "find"}, {"path", rival}})["position"];
+    Json h = g.ok({{"cmd", "find"}, {"path", "Player"}})["position"];
+    Json r = g.ok({{"cmd", "find"}, {"path", rival}})["position"];
     const double dx = h[0].get<double>() - r[0].get<double>(), dz = h[2].get<double>() - r[2].get<double>(), l = std::hypot(dx, dz);
-    g.send({{"cmd", "place"}, {"path", "Player"}, {"position", {r[0].get<double>() + dx / l * 2.6, h[1], r[2].get<double>() + dz / l * 2.6}}});
+    g.ok({{"cmd", "place"}, {"path", "Player"}, {"position", {r[0].get<double>() + dx / l * 2.6, h[1], r[2].get<double>() + dz / l * 2.6}}});
     int held = 0;
     while (!canMove() && held < 60) {
         const double before = apart();
@@ -330,26 +239,6 @@ TEST(DriverScene6, TheDuelRivalWalksUpToAnIdleHeroAndStandsWhileItStrikes) {
     EXPECT_GT(held, 1);
     g.run(1.0);
     EXPECT_LT(apart(), 2.3) << "the blow over, it closes in again";
-}
-
-// The fire of mission 2 burns beside the duel; its countdown is the fire's, and it runs only
-// once the hero takes the fire on, captioned as the fire's. Left alone, the duel is not lost to it
-// (the rival, who would walk up to an idle hero, is told to stand).
-TEST(DriverScene6, MissionTwosCountdownBelongsToTheFireTheHeroTakesOn) {
-    Game g;
-    g.play(1);
-    g.send({{"cmd", "set"}, {"path", "Missions/Groups/Mission2/Duel/Fighter1"}, {"component", "NavMeshMovement"}, {"field", "stopDistanceCode"}, {"value", 1000}});
-    g.run(120);
-    EXPECT_FALSE(g.on("UiCanvas/failedPanel"));
-    EXPECT_EQ(g.get("UiCanvas/RescueHud/RescueTime", "Text", "text"), "");
-    EXPECT_FALSE(g.on("UiCanvas/RescueHud/RescueCaption"));
-    EXPECT_EQ(g.get(kMission, "RescueController", "timecheck"), false);
-    g.call("Rescue/Firerescue/Blaze", "SceneEventRelay", "Fire");  // the hero walks into the fire
-    g.run(0.5);
-    EXPECT_TRUE(g.on("UiCanvas/RescueHud/RescueCaption"));
-    EXPECT_EQ(g.get("UiCanvas/RescueHud/RescueTime", "Text", "text"), "79s");
-    g.run(80);
-    EXPECT_TRUE(g.on("UiCanvas/failedPanel")) << "a rescue taken on and not finished is lost";
 }
 
 }  // namespace

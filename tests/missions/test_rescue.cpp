@@ -7,7 +7,9 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/GlobalScripts.h"
 #include "missions/Firechecker.h"
+#include "missions/NavMeshMovement.h"
 #include "missions/RescueController.h"
+#include "missions/SceneEventRelay.h"
 #include "missions/TargetPod.h"
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
@@ -412,6 +414,25 @@ TEST_F(SceneSixRescue, MissionOneCarriesTheCaughtPrisonerToTheInfirmary) {
     EXPECT_EQ(hostCalls("ShowAD"), ads + 1);
     EXPECT_TRUE(on("UiCanvas/successPanel"));
     EXPECT_EQ(Log::errorCount(), 0u);
+}
+
+// The fire of mission 2 burns beside the duel; its countdown is the fire's, and it runs only
+// once the hero takes the fire on, captioned as the fire's. Left alone, the duel is not lost to it
+// (the rival, who would walk up to an idle hero, is told to stand).
+TEST_F(SceneSixRescue, MissionTwosCountdownBelongsToTheFireTheHeroTakesOn) {
+    play(1);
+    component<NavMeshMovement>("Missions/Groups/Mission2/Duel/Fighter1").stopDistanceCode = 1000;
+    run(120);
+    EXPECT_FALSE(on("UiCanvas/failedPanel"));
+    EXPECT_EQ(text("UiCanvas/RescueHud/RescueTime"), "");
+    EXPECT_FALSE(on("UiCanvas/RescueHud/RescueCaption"));
+    EXPECT_FALSE(mission().timecheck);
+    component<SceneEventRelay>("Rescue/Firerescue/Blaze").Fire();  // the hero walks into the fire
+    run(0.5f);
+    EXPECT_TRUE(on("UiCanvas/RescueHud/RescueCaption"));
+    EXPECT_EQ(text("UiCanvas/RescueHud/RescueTime"), "79s");
+    run(80);
+    EXPECT_TRUE(on("UiCanvas/failedPanel")) << "a rescue taken on and not finished is lost";
 }
 
 TEST_F(SceneSixRescue, MissionTwosFireIsSprayedOutFromInsideItsZone) {

@@ -1,7 +1,7 @@
 // "Scene 6" as the game loads it: every mission's content resolved (quota missions count
 // their enemies through relays, objective missions mix checkpoints and fights), then missions
 // 1, 5 and 7 played through the scene's own bindings (defeats reach the quota through the
-// enemies' relays, mission 5 is lost in the armoury).
+// enemies' relays, mission 5 is lost in the armoury), and mission 3's intro handing over.
 #include "combat/FighterEnemy.h"
 #include "combat/HealthManager.h"
 #include "combat/HitBoxEnemy.h"
@@ -17,6 +17,7 @@
 #include "missions/register.h"
 #include "platform/core/log.h"
 #include "platform/render/glyphs.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/ui/Text.h"
 #include "platform/prefs/prefs.h"
 #include "tests/support/labels.h"
@@ -125,6 +126,10 @@ TEST_F(Scene6, MissionOneIsWonByDefeatingItsPrisonerAndPaysOnce) {
     EXPECT_TRUE(on("UiCanvas/successPanel"));
     EXPECT_EQ(Prefs::GetInt("coins"), 100);
     EXPECT_EQ(text("UiCanvas/successPanel/Card/RewardText"), "100");
+    // A defeat counted after the win pays nothing more.
+    component<MissionController>("Missions/MissionObject").Counter_enemy();
+    run(2);
+    EXPECT_EQ(Prefs::GetInt("coins"), 100);
 }
 
 TEST_F(Scene6, MissionSevenIsWonAtTheFifteenthDefeat) {
@@ -151,15 +156,37 @@ TEST_F(Scene6, MissionFiveIsLostWhenTheHeroWalksIntoTheArmoury) {
     Engine::runFrames(2, 0.02f);  // the hero stands at the start a moment, then walks into the armoury
     EXPECT_FALSE(on(group(4) + "/SmoothCamera"));
     at("Player").transform().setPosition(at(group(4) + "/FireTrap").transform().position());
-    Engine::runFrames(2, 0.02f);
+    Engine::runFrames(2, 0.02f);  // the trap went off in one of these 0.04 s
     EXPECT_TRUE(on(group(4) + "/SmoothCamera"));
     EXPECT_FALSE(on("UiCanvas/PauseBtn"));
+    EXPECT_FALSE(on("UiCanvas/mobileControls"));
+    // From the trap: the fire at 2 s, the armoury burnt at 2.6 s, the failure dialog at 6 s.
+    const std::string armoury = group(4) + "/Armoury";
+    run(1.9f);
     EXPECT_FALSE(on(group(4) + "/Fire"));
-    run(2.05f);
+    run(0.15f);
     EXPECT_TRUE(on(group(4) + "/Fire"));
+    run(0.45f);
+    EXPECT_EQ(component<MeshRenderer>(armoury).materials.at(0).name, "#8a8178");
+    run(0.15f);
+    EXPECT_EQ(component<MeshRenderer>(armoury).materials.at(0).name, "#2a1d18");
+    run(3.25f);
     EXPECT_FALSE(on("UiCanvas/failedPanel"));
-    run(4);
+    run(0.15f);
     EXPECT_TRUE(on("UiCanvas/failedPanel"));
+}
+
+TEST_F(Scene6, TheIntroHandsOverToTheObjectives) {
+    play(2);
+    EXPECT_TRUE(on("UiCanvas/UIPanel/IntroTitle3"));
+    EXPECT_TRUE(on(group(2) + "/IntroCamera"));
+    EXPECT_FALSE(ObjectiveHandler::instance->Started);
+    run(3.05f);
+    EXPECT_FALSE(on("UiCanvas/UIPanel/IntroTitle3"));
+    EXPECT_FALSE(on(group(2) + "/IntroCamera"));
+    EXPECT_TRUE(ObjectiveHandler::instance->Started);
+    EXPECT_EQ(ObjectiveHandler::instance->Progress, 0);
+    EXPECT_EQ(ObjectiveHandler::instance->Enemies, 3) << "mission 3 opens on its three rioters";
 }
 
 TEST_F(Scene6, TheCountdownStartsAtEachMissionsLimit) {

@@ -1,4 +1,5 @@
-// A running riot-titan --driver in its own process, spoken to over pipes.
+// The driver client of the tests: a running riot-titan --driver in its own process, spoken to
+// over pipes, with the requests the tests make every day.
 #pragma once
 
 #include <fcntl.h>
@@ -83,6 +84,41 @@ public:
         EXPECT_FALSE(r.value("ok", true)) << j.dump() << " -> " << r.dump();
         return r.value("error", "");
     }
+    // The everyday requests; each is expected to succeed.
+    bool on(const std::string& path) { return ok({{"cmd", "find"}, {"path", path}})["activeInHierarchy"].get<bool>(); }
+    // A component's field ("" for the component's own value where it has one, e.g. a Text's text).
+    Json get(const std::string& path, const std::string& component, const std::string& field = "") {
+        Json req{{"cmd", "get"}, {"path", path}, {"component", component}};
+        if (!field.empty()) req["field"] = field;
+        return ok(req)["value"];
+    }
+    void call(const std::string& path, const std::string& component, const std::string& method) {
+        ok({{"cmd", "call"}, {"path", path}, {"component", component}, {"method", method}});
+    }
+    void tap(const std::string& path) { ok({{"cmd", "tap"}, {"path", path}}); }
+    Json run(double seconds) { return ok({{"cmd", "run"}, {"seconds", seconds}}); }
+    Json step(int frames) { return ok({{"cmd", "step"}, {"frames", frames}}); }
+    Json scene() { return ok({{"cmd", "scene"}}); }
+    double timeScale() { return ok({{"cmd", "time"}})["timeScale"].get<double>(); }
+    Json pref(const std::string& key) { return ok({{"cmd", "prefs"}, {"key", key}})["value"]; }
+    Json staticValue(const std::string& name) { return ok({{"cmd", "static"}, {"name", name}})["value"]; }
+    void setStatic(const std::string& name, const Json& value) { ok({{"cmd", "static"}, {"name", name}, {"value", value}}); }
+    // The gameplay scene on mission index `mission` (0 is mission 1), as mission selection loads it.
+    void loadMission(int mission) {
+        setStatic("GlobalScripts.CurrLevelIndex", mission);
+        ok({{"cmd", "load"}, {"scene", "Scene 6"}});
+    }
+    int heroHp() { return get("Player", "HealthManager", "hp").get<int>(); }
+    // Log lines of the run so far that hold `text`.
+    int logCount(const std::string& text) {
+        int n = 0;
+        const Json reply = ok({{"cmd", "log"}, {"since", 0}});
+        for (auto& l : reply["lines"]) n += l.get<std::string>().find(text) != std::string::npos;
+        return n;
+    }
+    bool logHas(const std::string& text) { return logCount(text) > 0; }
+    bool piloted() { return logHas("autopilot: on"); }  // the executable runs the autopilot
+
     int waitExit() {
         int status = 0;
         waitpid(pid_, &status, 0);
@@ -102,8 +138,11 @@ private:
     FILE* from_ = nullptr;
 };
 
-inline std::string freshDir(const char* name) {
-    std::string d = (fs::temp_directory_path() / ("rt-driver-" + std::string(name) + "-" + std::to_string(getpid()))).string();
+// An empty data folder of this test process; each call gives another, the same name or not.
+inline std::string freshDir(const std::string& name) {
+    static int made = 0;
+    std::string d = (fs::temp_directory_path() /
+                     ("rt-driver-" + name + "-" + std::to_string(getpid()) + "-" + std::to_string(++made))).string();
     fs::remove_all(d);
     fs::create_directories(d);
     return d;
