@@ -1,6 +1,7 @@
 // The driver's commands, on top of the engine's registry, scenes, store and log.
 #include "app/driver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -14,6 +15,9 @@
 #include "platform/core/value_json.h"
 #include "platform/kits/CharacterMotor.h"
 #include "platform/prefs/prefs.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/LayoutCheck.h"
+#include "platform/ui/Navigation.h"
 
 namespace rt::app {
 
@@ -318,6 +322,39 @@ Json Driver::handle(const Json& req) {
             if (!hooks_.resize) failWith("resize needs the windowed game (--windowed)");
             std::string err = hooks_.resize(int(*w), int(*h));
             if (!err.empty()) failWith(err);
+        } else if (cmd == "layout") {
+            // Faults at each size asked for (default: the window's), without resizing anything.
+            Json sizes = req.contains("sizes") ? req["sizes"] : Json::array({Json::array({Canvas::screenWidth(), Canvas::screenHeight()})});
+            if (!sizes.is_array() || sizes.size() > 64) failWith("\"sizes\" must be a list of at most 64 [width, height]");
+            Json faults = Json::array();
+            for (const Json& sz : sizes) {
+                auto w = sz.is_array() && sz.size() == 2 ? jsonWhole(sz[0], 1, 16384) : std::nullopt;
+                auto h = sz.is_array() && sz.size() == 2 ? jsonWhole(sz[1], 1, 16384) : std::nullopt;
+                if (!w || !h) failWith("each size is [width, height], whole numbers from 1 to 16384");
+                for (const LayoutFault& f : checkLayout(int(*w), int(*h)))
+                    faults.push_back({{"size", {*w, *h}}, {"kind", f.kind}, {"a", f.a}, {"b", f.b}, {"rectA", {f.ra.x, f.ra.y, f.ra.w, f.ra.h}},
+                                      {"rectB", {f.rb.x, f.rb.y, f.rb.w, f.rb.h}}, {"text", f.text}});
+            }
+            Json panels = Json::array();
+            for (const HiddenPanel& p : hiddenPanels()) {
+                Json alts = Json::array();
+                for (GameObject* a : p.alternatives) alts.push_back(a->path());
+                panels.push_back({{"path", p.object->path()}, {"widgets", p.widgets}, {"alternatives", alts}});
+            }
+            reply["faults"] = faults;
+            reply["hidden"] = panels;
+        } else if (cmd == "device") {
+            // The device the player used last, as the prompts and touch controls follow it.
+            std::string name = str(req, "name");
+            static constexpr std::pair<const char*, InputDevice> kDevices[] = {
+                {"keyboard", InputDevice::Keyboard}, {"mouse", InputDevice::Mouse}, {"gamepad", InputDevice::Gamepad}, {"touch", InputDevice::Touch}};
+            auto it = std::find_if(std::begin(kDevices), std::end(kDevices), [&](auto& d) { return name == d.first; });
+            if (it == std::end(kDevices)) failWith("\"name\" is keyboard, mouse, gamepad or touch");
+            UiNavigation::noteDevice(it->second);
+        } else if (cmd == "active") {
+            GameObject* o = objectAt(str(req, "path"));
+            if (!req.contains("value") || !req["value"].is_boolean()) failWith("\"value\" must be true or false");
+            o->SetActive(req["value"].get<bool>());
         } else if (cmd == "quit") {
             if (hooks_.quit) hooks_.quit();
             done_ = true;

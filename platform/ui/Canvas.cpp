@@ -41,6 +41,7 @@ Canvas::~Canvas() { OnDisable(); }
 float Canvas::scaleFor(int w, int h) const {
     if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
     if (!(referenceResolution.x > 0) || !(referenceResolution.y > 0) || w <= 0 || h <= 0) return 1.0f;
+    if (screenMatchMode == CanvasScreenMatch::Expand) return std::min(w / referenceResolution.x, h / referenceResolution.y);
     // Blend in log space so that doubling the width and halving the height cancel out at 0.5.
     float lw = std::log2(w / referenceResolution.x), lh = std::log2(h / referenceResolution.y);
     return std::exp2(lerp(lw, lh, clamp01(matchWidthOrHeight)));

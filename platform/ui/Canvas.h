@@ -22,6 +22,14 @@ template <> struct EnumNames<CanvasScaleMode> {
     static constexpr std::array<const char*, 2> names{"ConstantPixelSize", "ScaleWithScreenSize"};
 };
 
+// MatchWidthOrHeight blends the two ratios by matchWidthOrHeight. Expand takes the smaller, so
+// the whole reference rect fits in any window and widgets anchored apart at the reference size
+// stay apart at every aspect ratio (the spare room goes to the long side).
+enum class CanvasScreenMatch { MatchWidthOrHeight, Expand };
+template <> struct EnumNames<CanvasScreenMatch> {
+    static constexpr std::array<const char*, 2> names{"MatchWidthOrHeight", "Expand"};
+};
+
 // Overlay: over the whole window. WorldSpace: a rect in the 3D world (floating health bars),
 // projected by the active camera, drawn under every overlay canvas and never hit-tested.
 enum class CanvasRenderMode { ScreenSpaceOverlay, WorldSpace };
@@ -35,6 +43,7 @@ public:
     int sortingOrder = 0;  // higher draws later (on top) and is hit first
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
     Vec2 referenceResolution{1280, 720};  // design size, reference pixels
+    CanvasScreenMatch screenMatchMode = CanvasScreenMatch::MatchWidthOrHeight;
     float matchWidthOrHeight = 0.5f;      // 0 follows the width, 1 the height, between: geometric blend
     float scaleFactor = 1;                // ConstantPixelSize: window pixels per reference pixel
     // Arrows, d-pad and Submit move between and press this canvas's widgets; off for a play
@@ -95,6 +104,7 @@ public:
         d.field<&Canvas::sortingOrder>("sortingOrder");
         d.field<&Canvas::scaleMode>("scaleMode");
         d.field<&Canvas::referenceResolution>("referenceResolution");
+        d.field<&Canvas::screenMatchMode>("screenMatchMode");
         d.field<&Canvas::matchWidthOrHeight>("matchWidthOrHeight");
         d.field<&Canvas::scaleFactor>("scaleFactor");
         d.field<&Canvas::keyNavigation>("keyNavigation");
