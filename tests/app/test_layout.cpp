@@ -79,23 +79,26 @@ void load(Game& g, const std::string& scene) {
 
 }  // namespace
 
-TEST(Layout, MenuScreensAndTheirPanelsHoldAtEverySize) {
-    Game g(freshDir("layout-menus"), {"--windowed"}, "content");
+// English runs longer than Chinese in most labels; both tables are laid out.
+class Layout : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Layout, MenuScreensAndTheirPanelsHoldAtEverySize) {
+    Game g(freshDir("layout-menus"), {"--windowed", "--language", GetParam()}, "content");
     if (!windowAvailable(g)) GTEST_SKIP() << "no GL window here";
     for (const char* scene : {"Startup", "MainMenu", "CharacterSelection", "MissionSelection", "GifPanel", "HouseAd"}) {
         LayoutWalk w(g, [&] { load(g, scene); });
         w.walk(scene);
-        if (std::string r = w.report(); !r.empty()) ADD_FAILURE() << scene << ":\n" << r;
+        if (std::string r = w.report(); !r.empty()) ADD_FAILURE() << scene << " (" << GetParam() << "):\n" << r;
     }
 }
 
 // Each mission's opening card, then its play screen (the touch controls shown as well) and the
 // panels of play: pause, confirmations, results.
-class MissionLayout : public ::testing::TestWithParam<int> {};
+class MissionLayout : public ::testing::TestWithParam<std::tuple<int, const char*>> {};
 
 TEST_P(MissionLayout, OpeningPlayScreenAndPanelsHoldAtEverySize) {
-    const int mission = GetParam();
-    Game g(freshDir(("layout-m" + std::to_string(mission)).c_str()), {"--windowed"}, "content");
+    const auto [mission, language] = GetParam();
+    Game g(freshDir(("layout-m" + std::to_string(mission)).c_str()), {"--windowed", "--language", language}, "content");
     if (!windowAvailable(g)) GTEST_SKIP() << "no GL window here";
     auto open = [&] {
         g.ok({{"cmd", "static"}, {"name", "GlobalScripts.CurrLevelIndex"}, {"value", mission - 1}});
@@ -112,17 +115,19 @@ TEST_P(MissionLayout, OpeningPlayScreenAndPanelsHoldAtEverySize) {
     g.ok({{"cmd", "device"}, {"name", "touch"}});
     g.ok({{"cmd", "step"}, {"frames", 2}});
     play.check("play by touch");
-    if (std::string r = card.report() + play.report(); !r.empty()) ADD_FAILURE() << "mission " << mission << ":\n" << r;
+    if (std::string r = card.report() + play.report(); !r.empty()) ADD_FAILURE() << "mission " << mission << " (" << language << "):\n" << r;
 }
 
-INSTANTIATE_TEST_SUITE_P(Missions, MissionLayout, ::testing::Range(1, 8));
+INSTANTIATE_TEST_SUITE_P(Missions, MissionLayout, ::testing::Combine(::testing::Range(1, 8), ::testing::Values("en", "zh")));
 
-TEST(Layout, ArenaDuelsHoldAtEverySize) {
-    Game g(freshDir("layout-duels"), {"--windowed"}, "content");
+TEST_P(Layout, ArenaDuelsHoldAtEverySize) {
+    Game g(freshDir("layout-duels"), {"--windowed", "--language", GetParam()}, "content");
     if (!windowAvailable(g)) GTEST_SKIP() << "no GL window here";
     for (const char* scene : {"Duel1", "Duel2", "Duel3"}) {
         LayoutWalk w(g, [&] { load(g, scene); });
         w.walk(scene);
-        if (std::string r = w.report(); !r.empty()) ADD_FAILURE() << scene << ":\n" << r;
+        if (std::string r = w.report(); !r.empty()) ADD_FAILURE() << scene << " (" << GetParam() << "):\n" << r;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, Layout, ::testing::Values("en", "zh"));
