@@ -35,6 +35,7 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/sdl_audio_backend.h"
 #include "platform/render/camera.h"
+#include "platform/ui/Strings.h"
 #include "platform/ui/Text.h"
 #include <SDL.h>
 
@@ -195,7 +196,7 @@ void GameLoop::drawSaveNotice(UiDrawList& l, int w, int h) const {
     UiDrawCmd& text = l.add();
     text.kind = UiDrawCmd::Kind::Text;
     text.rect = band.rect;
-    text.text = "Progress cannot be saved: the save file cannot be written. Coins and unlocks last until you quit.";
+    text.text = Strings::get("notice.cannotSave");
     text.fontSize = 22 * scale;
     text.align = TextAlign::Center;
     text.color = {1, 1, 1, 1};
