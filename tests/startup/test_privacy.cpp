@@ -22,11 +22,7 @@ struct PrivacyTest : StartupTest {
     PrivacyTest() {
         asset("UserDetails.xml", "<UserDetails/>", true);
     }
-    std::string text(std::string_view path) { return at(path).GetComponent<Text>()->text; }
-    Scene* later() {
-        return SceneManager::loadFileNow(std::string(RT_SOURCE_DIR) + "/tests/startup/scenes/privacy_later.json",
-                                         LoadMode::Single, 5, "Later");
-    }
+    Scene* later() { return loadTestScene("startup/scenes/privacy_later.json", 5, "Later"); }
 };
 }  // namespace
 
