@@ -1,6 +1,6 @@
 // The ad layer and the rewards a player meets, driven from fresh data folders: the rewarded
 // video behind WATCH VIDEO, the interstitial and its way to the cross-promotion panel, the
-// daily gift, and heroes that stay bought from one run to the next.
+// daily gift claimed and heroes bought, both kept from one run to the next.
 #include "tests/support/game_process.h"
 
 using namespace rt::test;
@@ -69,7 +69,9 @@ TEST(HouseAds, InterstitialBackOpensTheCrossPromotionPanelAndItsExitReturns) {
     EXPECT_TRUE(g.on("UiCanvas/SureSelectPanel"));
 }
 
-TEST(HouseAds, DailyGiftPaysOncePerDayAndRemembersItAcrossRuns) {
+// The gift's day is kept in the store: a later run the same day finds it claimed. (The
+// once-a-day rule itself: tests/menus/test_rewards.cpp.)
+TEST(HouseAds, TheDailyGiftClaimedIsRememberedAcrossRuns) {
     const std::string dir = freshDir("daily");
     const std::string panel = "UiCanvas/Rewards/DailyRewardPanel/Panel/";
     {
@@ -78,9 +80,6 @@ TEST(HouseAds, DailyGiftPaysOncePerDayAndRemembersItAcrossRuns) {
         g.tap("UiCanvas/Rewards/DailyRewardButton");
         g.tap(panel + "Claim");
         EXPECT_EQ(g.pref("coins"), 200);
-        EXPECT_NE(g.error({{"cmd", "tap"}, {"path", panel + "Claim"}}), "") << "claimed: the button is gone";
-        g.ok({{"cmd", "call"}, {"path", "UiCanvas/Rewards"}, {"component", "DailyRewardScript"}, {"method", "ClaimDailyGift"}});
-        EXPECT_EQ(g.pref("coins"), 200);
         g.ok({{"cmd", "quit"}});
     }
     Game g(dir, {}, "content");
@@ -88,14 +87,7 @@ TEST(HouseAds, DailyGiftPaysOncePerDayAndRemembersItAcrossRuns) {
     g.tap("UiCanvas/Rewards/DailyRewardButton");
     EXPECT_FALSE(g.on(panel + "Claim")) << "the same day in a later run";
     EXPECT_TRUE(g.on(panel + "ClaimedNote"));
-    // The next day: the stored day is the one before today.
-    const int today = g.pref("DailyGiftDay");
-    g.ok({{"cmd", "prefs"}, {"key", "DailyGiftDay"}, {"value", today - 1}});
-    g.tap(panel + "Close");
-    g.tap("UiCanvas/Rewards/DailyRewardButton");
-    g.tap(panel + "Claim");
-    EXPECT_EQ(g.pref("coins"), 400);
-    EXPECT_EQ(g.pref("DailyGiftDay"), today);
+    EXPECT_EQ(g.pref("coins"), 200);
 }
 
 TEST(HouseAds, ABoughtHeroStaysBoughtAndAnUnownedOneCannotBePlayed) {

@@ -127,7 +127,6 @@ void scan(const fs::path& file, const std::string& rel, std::map<std::string, st
             if (!scopes.empty() && !scopes.back().empty() && squeeze(buf).find("static") != std::string::npos &&
                 squeeze(buf).find('(') == std::string::npos)
                 declared(scopes.back(), buf, found, rel);  // a value initialised in braces
-            std::smatch m;
             std::string s = squeeze(buf);
             // The last class or struct named before the brace is the one it opens (not a function's body).
             std::string cls;

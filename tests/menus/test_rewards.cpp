@@ -49,6 +49,7 @@ TEST_F(MenusTest, DailyGiftIsPaidOncePerDay) {
         tap(panel + "/Panel/Claim");
         daily->ClaimDailyGift();
         EXPECT_EQ(Prefs::GetInt("coins"), before + 200);
+        EXPECT_EQ(Prefs::GetInt("DailyGiftDay"), DailyRewardScript::today());
     }
     tap(panel + "/Panel/Close");
     EXPECT_FALSE(on("UiCanvas/Rewards/DailyRewardPanel"));
