@@ -1,8 +1,8 @@
 // "Scene 6" end to end through riot-titan --driver, as QA drives it: the objective missions 3
-// and 4 played through by the autopilot, mission 6's hammer walked into with the stick, and the
-// level list from mission selection into its arenas and back, and the duel's rival coming for an
-// idle hero. The rules these meet are tested in-process beside the missions
-// (tests/missions/test_scene6.cpp, test_rescue.cpp).
+// (with its boy on the roof) and 4 played through by the autopilot, mission 6's hammer walked
+// into with the stick and mission 7's marked gas bottle, the level list from mission selection
+// into its arenas and back, and the duel's rival coming for an idle hero. The rules these meet
+// are tested in-process beside the missions (tests/missions/test_scene6.cpp, test_rescue.cpp).
 #include <cmath>
 #include <string>
 
@@ -67,16 +67,24 @@ bool contains(const std::vector<std::string>& v, const std::string& part) {
 
 TEST(DriverScene6, MissionThreeGetsTheWordOutObjectiveByObjective) {
     Game g = fresh({"--autopilot"});
-    Played p = playThrough(g, 2, 200);
+    Played p = playThrough(g, 2, 300);
     if (!g.piloted()) GTEST_SKIP() << "riot-titan does not run the autopilot";
     ASSERT_TRUE(p.won);
-    EXPECT_EQ(p.progress, (std::vector<int>{0, 1, 2, 3, 4})) << "rioters, radio room, the gate's attackers, the gate";
+    EXPECT_EQ(p.progress, (std::vector<int>{0, 1, 2, 3, 4, 5, 6})) << "rioters, radio room, the gate's attackers, the gate, the boy, the infirmary";
     ASSERT_GE(p.prompts.size(), 2u);
     EXPECT_EQ(p.prompts[0], "The cell block is ours: get to the radio room and send the word out!") << "P1 as the radio room becomes the goal";
     EXPECT_EQ(p.prompts[1], "The word is out! Hold the gate until help comes!") << "P2 once the word is out";
     EXPECT_TRUE(contains(p.arrowedAt, "RadioRoom"));
     EXPECT_TRUE(contains(p.arrowedAt, "Gate"));
     EXPECT_FALSE(g.on("Missions/Groups/Mission3/RadioRoom")) << "reached";
+    EXPECT_TRUE(g.on("Missions/Groups/Mission3/Alarm")) << "the word is out: the alarm sweeps";
+    // The boy on the roof of cell block B, shown by the opening, is caught and carried to safety.
+    EXPECT_TRUE(contains(p.arrowedAt, "BoyOnRoof")) << "the opening points at him";
+    EXPECT_TRUE(contains(p.arrowedAt, "UnderTheRoof"));
+    EXPECT_TRUE(contains(p.arrowedAt, "Infirmary"));
+    EXPECT_EQ(g.get(kMission, "RescueController", "destinpickercount"), 1) << "the rescue under the roof played";
+    EXPECT_FALSE(g.on("Rescue/Level1/BoyOnRoof"));
+    EXPECT_TRUE(g.on("Player/RescueGear/CarriedPerson")) << "he is carried to the infirmary";
     EXPECT_EQ(g.get(kMission, "MissionController", "enemycount"), 0) << "no quota wins it";
     EXPECT_EQ(g.pref("coins"), 400);
 }
@@ -97,7 +105,7 @@ TEST(DriverScene6, MissionFourIsWonByReachingAndFreeingTheFriend) {
 }
 
 // Mission 6's hammer: walked into, it hands the hero the hammer for 30 s of game time, once;
-// with it the hero sends a bin flying by walking into it. A gas bottle that goes up leaves another.
+// with it the hero sends a bin flying by walking into it. It is the mission's only one.
 TEST(DriverScene6, TheHammerPickupGivesTheHammerForThirtySeconds) {
     Game g = fresh();
     play(g, 5);
@@ -119,14 +127,29 @@ TEST(DriverScene6, TheHammerPickupGivesTheHammerForThirtySeconds) {
     EXPECT_TRUE(g.on(hammer));
     g.run(0.6);
     EXPECT_FALSE(g.on(hammer)) << "30 s of game time";
-    // The marked gas bottle goes up as the hero runs into it and leaves a fresh pickup.
     g.ok({{"cmd", "place"}, {"path", "Player"}, {"position", {12.5, 0.05, 4.0}}});
+    g.ok({{"cmd", "set"}, {"path", "Camera2"}, {"component", "OrbitCamera"}, {"field", "yaw"}, {"value", 0}});
+    g.ok({{"cmd", "axis"}, {"name", "Vertical"}, {"value", 1}});
+    g.run(1.5);
+    g.ok({{"cmd", "axis"}, {"name", "Vertical"}, {"value", 0}});
+    EXPECT_FALSE(g.on("Map/Prison/Props/Hazards/GasBottle2/Bottle")) << "a yard gas bottle goes up";
+    EXPECT_FALSE(g.on(hammer)) << "and leaves no second hammer in mission 6";
+}
+
+// Mission 7's marked gas bottle goes up as the hero runs into it and leaves a hammer pickup.
+TEST(DriverScene6, MissionSevensMarkedGasBottleLeavesAHammer) {
+    Game g = fresh();
+    play(g, 6);
+    g.run(7);  // past the opening's look at the hurt man
+    const char* hammer = "Player/Player_Hammer";
+    EXPECT_FALSE(g.on(hammer));
+    g.ok({{"cmd", "place"}, {"path", "Player"}, {"position", {-9, 0.05, -4.7}}});
     // The stick walks the way the camera looks; the brawlers' blows meanwhile turned it to frame them.
     g.ok({{"cmd", "set"}, {"path", "Camera2"}, {"component", "OrbitCamera"}, {"field", "yaw"}, {"value", 0}});
     g.ok({{"cmd", "axis"}, {"name", "Vertical"}, {"value", 1}});
     g.run(1.5);
     g.ok({{"cmd", "axis"}, {"name", "Vertical"}, {"value", 0}});
-    EXPECT_FALSE(g.on("Map/Prison/Props/Hazards/GasBottle2/Bottle"));
+    EXPECT_FALSE(g.on("Missions/Groups/Mission7/HammerBottle/Bottle"));
     EXPECT_TRUE(g.on(hammer)) << "the hammer the bottle left was walked through";
 }
 
