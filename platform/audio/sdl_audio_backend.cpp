@@ -7,11 +7,13 @@
 #include "platform/audio/sdl_audio_backend.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -268,6 +270,21 @@ void setLevel(SdlAudioBackend::Impl& m, int ch, float volume, float pan) {
     v.right = volume * (pan < 0 ? 1 + pan : 1);
 }
 
+// Why nothing here can play, or "" when a sound server or card may be there. SDL tries its real
+// drivers first otherwise, which costs about 100 ms on such a machine (leaving the failed ALSA
+// driver waits out its hot-plug thread's sleep). A driver asked for by name is always tried.
+std::string nothingToPlayOn() {
+    if (const char* d = SDL_GetHint(SDL_HINT_AUDIODRIVER); d && *d) return "";
+    for (const char* v : {"PULSE_SERVER", "PIPEWIRE_REMOTE", "JACK_DEFAULT_SERVER", "AUDIODEV"})
+        if (const char* e = std::getenv(v); e && *e) return "";
+    const char* run = std::getenv("XDG_RUNTIME_DIR");
+    const std::string runtime = run && *run ? run : "/run/user/" + std::to_string(getuid());
+    for (const std::string& p : {runtime + "/pulse/native", runtime + "/pipewire-0", std::string("/run/pulse/native"),
+                                 std::string("/var/run/pulse/native"), std::string("/dev/snd"), std::string("/dev/dsp")})
+        if (access(p.c_str(), F_OK) == 0) return "";
+    return "no sound server or sound card";
+}
+
 }  // namespace
 
 SdlAudioBackend::SdlAudioBackend() : impl_(std::make_unique<Impl>()) {}
@@ -276,8 +293,9 @@ SdlAudioBackend::~SdlAudioBackend() { close(); }
 bool SdlAudioBackend::open() {
     Impl& m = *impl_;
     if (m.open) return true;
-    if (!m.tryOpen()) {
-        std::string why = SDL_GetError();
+    std::string why = nothingToPlayOn();
+    if (!why.empty() || !m.tryOpen()) {
+        if (why.empty()) why = SDL_GetError();
         // The hint must override: an SDL_AUDIODRIVER variable would win over a normal one.
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         if (!m.tryOpen()) {

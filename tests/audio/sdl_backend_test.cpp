@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 #include <unistd.h>
@@ -114,6 +115,31 @@ TEST_F(SdlAudio, WithoutADeviceFallsBackToSilenceWithOneLogLine) {
         sdl.close();
         EXPECT_EQ(SDL_GetHint(SDL_HINT_AUDIODRIVER), std::string(d)) << "the override is dropped on close";
     }
+}
+
+TEST_F(SdlAudio, WithNoSoundServerOrCardTheSilentDriverOpensWithoutTryingTheOthers) {
+    if (access("/dev/snd", F_OK) == 0 || access("/dev/dsp", F_OK) == 0) GTEST_SKIP() << "this machine has a sound card";
+    // No driver named, no server reachable: straight to silence, told once, saying why.
+    const std::string runtime = ::testing::TempDir() + "rt_no_sound_" + std::to_string(getpid());
+    std::filesystem::create_directories(runtime);
+    const char* keep[] = {"XDG_RUNTIME_DIR", "PULSE_SERVER", "PIPEWIRE_REMOTE", "JACK_DEFAULT_SERVER", "AUDIODEV"};
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* v : keep)
+        if (const char* e = getenv(v)) saved.emplace_back(v, e);
+    for (const char* v : keep) unsetenv(v);
+    unsetenv("SDL_AUDIODRIVER");
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    uint64_t seq = Log::nextSeq();
+    const bool opened = sdl.open();
+    for (const char* v : keep) unsetenv(v);
+    for (auto& [k, v] : saved) setenv(k.c_str(), v.c_str(), 1);
+    std::filesystem::remove_all(runtime);
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(sdl.silentFallback());
+    EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
+    EXPECT_EQ(fallbackLines(seq), 1u);
+    EXPECT_TRUE(Log::contains("audio: no sound device (no sound server or sound card), running silent"));
+    EXPECT_NE(sdl.play(tone("t", 1), 1, 0, false), 0u) << "the mixer runs on the silent driver";
 }
 
 TEST_F(SdlAudio, MusicKeepsItsChannelWhileEffectsStealTheOldest) {
