@@ -21,6 +21,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/register.h"
+#include "tests/support/scene_kit.h"
 
 namespace rt::test {
 
@@ -29,6 +30,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 class KitTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        setFrameLength(kFrame);  // the kit's run() and frames() step these
         static bool registered = false;
         if (!registered) {
             registerPhysicsTypes();
@@ -83,7 +85,6 @@ protected:
         Input::injectAxis("Horizontal", h);
         Input::injectAxis("Vertical", v);
     }
-    static void seconds(float s) { Engine::runFrames(int(std::lround(s / kFrame)), kFrame); }
     Vec3 pos() const { return motor->transform().position(); }
 
     CharacterMotor* motor = nullptr;

@@ -21,7 +21,7 @@ TEST_F(KitTest, RunningIntoAWallStopsAtItsFaceAndSlidesAlongIt) {
     box("Wall", {0, 1.5f, 5.5f}, {20, 3, 1});  // face at z = 5
     hero({0, 0, 0});
     stick(0, 1);
-    seconds(3);  // 12 m of running
+    run(3);  // 12 m of running
     EXPECT_LT(pos().z, 5 - kRadius);
     EXPECT_NEAR(pos().z, 5 - kRadius, 0.05f);
     EXPECT_NEAR(pos().x, 0, 1e-3f);
@@ -31,7 +31,7 @@ TEST_F(KitTest, RunningIntoAWallStopsAtItsFaceAndSlidesAlongIt) {
 
     // Pushing half into the wall keeps the part along it: 4 m/s * cos 45.
     stick(1, 1);
-    seconds(1);
+    run(1);
     EXPECT_NEAR(pos().x, 4 * std::sqrt(0.5f), 0.25f);
     EXPECT_NEAR(pos().z, 5 - kRadius, 0.05f);
 }
@@ -48,9 +48,9 @@ TEST_F(KitTest, StandsOnSlopesUpToItsLimitAndSlidesOffSteeperOnes) {
         const float z = 10 - (3 - 0.5f / std::cos(a)) / std::tan(a);
         const float top = groundAt(0, z);
         hero({0, top + 0.1f, z});
-        seconds(0.1f);
+        run(0.1f);
         const Vec3 landed = pos();
-        seconds(1);
+        run(1);
         if (c.stands) {
             EXPECT_TRUE(motor->isGrounded());
             EXPECT_LT(distance(pos(), landed), 0.01f);
@@ -72,7 +72,7 @@ TEST_F(KitTest, ClimbsStepsUpToTheStepOffsetOnly) {
         box("Step", {0, c.height / 2, 6}, {10, c.height, 6});  // its face at z = 3
         hero({0, 0, 0});
         stick(0, 1);
-        seconds(2);
+        run(2);
         if (c.climbs) {
             EXPECT_GT(pos().z, 4);
             EXPECT_NEAR(pos().y, c.height, 0.03f);
@@ -93,7 +93,7 @@ TEST_F(KitTest, ClimbsStepsUpToTheStepOffsetOnly) {
 
 TEST_F(KitTest, JumpButtonRisesToTheJumpHeightAndLandsAgain) {
     hero({0, 0, 0});
-    seconds(0.2f);
+    run(0.2f);
     ASSERT_TRUE(motor->isGrounded());
     Input::injectButton("Jump", true);
     Engine::frame(kFrame);
@@ -114,21 +114,21 @@ TEST_F(KitTest, JumpButtonRisesToTheJumpHeightAndLandsAgain) {
 
 TEST_F(KitTest, FlyButtonLiftsOneMetrePerSecondForTwoSecondsThenHovers) {
     hero({0, 0, 0});
-    seconds(0.2f);
+    run(0.2f);
     fly->flybtndown();
-    seconds(1);
+    run(1);
     EXPECT_TRUE(fly->flying());
     EXPECT_TRUE(fly->goupcheck);
     EXPECT_NEAR(pos().y, 1.0f, 0.02f);
-    seconds(1.5f);
+    run(1.5f);
     EXPECT_FALSE(fly->goupcheck);  // goingupstop came at 2 s
     EXPECT_NEAR(pos().y, 2.0f, 0.02f);
-    seconds(1);
+    run(1);
     EXPECT_NEAR(pos().y, 2.0f, 0.02f);  // no gravity while flying
 
     // The stick flies it level; the "Fly" button ends the flight and it falls back to the floor.
     stick(0, 1);
-    seconds(0.5f);
+    run(0.5f);
     EXPECT_NEAR(pos().z, 0.5f * fly->flySpeed, 0.3f);
     EXPECT_NEAR(pos().y, 2.0f, 0.02f);
     stick(0, 0);
@@ -136,7 +136,7 @@ TEST_F(KitTest, FlyButtonLiftsOneMetrePerSecondForTwoSecondsThenHovers) {
     Engine::frame(kFrame);
     Input::injectButton("Fly", false);
     EXPECT_FALSE(fly->flying());
-    seconds(1.5f);
+    run(1.5f);
     EXPECT_TRUE(motor->isGrounded());
     EXPECT_NEAR(pos().y, 0, 0.03f);
 }
@@ -153,11 +153,11 @@ TEST_F(KitTest, StickPushSetsThePaceAndTheCameraYawTheWay) {
         GameObject* cam = GameObject::Create("Camera");
         cam->transform().setEulerAngles({10, c.cameraYaw, 0});
         controller->playerCamera = cam;
-        seconds(0.1f);
+        run(0.1f);
         stick(0, c.push);
-        seconds(0.5f);  // turned round
+        run(0.5f);  // turned round
         const Vec3 from = pos();
-        seconds(1);
+        run(1);
         const Vec3 d = pos() - from;
         EXPECT_NEAR(d.x, c.perSecond.x, 0.05f);
         EXPECT_NEAR(d.z, c.perSecond.z, 0.05f);
@@ -173,22 +173,22 @@ TEST_F(KitTest, OrbitCameraKeepsOnTheHerosSideOfAWallAndTurnsWithTheRightStick) 
     auto* cam = camObj->AddComponent<OrbitCamera>();
     cam->target = &motor->gameObject();
     cam->pitch = 0;
-    seconds(0.1f);
+    run(0.1f);
     EXPECT_NEAR(camObj->transform().position().z, -cam->distance, 0.01f);
     EXPECT_NEAR(camObj->transform().position().y, cam->pivotOffset.y, 0.01f);
 
     GameObject* wall = box("WallBehind", {0, 2, -3}, {10, 4, 1});  // face at z = -2.5
-    seconds(0.1f);
+    run(0.1f);
     EXPECT_GT(camObj->transform().position().z, -2.5f + cam->collisionRadius - 0.01f);
     EXPECT_LT(camObj->transform().position().z, -1.5f);
 
     // Wall gone: it backs out again; a full right stick turns it 160 degrees a second.
     wall->SetActive(false);
     Input::injectGamepadAxis(GamepadAxis::RightX, 1);
-    seconds(0.5f);
+    run(0.5f);
     Input::injectGamepadAxis(GamepadAxis::RightX, 0);
     EXPECT_NEAR(cam->yaw, 80, 2);
-    seconds(1.5f);
+    run(1.5f);
     const Vec3 c = camObj->transform().position();
     EXPECT_NEAR(std::hypot(c.x, c.z), cam->distance, 0.05f);
     EXPECT_NEAR(std::atan2(-c.x, -c.z) * kRad2Deg, 80, 2);
@@ -209,7 +209,7 @@ TEST_F(KitTest, ASolidPartOnALayerTheCapsuleHitsIsReported) {
         part->layer = Physics::layer(c.layer);
         part->transform().setParent(h, false);
         part->AddComponent<BoxCollider>();
-        seconds(0.1f);
+        run(0.1f);
         bool found = false;
         for (auto& l : Log::since(0)) found |= l.text.find("'Hero/Shield'") != std::string::npos;
         EXPECT_EQ(found, c.reported);

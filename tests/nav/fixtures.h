@@ -18,6 +18,7 @@
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_system.h"
 #include "platform/nav/register.h"
+#include "tests/support/scene_kit.h"
 
 namespace rt::test {
 
@@ -40,6 +41,7 @@ inline bool logHas(std::string_view part) {
 class NavTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        setFrameLength(kFrame);  // the kit's run() and frames() step these
         static bool registered = false;
         if (!registered) registerNavTypes();
         registered = true;
@@ -73,7 +75,6 @@ protected:
         }
         return n;
     }
-    static void seconds(float s) { Engine::runFrames(int(std::lround(s / kFrame)), kFrame); }
 };
 
 }  // namespace rt::test

@@ -45,7 +45,7 @@ TEST_F(NavTest, WalksRoundTheWallAndStopsWithinStoppingDistance) {
         EXPECT_LE(a->remainingDistance(), c.stoppingDistance + 0.2f);
         // Arrived agents stay arrived.
         Vec3 p = pos(a);
-        seconds(1);
+        run(1);
         EXPECT_LT(flat(pos(a), p), 0.01f);
     }
 }
@@ -54,15 +54,15 @@ TEST_F(NavTest, StopFreezesAndResumeFollowsTheNewestDestination) {
     ASSERT_TRUE(NavSystem::get().build(yard()));
     NavMeshAgent* a = agentAt(kStart);
     ASSERT_TRUE(a->SetDestination(kGoal));
-    seconds(1);
+    run(1);
     EXPECT_GT(a->velocity().length(), 2.0f);
     a->setIsStopped(true);
     EXPECT_TRUE(a->isStopped());
-    seconds(1);  // brakes at 8 m/s^2 from 3.5 m/s: under half a second
+    run(1);  // brakes at 8 m/s^2 from 3.5 m/s: under half a second
     Vec3 held = pos(a);
     EXPECT_TRUE(a->SetDestination({-20, 0, -20}));  // while stopped: kept, planned on resume
     EXPECT_FALSE(a->pathPending());
-    seconds(1);
+    run(1);
     EXPECT_EQ(pos(a), held);
     EXPECT_TRUE(still(a));
     a->setIsStopped(false);
@@ -75,11 +75,11 @@ TEST_F(NavTest, TimeScaleZeroFreezesAgents) {
     ASSERT_TRUE(NavSystem::get().build(yard()));
     NavMeshAgent* a = agentAt(kStart);
     ASSERT_TRUE(a->SetDestination(kGoal));
-    seconds(1);
+    run(1);
     Vec3 p = pos(a), v = a->velocity();
     Quat r = a->transform().rotation();
     Time::setTimeScale(0);
-    seconds(1);
+    run(1);
     EXPECT_EQ(pos(a), p);
     EXPECT_EQ(a->velocity(), v);
     EXPECT_EQ(a->transform().rotation(), r);
@@ -102,7 +102,7 @@ TEST_F(NavTest, WarpSnapsToTheMeshOrRefuses) {
         ASSERT_TRUE(NavSystem::get().build(yard()));
         NavMeshAgent* a = agentAt(kStart);
         ASSERT_TRUE(a->SetDestination(kGoal));
-        seconds(0.5f);
+        run(0.5f);
         Vec3 before = pos(a);
         EXPECT_EQ(a->Warp(c.to), c.ok);
         if (!c.ok) {
@@ -116,7 +116,7 @@ TEST_F(NavTest, WarpSnapsToTheMeshOrRefuses) {
         EXPECT_FALSE(inWall(pos(a), 0.4f));
         EXPECT_LT(flat(pos(a), c.to), 1.2f);
         Vec3 p = pos(a);
-        seconds(0.5f);
+        run(0.5f);
         EXPECT_LT(flat(pos(a), p), 0.01f) << "a warped agent has no path to follow";
     }
 }
@@ -173,7 +173,7 @@ TEST_F(NavTest, DisablingLeavesTheCrowdAndEnablingSnapsBackOn) {
     // A disabled agent does not move, even when its object is moved off the mesh's surface.
     Vec3 p = pos(a);
     a->transform().setPosition(p + Vec3{0, 1.0f, 0});
-    seconds(0.5f);
+    run(0.5f);
     EXPECT_EQ(pos(a), (p + Vec3{0, 1.0f, 0}));
     EXPECT_FALSE(a->SetDestination(kGoal));
     a->setEnabled(true);
@@ -217,7 +217,7 @@ TEST_F(NavTest, PathStateAfterSetDestination) {
     a->ResetPath();
     EXPECT_FALSE(a->hasPath());
     EXPECT_EQ(a->remainingDistance(), 0);
-    seconds(1);
+    run(1);
     EXPECT_TRUE(still(a));
 }
 
@@ -242,7 +242,7 @@ TEST_F(NavTest, TurnsTowardsItsVelocityAtAngularSpeed) {
     // With updatePosition off the object stays and only the simulated position moves.
     a->updatePosition = false;
     Vec3 p = pos(a);
-    seconds(0.5f);
+    run(0.5f);
     EXPECT_EQ(pos(a), p);
     EXPECT_GT(flat(a->nextPosition(), p), 1.0f);
 }
@@ -251,7 +251,7 @@ TEST_F(NavTest, FollowsMovesMadeByOtherCode) {
     ASSERT_TRUE(NavSystem::get().build(yard()));
     NavMeshAgent* a = agentAt({-20, 0, -20});
     ASSERT_TRUE(a->SetDestination({-20, 0, 20}));
-    seconds(1);
+    run(1);
     // A nudge (root motion, a push) is walked along the surface; the agent carries on.
     Vec3 p = pos(a);
     a->transform().setPosition(p + Vec3{0.5f, 0, 0});
@@ -272,9 +272,9 @@ TEST_F(NavTest, AnAgentStandingStillLeavesItsObjectAlone) {
     NavMeshAgent* a = agentAt({-20, 0, -20});
     ASSERT_TRUE(a->SetDestination({-20, 0, -15}));
     runUntil([&] { return flat(pos(a), {-20, 0, -15}) < 0.05f && still(a); }, 10);
-    seconds(0.5f);
+    run(0.5f);
     const uint64_t stamp = a->transform().changeStamp();
-    seconds(1);
+    run(1);
     EXPECT_EQ(a->transform().changeStamp(), stamp);
     a->transform().setPosition(pos(a) + Vec3{1, 0, 0});  // pushed away: walks back
     runUntil([&] { return flat(pos(a), {-20, 0, -15}) < 0.05f && still(a); }, 5);

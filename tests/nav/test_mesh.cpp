@@ -125,7 +125,7 @@ TEST_F(NavTest, NoWalkableGeometryMeansNoMeshAndAgentsStayPut) {
     EXPECT_FALSE(NavMesh::available());
     NavMeshAgent* a = agentAt({0, 0, -8});
     EXPECT_FALSE(a->SetDestination({0, 0, 8}));
-    seconds(0.5f);
+    run(0.5f);
     EXPECT_FALSE(a->isOnNavMesh());
     EXPECT_EQ(pos(a), (Vec3{0, 0, -8}));
     NavMeshPath path;
