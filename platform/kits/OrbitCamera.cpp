@@ -117,11 +117,16 @@ void OrbitCamera::LateUpdate() {
     const float far = wantedDistance();
     float reach = clearance(yaw, far);
     // Backed against a wall and nobody turning the camera: it swings round, the clearer way,
-    // to where it can keep its distance (a hero placed with its back to a building).
-    if (!looked && dt > 0 && reach < far * kCrampedShare) {
+    // to where it can keep its distance (a hero placed with its back to a building). Once
+    // swinging it goes on until most of the distance is clear: stopping at the threshold left
+    // it hanging 1.5 m behind the hero's head.
+    if (!looked && dt > 0 && reach < far * (swinging_ ? kClearShare : kCrampedShare)) {
         const float left = clearance(yaw - kProbeDegrees, far), right = clearance(yaw + kProbeDegrees, far);
-        if (std::max(left, right) > reach + 0.1f) yaw += (right >= left ? 1.0f : -1.0f) * kSwingSpeed * dt;
+        swinging_ = std::max(left, right) > reach + 0.1f;
+        if (swinging_) yaw += (right >= left ? 1.0f : -1.0f) * kSwingSpeed * dt;
         reach = clearance(yaw, far);
+    } else {
+        swinging_ = false;
     }
     const Quat rot = Quat::euler(pitch, yaw, 0);
     const Vec3 back = rot * Vec3{0, 0, -1};

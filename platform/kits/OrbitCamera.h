@@ -41,6 +41,7 @@ public:
     static constexpr float kShoulderDegrees = 35;  // the opponent this far off the camera's line past the target
     static constexpr float kFrameSharpness = 2.5f; // 1/s: share of the yaw gap closed while framing
     static constexpr float kCrampedShare = 0.3f;   // pulled in below this share of the distance: swing round
+    static constexpr float kClearShare = 0.75f;    // ...and keep swinging until this share is clear (or no side is clearer)
     static constexpr float kProbeDegrees = 30;     // how far round the clearer side is looked for
     static constexpr float kSwingSpeed = 120;      // degrees/s
 
@@ -85,6 +86,7 @@ private:
     float shakeAmp_ = 0, shakeLeft_ = 0, shakeLength_ = 0;
     float current_ = 0;  // m from the pivot now
     bool placed_ = false;
+    bool swinging_ = false;  // swinging round from a wall, until kClearShare of the distance is clear
     int mask_ = -1;
 };
 

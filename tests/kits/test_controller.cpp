@@ -194,6 +194,21 @@ TEST_F(KitTest, OrbitCameraKeepsOnTheHerosSideOfAWallAndTurnsWithTheRightStick) 
     EXPECT_NEAR(std::atan2(-c.x, -c.z) * kRad2Deg, 80, 2);
 }
 
+// Backed into a wall that ends off to one side: it swings round past where the wall first lets
+// it out to 30 % of its distance (where it used to stop, hanging behind the hero's head) until it
+// keeps most of its distance.
+TEST_F(KitTest, OrbitCameraBackedAgainstAWallSwingsRoundUntilItKeepsItsDistance) {
+    hero({0, 0, 0});
+    box("WallBehind", {-1, 2, -1.5f}, {6, 4, 1});  // face at z = -1, from x = -4 to 2
+    GameObject* camObj = GameObject::Create("Camera");
+    auto* cam = camObj->AddComponent<OrbitCamera>();
+    cam->target = &motor->gameObject();
+    cam->pitch = 0;
+    seconds(2);
+    const Vec3 c = camObj->transform().position();
+    EXPECT_GT(std::hypot(c.x, c.z), cam->distance * OrbitCamera::kClearShare) << "at yaw " << cam->yaw;
+}
+
 }  // namespace rt::test
 
 namespace rt::test {
