@@ -1,6 +1,7 @@
 // Menus by key alone, driven like a player at the keyboard: Escape reaches only the top-most
 // modal panel, closing a panel gives back the pause beneath it, a scene-loading button pressed
-// twice loads once, and the whole way from the main menu into mission 1 and back.
+// twice loads once, and the whole way from the main menu into mission 1 and back; the settings
+// screen, and the language a run starts in and switches to.
 #include "tests/support/game_process.h"
 
 using namespace rt::test;
@@ -232,4 +233,25 @@ TEST(SettingsScreen, OpensFromPauseAndMenuAndResetsProgressOnlyWhenConfirmed) {
     g.ok({{"cmd", "step"}, {"frames", 2}});
     EXPECT_TRUE(g.ok({{"cmd", "prefs"}, {"key", "coins"}})["value"].is_null());
     EXPECT_EQ(g.scene()["index"], 4) << "the menu read again";
+}
+
+// The language of a run: --language picks it from the start, and the settings screen's
+// button switches the labels on screen at once, through the game's own settings path.
+TEST(Languages, TheCommandLineAndTheSettingsButtonChooseTheLanguageOfARun) {
+    Game g(freshDir("language"), {"--language", "zh"}, "content");
+    g.ok({{"cmd", "load"}, {"index", 4}});
+    g.ok({{"cmd", "step"}, {"frames", 2}});
+    auto label = [&](const std::string& path) { return g.ok({{"cmd", "get"}, {"path", path}, {"component", "Text"}})["value"].get<std::string>(); };
+    EXPECT_EQ(label("UiCanvas/MenuColumn/PlayGroup/Play/Label"), "开始");
+    EXPECT_EQ(label("UiCanvas/MenuColumn/Exit/Label"), "退出");
+    g.ok({{"cmd", "tap"}, {"path", "UiCanvas/MenuColumn/Settings"}});
+    g.ok({{"cmd", "step"}, {"frames", 1}});
+    g.ok({{"cmd", "tap"}, {"path", "UiCanvas/SettingsPanel/Card/Language"}});
+    g.ok({{"cmd", "step"}, {"frames", 1}});
+    EXPECT_EQ(label("UiCanvas/MenuColumn/PlayGroup/Play/Label"), "PLAY");
+    EXPECT_EQ(label("UiCanvas/SettingsPanel/Card/Title"), "SETTINGS");
+    EXPECT_EQ(label("UiCanvas/SettingsPanel/Card/Language/Label"), "English");
+    g.ok({{"cmd", "load"}, {"scene", "Scene 6"}});
+    g.ok({{"cmd", "step"}, {"frames", 2}});
+    EXPECT_EQ(label("UiCanvas/PlayButton/Label"), "START") << "the next scene comes up in it";
 }
