@@ -204,7 +204,7 @@ TEST_F(KitTest, OrbitCameraBackedAgainstAWallSwingsRoundUntilItKeepsItsDistance)
     auto* cam = camObj->AddComponent<OrbitCamera>();
     cam->target = &motor->gameObject();
     cam->pitch = 0;
-    seconds(2);
+    run(2);
     const Vec3 c = camObj->transform().position();
     EXPECT_GT(std::hypot(c.x, c.z), cam->distance * OrbitCamera::kClearShare) << "at yaw " << cam->yaw;
 }
