@@ -56,15 +56,18 @@ void AdStandIns::Update() {
 
 void AdStandIns::sync() {
     if (GameObject* b = banner.get()) {
-        if (b->activeSelf() != AppLovin::bannerVisible) {
-            if (AppLovin::bannerVisible) {
-                // Centred at the edge the placement asked for.
-                if (auto* r = b->GetComponent<RectTransform>()) {
-                    const float y = AppLovin::bannerY == AppLovin::kTop ? 1.0f : 0.0f;
+        // Centred at the edge the placement asks for, also when a banner already showing is
+        // placed again at the other edge (the main menu's sits at the top, mission selection's
+        // at the bottom, clear of its title).
+        if (AppLovin::bannerVisible)
+            if (auto* r = b->GetComponent<RectTransform>()) {
+                const float y = AppLovin::bannerY == AppLovin::kTop ? 1.0f : 0.0f;
+                if (r->anchorMin != Vec2{0.5f, y} || r->anchorMax != Vec2{0.5f, y} || r->pivot != Vec2{0.5f, y}) {
                     r->anchorMin = r->anchorMax = {0.5f, y};
                     r->pivot = {0.5f, y};
                 }
             }
+        if (b->activeSelf() != AppLovin::bannerVisible) {
             b->SetActive(AppLovin::bannerVisible);
             // A display plays only while it is on screen.
             auto* icon = bannerIcon.get();

@@ -48,7 +48,7 @@ TEST(HouseAds, WatchVideoPaysOncePerCompletedViewing) {
 TEST(HouseAds, InterstitialBackOpensTheCrossPromotionPanelAndItsExitReturns) {
     Game g(freshDir("inter"), {}, "content");
     toMainMenu(g);
-    EXPECT_TRUE(g.on(std::string(kAds) + "Banner")) << "the menu places a banner";
+    EXPECT_TRUE(g.on("AdManager(Clone)/BannerCanvas/Banner")) << "the menu places a banner";
     g.tap("UiCanvas/MenuColumn/PlayGroup/Play");
     g.ok({{"cmd", "step"}, {"frames", 2}});
     g.tap("UiCanvas/Select");
@@ -58,15 +58,41 @@ TEST(HouseAds, InterstitialBackOpensTheCrossPromotionPanelAndItsExitReturns) {
     g.run(1);
     const std::string ad = std::string(kAds) + "Interstitial";
     ASSERT_TRUE(g.on(ad)) << "mission selection opens on an interstitial";
+    const char* banner = "AdManager(Clone)/BannerCanvas/Banner";
+    ASSERT_TRUE(g.on(banner));
     g.tap(ad + "/Back");
     g.ok({{"cmd", "step"}, {"frames", 2}});
     EXPECT_FALSE(g.on(ad));
     EXPECT_EQ(g.scene()["loaded"], Json::array({"MissionSelection", "GifPanel"}));
+    // The cross-promotion panel draws over the banner, never the banner over the panel.
+    bool underThePanel = false;
+    const Json layout = g.ok({{"cmd", "layout"}, {"sizes", Json::array({{1280, 720}})}});
+    for (const Json& f : layout["faults"]) {
+        const std::string a = f["a"], b = f["b"];
+        EXPECT_FALSE(a.rfind("GifCanvas", 0) == 0 && b.rfind(banner, 0) == 0) << a << " under " << b;
+        underThePanel |= f["kind"] == "covered" && a == banner && b.rfind("GifCanvas", 0) == 0;
+    }
+    EXPECT_TRUE(underThePanel);
     g.tap("GifCanvas/Exit");
     g.ok({{"cmd", "step"}, {"frames", 2}});
     EXPECT_EQ(g.scene()["loaded"], Json::array({"MissionSelection"})) << "back where the ad was";
     g.tap("UiCanvas/Mission1");  // the screen beneath still works
     EXPECT_TRUE(g.on("UiCanvas/SureSelectPanel"));
+}
+
+// A banner stands at the edge each screen places it, also when it is still up from the screen
+// before: the menu's at the top, mission selection's at the bottom, clear of its title.
+TEST(HouseAds, TheBannerMovesToTheEdgeEachScreenPlacesIt) {
+    Game g(freshDir("banner"), {}, "content");
+    toMainMenu(g);
+    const char* banner = "AdManager(Clone)/BannerCanvas/Banner";
+    ASSERT_TRUE(g.on(banner));
+    EXPECT_EQ(g.ok({{"cmd", "rect"}, {"path", banner}})["rect"][1], 0) << "at the menu's top edge";
+    g.ok({{"cmd", "load"}, {"scene", "MissionSelection"}});
+    g.ok({{"cmd", "step"}, {"frames", 2}});
+    ASSERT_TRUE(g.on(banner));
+    const Json title = g.ok({{"cmd", "rect"}, {"path", "UiCanvas/Title"}})["rect"], strip = g.ok({{"cmd", "rect"}, {"path", banner}})["rect"];
+    EXPECT_GT(strip[1].get<double>(), title[1].get<double>() + title[3].get<double>()) << "below the title";
 }
 
 // The gift's day is kept in the store: a later run the same day finds it claimed. (The
