@@ -1,5 +1,5 @@
-// The registry's class-wide values go back to what they held when registered: what the tests'
-// guard does after each test, for plain values, optional ones and references alike.
+// The registry's class-wide values go back to what they held when registered, for plain values,
+// optional ones and references alike; the tests' guard does it after every test.
 #include <gtest/gtest.h>
 
 #include <optional>
