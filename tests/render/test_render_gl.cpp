@@ -323,6 +323,31 @@ TEST_F(ScreenTest, UiLayerIsRepaintedOnlyWhenTheUiChanges) {
     EXPECT_FALSE(renderer->stats().uiPainted);
 }
 
+// Frames finished on the CPU keep the layer only in the squares the UI covers: once a card over
+// the whole screen is gone, its room goes back, and the picture stays the one a repaint gives.
+TEST_F(ScreenTest, AUiLayerThatOnceCoveredTheScreenGivesItsRoomBack) {
+    if (!window.softwarePresent()) GTEST_SKIP() << "frames are finished by the GL here";
+    buildScene();
+    buildUi();
+    renderer->setRenderScale(0.5f);
+    UiDrawCmd card;
+    card.kind = UiDrawCmd::Kind::Rect;
+    card.rect = {0, 0, float(window.width()), float(window.height())};
+    card.color = {0, 0, 0, 0.5f};
+    ui.cmds.push_back(card);
+    frameAndRead("card.png");
+    const size_t tiles = size_t((window.width() + 31) / 32) * size_t((window.height() + 31) / 32);
+    const size_t whole = renderer->uiLayerBytes();
+    EXPECT_GE(whole, tiles * 32 * 32 * 4) << "every square is covered";
+    ui.cmds.pop_back();  // the card goes; the panel and its bar stay
+    frameAndRead("card-gone.png");
+    const std::vector<uint8_t> kept = shot.rgba;
+    EXPECT_LT(renderer->uiLayerBytes(), whole / 2);
+    ui.cmds.push_back(UiDrawCmd{});  // a list of another length: painted whole
+    frameAndRead("card-gone-whole.png");
+    EXPECT_TRUE(shot.rgba == kept) << "the squares kept their pixels when they moved";
+}
+
 // A ball small on screen is drawn with fewer triangles, and still where and as it should be.
 TEST_F(ScreenTest, RoundThingsFarAwayTakeFewerTriangles) {
     GameObject::Create("Sun")->AddComponent<Light>();

@@ -213,6 +213,7 @@ int main(int argc, char** argv) {
                     median(sceneMs), median(submitMs), median(upMs), median(uiMs), median(restMs), st.sceneFragments / 1000,
                     double(st.sceneFragments) / (double(window.width()) * window.height() * renderer.renderScale() * renderer.renderScale()),
                     st.uiFragments / 1000);
+    std::printf("  the UI layer keeps %.2f MB on the CPU\n", double(renderer.uiLayerBytes()) / (1024.0 * 1024.0));
     std::printf("  peak RSS %.1f MB (types and content %.1f, window and GL context +%.1f, renderer and glyph atlas +%.1f,"
                 " scene loaded +%.1f, playing +%.1f)\n",
                 double(ru.ru_maxrss) / 1024.0, rssStart, rssWindow - rssStart, rssRenderer - rssWindow, rssScene - rssRenderer,

@@ -1,7 +1,8 @@
 // Starts and first loads of the game as a player or a tester meets them: the game binary beside
 // this one is started through its driver, headless and windowed (SDL's offscreen driver), on
 // the menu and straight into "Scene 6", and timed from the start of the process to the reply to
-// its first frame; then the first load of "Scene 6" through the driver. Several runs each.
+// its first frame; then the first load of "Scene 6" through the driver. Several runs each, and
+// the same start for bench_bare_gl (a bare SDL2+GL program beside this one), the anchor.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -103,6 +104,23 @@ int main(int argc, char** argv) {
     bin = bin.substr(0, bin.rfind('/')) + "/riot-titan";
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     std::printf("%s, %d runs each (min / median / max)\n", bin.c_str(), runs);
+    // The anchor: a bare SDL2 program with a GL context and a sound device, to its first frame.
+    const std::string bare = bin.substr(0, bin.rfind('/')) + "/bench_bare_gl";
+    std::vector<double> anchor;
+    for (int i = 0; i < runs; ++i) {
+        const auto t0 = Clock::now();
+        Game g = spawn(bare, {"5"}, true);
+        char line[256];
+        if (g.pid > 0 && std::fgets(line, sizeof line, g.out)) anchor.push_back(ms(t0, Clock::now()));
+        if (g.pid > 0) {
+            while (std::fgets(line, sizeof line, g.out)) {
+            }
+            std::fclose(g.in);
+            std::fclose(g.out);
+            waitpid(g.pid, nullptr, 0);
+        }
+    }
+    if (!anchor.empty()) std::printf("  anchor   a bare SDL2+GL program       start to first frame %s\n", median3(anchor).c_str());
     for (bool windowed : {false, true})
         for (bool mission : {false, true}) {
             std::vector<double> first, load;

@@ -255,6 +255,25 @@ struct UiLayer {
                 slots[i] = -1;
             }
         }
+        compactSquares();
+    }
+
+    // Once a quarter of the squares and 1 MB or more are free (a full-screen card gone, the HUD
+    // left), the live ones move to the front and the rest is given back: a layer that once
+    // covered the screen kept 4 MB at 1280x720 for the whole run, under a HUD needing 1.8. Their
+    // pixels move with them, so nothing is painted again.
+    void compactSquares() {
+        const size_t held = squares.capacity() / kSquareBytes, live = squares.size() / kSquareBytes - freeSlots.size();
+        if ((held - live) * kSquareBytes < (1u << 20) || live * 4 > held * 3) return;
+        std::vector<uint8_t> packed(live * kSquareBytes);
+        int32_t next = 0;
+        for (int32_t& s : slots) {
+            if (s < 0) continue;
+            std::memcpy(&packed[size_t(next) * kSquareBytes], &squares[size_t(s) * kSquareBytes], kSquareBytes);
+            s = next++;
+        }
+        squares.swap(packed);
+        freeSlots.clear();
     }
 
     // Paints `dirty` (the frame's UI ended with UiPainter::end()) band by band and reads it back into
@@ -545,6 +564,8 @@ bool GlRenderer::init(std::string& err) {
     m.ready = true;
     return true;
 }
+
+size_t GlRenderer::uiLayerBytes() const { return impl_->layer.squares.capacity(); }
 
 void GlRenderer::setUiSource(std::function<void(UiDrawList&, int, int)> source) { impl_->uiSource = std::move(source); }
 

@@ -81,6 +81,8 @@ public:
 
     const RenderStats& stats() const;
     const UiDrawList& lastUi() const;
+    // Bytes the UI layer keeps on the CPU for frames finished there (its covered squares).
+    size_t uiLayerBytes() const;
 
     struct Impl;
 
