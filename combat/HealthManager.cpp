@@ -59,6 +59,7 @@ void HealthManager::Start() {
         Log::warning("HealthManager on '" + gameObject().name + "': no defeat panel at " + kDefeatRoot + "/" + kDefeatPath);
     hp = HP;
     updateBar();
+    HitFlash::of(gameObject());  // made now, not at the first blow in play
 }
 
 void HealthManager::SetMaxHealth(int max) {

@@ -31,12 +31,17 @@ void holdAnimation(GameObject& who, float seconds) {
 
 }  // namespace
 
+HitFlash& HitFlash::of(GameObject& figure) {
+    if (HitFlash* f = figure.GetComponent<HitFlash>()) return *f;
+    // Every part, shown or not (the large form's come and go), found once: blows allocate nothing.
+    HitFlash* f = figure.AddComponent<HitFlash>();
+    for (MeshRenderer* r : figure.GetComponentsInChildren<MeshRenderer>(true)) f->parts_.emplace_back(r);
+    f->setEnabled(false);
+    return *f;
+}
+
 void HitFlash::on(GameObject& figure, Color c) {
-    HitFlash* f = figure.GetComponent<HitFlash>();
-    if (!f) f = figure.AddComponent<HitFlash>();
-    f->paint(0);  // a blow during a flash: the parts shown now may differ (the large form)
-    f->parts_.clear();
-    for (MeshRenderer* r : figure.GetComponentsInChildren<MeshRenderer>()) f->parts_.emplace_back(r);
+    HitFlash* f = &of(figure);
     f->colour_ = c;
     f->left_ = kSeconds;
     f->paint(c.a);

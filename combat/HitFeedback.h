@@ -13,8 +13,8 @@ namespace rt {
 class Collider;
 class MeshRenderer;
 
-// A struck figure's flash: every visible part tinted at once, fading out over kSeconds. Made on
-// a figure by its first flash and left there, idle (disabled) between blows.
+// A struck figure's flash: every part tinted at once, fading out over kSeconds. Made once per
+// figure (see of) and left there, idle (disabled) between blows.
 class HitFlash final : public Component {
 public:
     static constexpr float kSeconds = 0.12f;  // s from the blow to no tint; the first half at full strength
@@ -23,6 +23,9 @@ public:
 
     float amount = 0;  // how much of the figure the tint covers now (0 none)
 
+    // The figure's flash, made (idle) on first use; a character with health makes its own as it
+    // starts, so the first blow in play allocates nothing.
+    static HitFlash& of(GameObject& figure);
     // Flashes `figure` and every part under it in `c` (rgb; a is the peak amount).
     static void on(GameObject& figure, Color c);
     void Update() override;

@@ -30,7 +30,7 @@ const std::map<std::string, std::string> kUnplaced = {
     {"StartupScreen", "the menus' first start-up card; the shipped start-up scene runs the splash (Brisaltlocal) in its place"},
     {"ActionReactionAnim", "attack animations without blows: the hero's buttons already play them through its fighting"},
     {"Playtutorial", "the tutorial's pick-up animation: no tutorial scene ships yet"},
-    {"HitFlash", "made on a struck figure by its first flash (HitFeedback::blow, the duel's blows), never placed"},
+    {"HitFlash", "made by code: on each character with health as it starts (HealthManager), on a duel fighter at its first blow"},
     {"NativeDialogPlugin", "made by NativeDialog.init when the house native popup opens (PopupView.OnDialogPopUp), never placed"},
 };
 

@@ -1,7 +1,8 @@
 // Steady frames of a duel allocate nothing: both sides trading blows, the fighter's attack gate
-// opening and closing, the struck reactions and their resets, once warm.
+// opening and closing, the struck reactions and their resets and flashes, once warm.
 #include "combat/Fighter.h"
 #include "combat/FighterEnemy.h"
+#include "combat/HitFeedback.h"
 #include "tests/missions/fixtures.h"
 #include "tests/support/counting_alloc.h"
 
@@ -33,6 +34,7 @@ TEST_F(MissionTest, SteadyFramesOfADuelAllocateNothing) {
     EXPECT_EQ(g_allocs.load() - before, 0);
     EXPECT_LT(foe->enemyHealthAmount, 1e6f) << "the hero's blows landed";
     EXPECT_GT(foe->slowMoCount, 0) << "the fighter attacked";
+    EXPECT_NE(foe->gameObject().GetComponent<HitFlash>(), nullptr) << "the struck fighter flashed";
 }
 
 }  // namespace
