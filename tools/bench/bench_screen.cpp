@@ -41,7 +41,7 @@ using namespace rt;
 using rt::bench::rssNow;
 
 // n bodies copied from the scene's figures (each under an object with its animator), in rows
-// across the camera's view from 4 m out, facing the camera. Returns how many were placed.
+// across the camera's view from 7 m out (beyond the hero), 14 a row, facing the camera. Returns how many were placed.
 static int addCrowd(int n) {
     Camera* cam = Camera::main();
     std::vector<HumanoidRig*> models;
@@ -57,10 +57,10 @@ static int addCrowd(int n) {
     fwd = fwd.normalized();
     right = right.normalized();
     const float ground = models[0]->transform().position().y;
-    const int perRow = 20;
+    const int perRow = 14;
     for (int i = 0; i < n; ++i) {
         const int row = i / perRow, col = i % perRow;
-        const float dist = 4.0f + 1.5f * float(row), across = (float(col) / (perRow - 1) - 0.5f) * dist * 0.9f;
+        const float dist = 7.0f + 1.2f * float(row), across = (float(col) / (perRow - 1) - 0.5f) * dist;
         Vec3 at = eye + fwd * dist + right * across;
         at.y = ground;
         HumanoidRig* model = models[size_t(i) % models.size()];

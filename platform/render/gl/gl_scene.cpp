@@ -26,10 +26,10 @@ constexpr float kVertexLightEdge = 3;
 // per vertex: a weaker, farther lamp's light changes slowly across a face, and on a software
 // rasterizer each light per pixel costs about as much as the rest of the surface's shading.
 constexpr int kPixelLights = 1;
-constexpr uint32_t kFlushTriangles = 3000;  // opaque triangles handed to the rasterizer at a time, about
+constexpr uint32_t kFlushTriangles = 8000;  // opaque triangles handed to the rasterizer at a time, about
 // Render-target pixels of round section under which round primitives are drawn with fewer
-// segments, level by level: the polygon then strays at most about half a pixel from the circle.
-constexpr float kLevelBelow[4] = {32, 8, 4, 1.5f};
+// segments, level by level: the polygon then strays about a pixel at most from the circle.
+constexpr float kLevelBelow[4] = {32, 16, 6, 2.5f};
 constexpr float kHiddenBelow = 0.4f;  // pixels of radius under which a thing covers no pixel centre: not drawn
 
 // Lighting is worked out per vertex (sun, ambient, highlight, fog): on a software rasterizer
@@ -43,6 +43,7 @@ layout(location = 1) in vec3 aNormal;  // world, not unit length
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;   // the material's colour: colours differ within a draw
 layout(location = 4) in vec4 aTint;    // the renderer's tint: rgb laid over the lit colour by a
+layout(location = 5) in vec4 aShade;   // the material's emission (rgb) and smoothness (a)
 uniform mat4 uViewProj;
 uniform vec4 uUvXform;
 uniform vec3 uCamPos;
@@ -51,7 +52,6 @@ uniform vec3 uSunColor;
 uniform vec3 uAmbSky;
 uniform vec3 uAmbGround;
 uniform vec2 uFog;
-uniform float uSmooth;
 uniform bool uUnlit;  // a surface that takes no light: its colour as it is, then fog
 uniform int uPointCount;
 uniform int uPixelCount;    // the first uPixelCount lights are added per pixel (POINTS)
@@ -64,7 +64,6 @@ out vec2 vUv;
 out vec3 vWorld;
 out vec3 vNormal;
 #endif
-uniform vec3 uEmission;
 uniform vec3 uFogColor;
 // The pixel is albedo * vLight + vAdd: light, highlight, emission and fog folded together.
 // Without a texture the albedo is the material's colour, so the vertex works out the pixel's
@@ -104,7 +103,7 @@ void main() {
         float diffuse = mix(max(d, 0.0), max((d + 0.35) / 1.35, 0.0), 0.35);
         vLight = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5) + uSunColor * diffuse;
         vec3 h = normalize(uSunDir + toCam / max(dist, 1e-4));
-        shine = uSunColor * (pow(max(dot(n, h), 0.0), mix(6.0, 90.0, uSmooth)) * uSmooth * 0.5 * step(0.0, d));
+        shine = uSunColor * (pow(max(dot(n, h), 0.0), mix(6.0, 90.0, aShade.a)) * aShade.a * 0.5 * step(0.0, d));
         for (int i = uPixelCount; i < uPointCount; ++i) {
             vec3 L = uPointPos[i].xyz - w.xyz;
             float d2 = max(dot(L, L), 1e-6), inv = inversesqrt(d2);
@@ -116,7 +115,7 @@ void main() {
     }
     float fog = clamp((dist - uFog.x) * uFog.y, 0.0, 1.0);
     vLight *= 1.0 - fog;
-    vAdd = (shine + uEmission) * (1.0 - fog) + uFogColor * fog;
+    vAdd = (shine + aShade.rgb) * (1.0 - fog) + uFogColor * fog;
     // The tint (a struck figure's flash) replaces its share of everything the surface shows.
     vLight *= 1.0 - aTint.a;
     vAdd = mix(vAdd, aTint.rgb, aTint.a);
@@ -275,8 +274,6 @@ bool SceneDrawer::compile(int v, std::string& err) {
     p.viewProj = loc("uViewProj");
     p.camPos = loc("uCamPos");
     p.uvXform = loc("uUvXform");
-    p.emission = loc("uEmission");
-    p.smooth = loc("uSmooth");
     p.tex = loc("uTex");
     p.sunDir = loc("uSunDir");
     p.sunColor = loc("uSunColor");
@@ -348,12 +345,13 @@ bool SceneDrawer::init(std::string& err) {
     gl::BindBuffer(GL_ARRAY_BUFFER, streamVbo_);
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo_);
     const GLsizei stride = sizeof(Vertex);
-    for (GLuint a = 0; a < 5; ++a) gl::EnableVertexAttribArray(a);
+    for (GLuint a = 0; a < 6; ++a) gl::EnableVertexAttribArray(a);
     gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, pos)));
     gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
     gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
     gl::VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
     gl::VertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, tint)));
+    gl::VertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, shade)));
     gl::BindVertexArray(0);
     instances_.reserve(kInstanceFloats * 2048);
     looks_.reserve(256);
@@ -648,6 +646,9 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
                 if (best < 0) break;
                 lamps |= uint16_t(1u << (8 + best));
             }
+        // Per vertex every point light of the frame is added, not only those reaching the box:
+        // the others add nothing there, and parts lit alike then share one set and one draw.
+        if (lamps) lamps = uint16_t((lamps & 0xff00u) | ((1u << pointCount_) - 1));
         if (r->castShadows) {
             if (BlobShadow* g = BlobShadow::of(r->gameObject())) {
                 // Parts of one figure: their boxes join, one shadow goes under the whole.
@@ -668,7 +669,7 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
             const Material* mat = r->sharedMaterial(s);
             GLuint tex = mat->mainTexture ? glu::texture(*mat->mainTexture.get()) : 0;
             int variant = variantOf(*mat, tex != 0, lamps != 0, large);
-            Item it{mat, mesh, s, inst, tex, variant, lookOf(*mat), variant & (kPoints | kVertexPoints) ? lamps : uint16_t(0), depth, nearest, floor};
+            Item it{mat, mesh, s, inst, tex, variant, lookOf(*mat, tex != 0), variant & (kPoints | kVertexPoints) ? lamps : uint16_t(0), depth, nearest, floor};
             (mat->blended() ? blended_ : opaque_).push_back(it);
         }
     }
@@ -786,7 +787,7 @@ void SceneDrawer::writeBlobs() {
                 v.normal[0] = 0, v.normal[1] = 1, v.normal[2] = 0;
                 v.uv[0] = q.x * 2, v.uv[1] = q.y * 2;
                 v.color = pack(0, 0, 0, b.dark * 0.5f);
-                v.tint = 0;
+                v.tint = v.shade = 0;
             }
             for (uint32_t i : quad->indices) indices_.push_back(base + i);
         }
@@ -801,7 +802,9 @@ void SceneDrawer::write(const Item& it) {
     const float* m = &instances_[size_t(it.instance) * kInstanceFloats];
     const float* nm = m + 16;  // the normal matrix, by columns
     const Color& c = it.material->color;
-    const uint32_t color = pack(c.r, c.g, c.b, c.a), tint = pack(m[25], m[26], m[27], m[28]);
+    const Color& e = it.material->emission;
+    const uint32_t color = pack(c.r, c.g, c.b, c.a), tint = pack(m[25], m[26], m[27], m[28]),
+                   shade = pack(e.r, e.g, e.b, it.material->smoothness);
     const size_t base = verts_.size();
     verts_.resize(base + (hi - lo));
     Vertex* out = verts_.data() + base;
@@ -819,6 +822,7 @@ void SceneDrawer::write(const Item& it) {
         out->uv[0] = uv.x, out->uv[1] = uv.y;
         out->color = color;
         out->tint = tint;
+        out->shade = shade;
     }
     const SubMesh& sm = mesh.subMeshes[it.subMesh];
     const uint32_t shift = uint32_t(base) - lo;
@@ -871,14 +875,13 @@ void SceneDrawer::drawBlobs(RenderStats& stats) {
     gl::Enable(GL_CULL_FACE);
 }
 
-uint16_t SceneDrawer::lookOf(const Material& m) {
+uint16_t SceneDrawer::lookOf(const Material& m, bool textured) {
     const bool sprite = m.shader == ShaderKind::Sprite;
     for (size_t i = 0; i < looks_.size(); ++i) {
         const Material& o = *looks_[i];
-        if (&o == &m || ((o.shader == ShaderKind::Sprite) == sprite && o.smoothness == m.smoothness && o.emission.r == m.emission.r &&
-                         o.emission.g == m.emission.g && o.emission.b == m.emission.b && o.textureScale.x == m.textureScale.x &&
-                         o.textureScale.y == m.textureScale.y && o.textureOffset.x == m.textureOffset.x &&
-                         o.textureOffset.y == m.textureOffset.y))
+        if (&o == &m || ((o.shader == ShaderKind::Sprite) == sprite &&
+                         (!textured || (o.textureScale.x == m.textureScale.x && o.textureScale.y == m.textureScale.y &&
+                                        o.textureOffset.x == m.textureOffset.x && o.textureOffset.y == m.textureOffset.y))))
             return uint16_t(i);
     }
     looks_.push_back(&m);
@@ -896,8 +899,6 @@ void SceneDrawer::drawBatch(const Item& it, const Batch& b, RenderStats& stats) 
     if (it.variant & (kPoints | kVertexPoints)) setLamps(p, it.lamps);
     if (it.look != state_.look) {
         state_.look = it.look;
-        gl::Uniform3f(p.emission, m.emission.r, m.emission.g, m.emission.b);
-        gl::Uniform1f(p.smooth, clamp01(m.smoothness));
         gl::Uniform4f(p.uvXform, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
         int wantCull = m.shader == ShaderKind::Sprite ? 0 : 1;  // sprites show both faces
         if (wantCull != state_.cull) {

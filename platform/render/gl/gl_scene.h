@@ -44,11 +44,12 @@ private:
         bool floor;
     };
     // A vertex as the scene's stream carries it: world position and normal (not unit length),
-    // texture position, the material's colour and the renderer's tint (RGBA, 8 bits each).
+    // texture position, the material's colour, the renderer's tint and the material's emission
+    // and smoothness (RGBA, 8 bits each).
     struct Vertex {
         Vertex() {}  // left unset: each is written whole
         float pos[3], normal[3], uv[2];
-        uint32_t color, tint;
+        uint32_t color, tint, shade;
     };
     struct Blob {
         Mat4 m;      // the unit quad onto the ground
@@ -56,16 +57,17 @@ private:
     };
     struct Program {
         GLuint id = 0;
-        GLint viewProj, camPos, uvXform, emission, smooth, tex, sunDir, sunColor, ambSky, ambGround, pointCount,
+        GLint viewProj, camPos, uvXform, tex, sunDir, sunColor, ambSky, ambGround, pointCount,
             pointPos, pointColor, pixelCount, fogColor, fog, unlit;
         int lamps = -1;     // the light set uploaded this frame
         int unlitSet = -1;  // uUnlit as last set (lit and unlit variants share a program)
         bool failed = false;
     };
     static int variantOf(const Material& m, bool textured, bool lamps, bool large);
-    // The uniforms a material sets besides its colour (which goes with each instance): equal
-    // looks batch together. Numbered afresh each frame (materials may change while playing).
-    uint16_t lookOf(const Material& m);
+    // What a material sets for a whole draw (its faces shown, its texture's placement; colour,
+    // emission and smoothness go with each vertex): equal looks batch together. Numbered afresh
+    // each frame (materials may change while playing).
+    uint16_t lookOf(const Material& m, bool textured);
     std::vector<const Material*> looks_;
     bool compile(int variant, std::string& err);
     void prepareFrame(Camera& cam, const Mat4& viewProjection, RenderStats& stats);
