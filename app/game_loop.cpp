@@ -86,6 +86,7 @@ struct GameLoop::Windowed {
         wo.width = sized ? o.width : set.windowWidth;
         wo.height = sized ? o.height : set.windowHeight;
         wo.fullscreen = o.fullscreen || (!o.driver && set.fullscreen);
+        wo.display = set.display;
         wo.msaaSamples = set.msaa > 0 ? set.msaa : 0;  // chosen at creation: a change holds from the next start
         // The icon the desktop entry shows, from the content folder; a window without one still opens.
         std::string iconErr;
@@ -161,6 +162,8 @@ bool GameLoop::start() {
         applySettings(s, win_ ? &win_->window : nullptr, win_ ? win_->renderer.get() : nullptr);
     };
     GameSettings::apply(GameSettings::current());
+    // A player's window opens pages in the desktop's browser; a driven run only logs them.
+    if (win_ && !opt_.driver) Host::setOpener(&Window::openInBrowser);
     if (!windowed_ && !opt_.driver)
         Log::info("running headless; drive it with: riot-titan --driver (JSON lines on stdin, see README)");
     if (opt_.mission >= 0) {
@@ -372,6 +375,7 @@ void GameLoop::shutdown() {
         if (!GameSettings::savePath.empty()) set.save(GameSettings::savePath);
     }
     GameSettings::apply = nullptr;
+    Host::setOpener(nullptr);
     if (win_) {
         shutdownSdlInput();
         Engine::removeSystem(win_->renderer.get());

@@ -52,8 +52,24 @@ void applySettings(const GameSettings& s, Window* window, GlRenderer* renderer) 
         if (appliedFullscreen >= 0 || window->fullscreen() != s.fullscreen) window->setFullscreen(s.fullscreen);
         appliedFullscreen = int(s.fullscreen);
     }
-    const bool vsync = s.vsync < 0 ? !software : s.vsync == 1;
-    if (SDL_GL_SetSwapInterval(vsync ? 1 : 0) != 0 && vsync) Log::info(std::string("settings: vertical sync refused: ") + SDL_GetError());
+    // A software GL finishing frames on the CPU never waits on a swap: vertical sync does
+    // nothing there, and the screen says so instead of showing a switch that is "on".
+    GameSettings::Effect& fx = GameSettings::effect;
+    fx.vsyncAvailable = !software;
+    if (software) {
+        fx.vsyncOn = false;
+    } else {
+        const bool vsync = s.vsync < 0 || s.vsync == 1;
+        if (SDL_GL_SetSwapInterval(vsync ? 1 : 0) != 0 && vsync) Log::info(std::string("settings: vertical sync refused: ") + SDL_GetError());
+        fx.vsyncOn = SDL_GL_GetSwapInterval() != 0;
+    }
+    static int appliedDisplay = -1;
+    if (s.display != appliedDisplay) {
+        if (appliedDisplay >= 0) window->moveToDisplay(s.display);
+        appliedDisplay = s.display;
+    }
+    fx.displays = Window::displays();
+    fx.display = window->display();
     renderer->setRenderScale(s.renderScale > 0 ? s.renderScale : software ? kSoftwareRenderScale : 1.0f);
 }
 

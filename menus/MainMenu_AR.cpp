@@ -8,6 +8,8 @@
 #include "platform/core/engine.h"
 #include "platform/host/host.h"
 #include "platform/prefs/prefs.h"
+#include "platform/ui/RectTransform.h"
+#include "startup/StartupConfig.h"
 
 namespace rt {
 
@@ -19,6 +21,38 @@ void MainMenu_AR::Awake() {
 void MainMenu_AR::Start() {
     if (auto* t = coinsText.get()) t->text = std::to_string(Prefs::GetInt(keys::coins, coins));
     else Log::warning("MainMenu_AR: no coinsText set");
+    showLinks();
+}
+
+namespace {
+
+// The shown objects of a list take the list's places (their anchored positions) in order.
+void closeUp(const std::vector<ObjectRef<GameObject>>& list) {
+    std::vector<Vec2> places;
+    std::vector<RectTransform*> shown;
+    for (auto& r : list)
+        if (GameObject* o = r.get())
+            if (auto* t = o->GetComponent<RectTransform>()) {
+                places.push_back(t->anchoredPosition);
+                if (o->activeSelf()) shown.push_back(t);
+            }
+    for (size_t i = 0; i < shown.size(); ++i) shown[i]->anchoredPosition = places[i];
+}
+
+// Opens a configured page; a button without one is hidden, so an empty page is never asked for.
+void openPage(const std::string& page) {
+    if (!page.empty()) AGameUtils::openLink(page);
+}
+
+}  // namespace
+
+void MainMenu_AR::showLinks() {
+    setActive(feedback, !StartupConfig::rateUsPage.empty(), "feedback");
+    setActive(service, !StartupConfig::servicePage.empty(), "service");
+    setActive(moreApps, !StartupConfig::moreAppsPage.empty(), "moreApps");
+    setActive(MoreGameButton, !StartupConfig::moreGamesPage.empty(), "MoreGameButton");
+    closeUp(column);
+    closeUp(channels);
 }
 
 void MainMenu_AR::Play() {
@@ -36,17 +70,17 @@ void MainMenu_AR::Continue() {
 
 void MainMenu_AR::FeedBack() {
     menus::playSound(*this, buttonSound);
-    AGameUtils::rateUsLink();
+    openPage(StartupConfig::rateUsPage);
 }
 
 void MainMenu_AR::moreapps() {
     menus::playSound(*this, buttonSound);
-    AGameUtils::moreAppsLink();
+    openPage(StartupConfig::moreAppsPage);
 }
 
 void MainMenu_AR::showMenu(bool on) {
     setActive(play, on, "play");
-    setActive(feedback, on, "feedback");
+    setActive(feedback, on && !StartupConfig::rateUsPage.empty(), "feedback");
     setActive(exitbt, on, "exitbt");
     setActive(playerobj1, on, "playerobj1");
 }
@@ -69,10 +103,22 @@ void MainMenu_AR::ButtonYes() {
     Engine::requestQuit();
 }
 
-void MainMenu_AR::KeFuM() { Host::Call(KeFu); }
-void MainMenu_AR::YinSiM() { Host::Call(YinSi); }
-void MainMenu_AR::MoreGameM() { Host::Call(MoreGame); }
+void MainMenu_AR::KeFuM() {
+    Host::Call(KeFu);
+    openPage(StartupConfig::servicePage);
+}
 
-void MainMenu_AR::Qudao_CallBack() { setActive(MoreGameButton, true, "MoreGameButton"); }
+void MainMenu_AR::YinSiM() {
+    Host::Call(YinSi);
+    setActive(privacyView, true, "privacyView");
+}
+
+void MainMenu_AR::MoreGameM() {
+    Host::Call(MoreGame);
+    openPage(StartupConfig::moreGamesPage);
+}
+
+// The host's answer offers more games; a desktop shows the button only with a page to open.
+void MainMenu_AR::Qudao_CallBack() { setActive(MoreGameButton, !StartupConfig::moreGamesPage.empty(), "MoreGameButton"); }
 
 }  // namespace rt

@@ -1,9 +1,12 @@
 // The main menu: the coin count, play and continue into character selection, the exit
-// confirmation, and the channel buttons (customer service, privacy, more games) and
-// advertisement hooks that go to the host activity.
+// confirmation, and the channel buttons and advertisement hooks that go to the host activity.
+// On a desktop RATE US, SERVICE, MORE APPS and MORE GAMES open the page the configuration
+// names (StartupConfig's Links.*) and are hidden without one; PRIVACY shows the privacy
+// notice. The shown buttons of the column and of the channel row close up in order.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/core/describe.h"
@@ -24,6 +27,9 @@ public:
     ObjectRef<GameObject> MoreGameButton;   // shown once the host activity answers "Qudao"
     ObjectRef<GameObject> dialogexit;       // the exit confirmation
     ObjectRef<GameObject> play, feedback, exitbt, playerobj1;  // hidden while it is open
+    ObjectRef<GameObject> service, moreApps, privacyView;      // SERVICE, MORE APPS, the notice
+    // The places buttons close up into: the column below Play, the channel row (in order).
+    std::vector<ObjectRef<GameObject>> column, channels;
     AssetRef<AudioClip> buttonSound;
 
     void Play();
@@ -54,6 +60,11 @@ public:
         d.field<&MainMenu_AR::feedback>("feedback");
         d.field<&MainMenu_AR::exitbt>("exitbt");
         d.field<&MainMenu_AR::playerobj1>("playerobj1");
+        d.field<&MainMenu_AR::service>("service");
+        d.field<&MainMenu_AR::moreApps>("moreApps");
+        d.field<&MainMenu_AR::privacyView>("privacyView");
+        d.field<&MainMenu_AR::column>("column");
+        d.field<&MainMenu_AR::channels>("channels");
         d.field<&MainMenu_AR::buttonSound>("buttonSound");
         d.handler<&MainMenu_AR::Play>("Play");
         d.handler<&MainMenu_AR::Continue>("Continue");
@@ -70,6 +81,7 @@ public:
 
 private:
     void showMenu(bool on);  // the four objects the exit confirmation hides
+    void showLinks();        // each page button shown only with its page, then closed up
 };
 
 }  // namespace rt

@@ -1,5 +1,6 @@
 #include "menus/SettingsScreen.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/log.h"
@@ -36,7 +37,10 @@ std::string bindingLines() {
 
 }  // namespace
 
-void SettingsScreen::OnEnable() { refresh(); }
+void SettingsScreen::OnEnable() {
+    if (GameObject* b = privacyButton.get()) b->SetActive(privacyView.get() != nullptr);
+    refresh();
+}
 
 void SettingsScreen::refresh() {
     const GameSettings& s = cur();
@@ -46,7 +50,19 @@ void SettingsScreen::refresh() {
     if (Slider* w = renderScale.get()) w->setValueWithoutNotify(s.renderScale > 0 ? s.renderScale : 1.0f);
     if (Slider* w = mouse.get()) w->setValueWithoutNotify(s.mouseSensitivity);
     if (Toggle* t = fullscreen.get()) t->setIsOnWithoutNotify(s.fullscreen);
-    if (Toggle* t = vsync.get()) t->setIsOnWithoutNotify(s.vsync != 0);
+    // What applies, not the wish: a software GL has no swap to wait on, so no vertical sync.
+    const GameSettings::Effect& fx = GameSettings::effect;
+    if (Toggle* t = vsync.get()) {
+        t->setIsOnWithoutNotify(fx.vsyncAvailable && fx.vsyncOn);
+        t->interactable = fx.vsyncAvailable;
+    }
+    if (Text* t = vsyncLabel.get()) t->setKey(fx.vsyncAvailable ? "settings.vsync" : "settings.vsync.na");
+    // One monitor (or none, headless): its name, nothing to switch to.
+    if (Button* b = display.get()) b->interactable = fx.displays.size() > 1;
+    if (Text* t = displayLabel.get()) {
+        const int d = fx.displays.empty() ? 0 : std::clamp(fx.display, 0, int(fx.displays.size()) - 1);
+        t->setRaw(std::to_string(d + 1) + (fx.displays.empty() ? std::string() : " · " + fx.displays[size_t(d)]));
+    }
     if (Toggle* t = invertY.get()) t->setIsOnWithoutNotify(s.invertY);
     if (Text* t = msaaLabel.get()) {
         if (s.msaa > 0) t->setKey("settings.msaa.samples", {{"{n}", std::to_string(s.msaa)}});
@@ -61,11 +77,21 @@ void SettingsScreen::SetEffects(float v) { change([v](GameSettings& s) { s.effec
 void SettingsScreen::SetRenderScale(float v) { change([v](GameSettings& s) { s.renderScale = v; }); }
 void SettingsScreen::SetMouse(float v) { change([v](GameSettings& s) { s.mouseSensitivity = v; }); }
 void SettingsScreen::SetFullscreen(bool on) { change([on](GameSettings& s) { s.fullscreen = on; }); }
-void SettingsScreen::SetVsync(bool on) { change([on](GameSettings& s) { s.vsync = on ? 1 : 0; }); }
+void SettingsScreen::SetVsync(bool on) {
+    change([on](GameSettings& s) { s.vsync = on ? 1 : 0; });
+    refresh();  // the switch shows what the display took
+}
 void SettingsScreen::SetInvert(bool on) { change([on](GameSettings& s) { s.invertY = on; }); }
 
 void SettingsScreen::CycleMsaa() {
     change([](GameSettings& s) { s.msaa = s.msaa <= 0 ? 2 : s.msaa == 2 ? 4 : 0; });
+    refresh();
+}
+
+void SettingsScreen::CycleDisplay() {
+    const int n = int(GameSettings::effect.displays.size());
+    if (n < 2) return;
+    change([n](GameSettings& s) { s.display = (GameSettings::effect.display + 1) % n; });
     refresh();
 }
 
@@ -74,6 +100,8 @@ void SettingsScreen::CycleLanguage() {
     Strings::setLanguage(cur().language);  // also where no app applies the settings (tests)
     refresh();                             // the bindings list is built from the tables
 }
+
+void SettingsScreen::ShowPrivacy() { setActive(privacyView, true, "privacyView"); }
 
 void SettingsScreen::AskReset() { setActive(resetConfirm, true, "resetConfirm"); }
 void SettingsScreen::CancelReset() { setActive(resetConfirm, false, "resetConfirm"); }

@@ -1,10 +1,11 @@
-// The settings screen, from the main menu and the pause card: sound levels, full screen and
-// vertical sync, the 3D picture's scale and anti-aliasing, the mouse, the language, the key
+// The settings screen, from the main menu and the pause card: sound levels, full screen,
+// vertical sync as it really applies, the monitor, the 3D picture's scale and anti-aliasing, the mouse, the language, the key
 // and pad bindings in use, and resetting progress behind a confirmation. Every change takes
 // effect at once and is kept in the settings file.
 #pragma once
 
 #include "platform/core/describe.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -19,6 +20,12 @@ public:
     ObjectRef<Toggle> fullscreen, vsync, invertY;
     ObjectRef<Text> msaaLabel, bindingsText;
     ObjectRef<GameObject> resetConfirm;        // "erase all progress?"
+    // Vertical sync's caption (says when it cannot apply), the monitor button and its label.
+    ObjectRef<Text> vsyncLabel, displayLabel;
+    ObjectRef<Button> display;
+    // The scene's privacy notice, drawn over this screen, and the button that shows it (hidden
+    // where the scene has none: play screens leave it to the main menu).
+    ObjectRef<GameObject> privacyView, privacyButton;
 
     void SetMaster(float v);
     void SetMusic(float v);
@@ -29,6 +36,8 @@ public:
     void SetVsync(bool on);
     void SetInvert(bool on);
     void CycleMsaa();      // off, 2x, 4x
+    void CycleDisplay();   // the next monitor, where there is more than one
+    void ShowPrivacy();    // the privacy notice again
     void CycleLanguage();  // Chinese, English: every label follows at once
     void AskReset();
     void ConfirmReset();   // every progress key erased; the menu starts again from its scene
@@ -48,6 +57,11 @@ public:
         d.field<&SettingsScreen::msaaLabel>("msaaLabel");
         d.field<&SettingsScreen::bindingsText>("bindingsText");
         d.field<&SettingsScreen::resetConfirm>("resetConfirm");
+        d.field<&SettingsScreen::vsyncLabel>("vsyncLabel");
+        d.field<&SettingsScreen::displayLabel>("displayLabel");
+        d.field<&SettingsScreen::display>("display");
+        d.field<&SettingsScreen::privacyView>("privacyView");
+        d.field<&SettingsScreen::privacyButton>("privacyButton");
         d.handler<&SettingsScreen::SetMaster>("SetMaster");
         d.handler<&SettingsScreen::SetMusic>("SetMusic");
         d.handler<&SettingsScreen::SetEffects>("SetEffects");
@@ -57,6 +71,8 @@ public:
         d.handler<&SettingsScreen::SetVsync>("SetVsync");
         d.handler<&SettingsScreen::SetInvert>("SetInvert");
         d.handler<&SettingsScreen::CycleMsaa>("CycleMsaa");
+        d.handler<&SettingsScreen::CycleDisplay>("CycleDisplay");
+        d.handler<&SettingsScreen::ShowPrivacy>("ShowPrivacy");
         d.handler<&SettingsScreen::CycleLanguage>("CycleLanguage");
         d.handler<&SettingsScreen::AskReset>("AskReset");
         d.handler<&SettingsScreen::ConfirmReset>("ConfirmReset");

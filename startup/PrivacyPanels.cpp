@@ -118,8 +118,9 @@ void Privacy_PolicyUIText::onloadprivacycontent() {
 }
 
 void Privacy_PolicyUIText::loadtext_to_ui() {
+    if (result.empty()) return;  // a label's own words ("could not be read") stay
     for (auto& l : privacyUI)
-        if (auto* t = l.get()) t->text = result;
+        if (auto* t = l.get()) t->setRaw(result);
 }
 
 void Privacy_PolicyUIText::PrivacyEnd() { Log::info("PrivacyEnd"); }

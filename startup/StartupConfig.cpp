@@ -4,6 +4,7 @@
 #include "platform/core/log.h"
 #include "platform/files/files.h"
 #include "platform/files/names.h"
+#include "platform/host/url.h"
 #include "startup/AdIDs.h"
 
 #ifndef RT_CIPHER_PASSWORDS
@@ -31,6 +32,17 @@ std::string* address(const std::string& key) {
     if (key == "Network.GifPictures") return &StartupConfig::gifPictures;
     return nullptr;
 }
+
+std::string* page(const std::string& key) {
+    if (key == "Links.RateUs") return &StartupConfig::rateUsPage;
+    if (key == "Links.Service") return &StartupConfig::servicePage;
+    if (key == "Links.MoreApps") return &StartupConfig::moreAppsPage;
+    if (key == "Links.MoreGames") return &StartupConfig::moreGamesPage;
+    return nullptr;
+}
+
+// Pages go to the desktop's browser as written: nothing but a well-formed https URL.
+bool isHttpsPage(const std::string& url) { return url.rfind("https://", 0) == 0 && isOpenableUrl(url); }
 }  // namespace
 
 bool StartupConfig::apply(const std::string& configFile) {
@@ -38,6 +50,7 @@ bool StartupConfig::apply(const std::string& configFile) {
     connectivityCheck.clear();
     houseAdPictures.clear();
     gifPictures.clear();
+    for (std::string* p : {&rateUsPage, &servicePage, &moreAppsPage, &moreGamesPage}) p->clear();
     auto text = Files::readText(configFile, 64 * 1024);
     if (!text) return true;  // no file: the build's values
     bool ok = true;
@@ -58,6 +71,11 @@ bool StartupConfig::apply(const std::string& configFile) {
             *OrvAdSdk::AdIDs::field(key.substr(6)) = value;
         } else if (eq != std::string::npos && address(key)) {
             *address(key) = value;
+        } else if (eq != std::string::npos && page(key) && isHttpsPage(value)) {
+            *page(key) = value;
+        } else if (eq != std::string::npos && page(key)) {
+            Log::warning(configFile + ":" + std::to_string(lineNo) + ": " + key + " is not an https address; the button stays hidden");
+            ok = false;
         } else {
             Log::warning(configFile + ":" + std::to_string(lineNo) + ": ignored setting " + printableName(key));
             ok = false;

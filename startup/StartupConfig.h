@@ -17,10 +17,14 @@ struct StartupConfig {
     static inline std::string connectivityCheck;  // "Network.ConnectivityCheck": answered means online
     static inline std::string houseAdPictures;    // "Network.HouseAdPictures": prefix of the house-ad picture names
     static inline std::string gifPictures;        // "Network.GifPictures": prefix of "<package>.gif"
+    // The pages the main menu's channel buttons open in the desktop's browser ("Links.RateUs",
+    // "Links.Service", "Links.MoreApps", "Links.MoreGames"): https URLs only, none shipped; a
+    // button without its page is hidden.
+    static inline std::string rateUsPage, servicePage, moreAppsPage, moreGamesPage;
 
     // Applies the build's defaults, then the file when it exists. Keys:
-    // "AGameUtils.Cipher_Passwords", "AdIDs.<field>", "Network.<address>" above. False when
-    // the file had bad lines.
+    // "AGameUtils.Cipher_Passwords", "AdIDs.<field>", "Network.<address>", "Links.<page>"
+    // above. False when the file had bad lines (a page that is not an https URL is one).
     static bool apply(const std::string& configFile);
     // apply() on "<xdgConfigDir>/startup.cfg".
     static bool applyDefault();

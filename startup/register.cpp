@@ -37,6 +37,10 @@ static void registerStartupStatics() {
     Registry::addStatic<&StartupConfig::connectivityCheck>("StartupConfig.connectivityCheck");
     Registry::addStatic<&StartupConfig::houseAdPictures>("StartupConfig.houseAdPictures");
     Registry::addStatic<&StartupConfig::gifPictures>("StartupConfig.gifPictures");
+    Registry::addStatic<&StartupConfig::rateUsPage>("StartupConfig.rateUsPage");
+    Registry::addStatic<&StartupConfig::servicePage>("StartupConfig.servicePage");
+    Registry::addStatic<&StartupConfig::moreAppsPage>("StartupConfig.moreAppsPage");
+    Registry::addStatic<&StartupConfig::moreGamesPage>("StartupConfig.moreGamesPage");
     Registry::addStatic<&IronSource::appStarted>("IronSource.appStarted");
     Registry::addStatic<&IronSource::clientSideCallbacks>("IronSource.clientSideCallbacks");
     Registry::addStatic<&IronSource::initialized>("IronSource.initialized");

@@ -5,8 +5,16 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace rt {
+
+struct SettingsEffect {
+    bool vsyncAvailable = false;        // false headless and on a software GL (no swap to wait on)
+    bool vsyncOn = false;               // the swap waits for the display now
+    std::vector<std::string> displays;  // the monitors' names; empty headless
+    int display = 0;                    // the one the window is on
+};
 
 struct GameSettings {
     float masterVolume = 1, musicVolume = 0.8f, effectsVolume = 1;  // 0..1
@@ -40,6 +48,11 @@ struct GameSettings {
     // A change made on the settings screen: applied, and written when the game keeps settings.
     static void commit();
     static inline std::string savePath;  // empty: nothing written (driver and tests)
+
+    // What the window really does with the settings, filled by the app each time it applies
+    // them (the settings screen shows this rather than the stored wish).
+    using Effect = SettingsEffect;
+    static inline Effect effect;
 };
 
 }  // namespace rt

@@ -17,6 +17,7 @@ struct HostState {
     bool failing = false;
     std::string qudaoTarget;
     int pendingAnswers = 0;  // one per answered call, delivered next frame
+    std::function<bool(const std::string&)> opener;
 };
 HostState& st() {
     static HostState s;
@@ -76,8 +77,14 @@ bool Host::OpenURL(std::string_view url) {
     }
     st().urls.emplace_back(url);
     Log::info("open url: " + std::string(url));
+    if (st().opener && url.substr(0, 8) == "https://" && !st().opener(std::string(url))) {
+        Log::warning("open url: the desktop could not open " + std::string(url));
+        return false;
+    }
     return true;
 }
+
+void Host::setOpener(std::function<bool(const std::string&)> open) { st().opener = std::move(open); }
 
 bool Host::OpenStorePage(std::string_view packageName) {
     if (!isValidPackageName(packageName)) {

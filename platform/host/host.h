@@ -3,6 +3,7 @@
 // "Qudao" answered. Also the one way the game opens a store page or web page.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,8 +26,12 @@ public:
     static void setAnswerQudao(std::string objectName);
 
     // Opens a market, http or https URL. The desktop has no store: a URL that passes the
-    // checks is logged "open url: <url>" and recorded. False, with a warning, when refused.
+    // checks is logged "open url: <url>" and recorded, and an https one goes to the opener
+    // when one is set. False, with a warning, when refused or the opener fails.
     static bool OpenURL(std::string_view url);
+    // The desktop's browser (the windowed game sets SDL's); unset in tests and driven runs,
+    // where pages are only logged and recorded. Kept by reset().
+    static void setOpener(std::function<bool(const std::string& url)> open);
     // OpenURL("market://details?id=<name>") for a valid package name; refused otherwise.
     static bool OpenStorePage(std::string_view packageName);
     static const std::vector<std::string>& openedUrls();

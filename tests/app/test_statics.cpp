@@ -37,6 +37,7 @@ const std::map<std::string, std::string> kUnregistered = {
     {"Text.first_", "the head of the live labels' list (for a language switch): each label leaves it as it is destroyed"},
     {"FollowCamera.live_", "the cameras switched on now: each leaves the list as it is switched off or destroyed"},
     {"GameSettings.savePath", "where the app writes the settings, set once at start; no scene or test changes it"},
+    {"GameSettings.effect", "what the window did with the settings, written by the app each time it applies them; read-only for the game"},
 };
 
 // A template's value is registered under each registered instance's name.

@@ -1,5 +1,5 @@
-// The main menu: the coin label, the exit confirmation, the host activity's channels and
-// its Qudao answer, and the scene-start step.
+// The main menu: the coin label, the exit confirmation, the channel buttons (a configured page
+// each, or the privacy notice) and the host's Qudao answer, and the scene-start step.
 #include "fixtures.h"
 
 #include "menus/MainMenu_AR.h"
@@ -7,7 +7,9 @@
 #include "platform/core/time.h"
 #include "platform/host/host.h"
 #include "platform/prefs/prefs.h"
+#include "platform/ui/RectTransform.h"
 #include "startup/FullInster_ImageController.h"
+#include "startup/StartupConfig.h"
 
 namespace rt::test {
 
@@ -26,6 +28,7 @@ TEST_F(MenusTest, CoinLabelShowsTheStoredCoinsElseTheSceneDefault) {
 
 TEST_F(MenusTest, ExitConfirmationHidesTheMenuAndNoRestoresIt) {
     const char* hidden[] = {"UiCanvas/MenuColumn/PlayGroup", "UiCanvas/MenuColumn/FeedBack", "UiCanvas/MenuColumn/Exit", "MenuHero"};
+    StartupConfig::rateUsPage = "https://127.0.0.1/rate";  // RATE US shows only with its page
     load(4);
     frames(1);
     tap("UiCanvas/MenuColumn/Exit");
@@ -60,30 +63,47 @@ TEST_F(MenusTest, CreditsShowTheLicencesOfEverythingTheGameIsBuiltOn) {
     EXPECT_FALSE(on("UiCanvas/DialogCredits"));
 }
 
-TEST_F(MenusTest, ChannelButtonsReachTheHostActivity) {
+// With pages configured each channel button opens its own (and still tells the host activity);
+// PRIVACY shows the notice. Without them only PRIVACY is left, closed up to the row's first place,
+// and RATE US leaves the column with Exit and Settings moved up.
+TEST_F(MenusTest, ChannelButtonsOpenTheirPagesAndAreHiddenWithoutOne) {
+    StartupConfig::rateUsPage = "https://127.0.0.1/rate";
+    StartupConfig::servicePage = "https://127.0.0.1/service";
+    StartupConfig::moreAppsPage = "https://127.0.0.1/apps";
+    StartupConfig::moreGamesPage = "https://127.0.0.1/games";
     load(4);
     frames(1);
     auto& menu = component<MainMenu_AR>("MainMenu");
     menu.MoreGame = "MoreGamePage";  // the method names are scene fields
-    tap("UiCanvas/Channels/KeFu");
-    tap("UiCanvas/Channels/YinSi");
-    menu.MoreGameM();
-    tap("UiCanvas/MenuColumn/PlayGroup/Play");
-    const std::vector<std::string> calls{"Qudao", "KeFu", "YinSi", "MoreGamePage", "ChaPing"};
-    EXPECT_EQ(Host::calls(), calls);
-    EXPECT_EQ(Audio::playCount("sfx/button"), 1u) << "only play sounds; the channel buttons are silent";
+    for (const char* b : {"UiCanvas/Channels/KeFu", "UiCanvas/Channels/YinSi", "UiCanvas/Channels/MoreApps", "UiCanvas/Channels/MoreGame",
+                          "UiCanvas/MenuColumn/FeedBack"})
+        tap(b);
+    EXPECT_EQ(Host::openedUrls(), (std::vector<std::string>{StartupConfig::servicePage, StartupConfig::moreAppsPage, StartupConfig::moreGamesPage,
+                                                             StartupConfig::rateUsPage}));
+    EXPECT_TRUE(on("UiCanvas/PrivacyView"));
+    EXPECT_EQ(Host::calls(), (std::vector<std::string>{"Qudao", "KeFu", "YinSi", "MoreGamePage"}));
+
+    StartupConfig::rateUsPage = StartupConfig::servicePage = StartupConfig::moreAppsPage = StartupConfig::moreGamesPage = "";
+    const float exitY = component<RectTransform>("UiCanvas/MenuColumn/FeedBack").anchoredPosition.y;
+    load(4);
+    frames(1);
+    for (const char* b : {"UiCanvas/Channels/KeFu", "UiCanvas/Channels/MoreApps", "UiCanvas/Channels/MoreGame", "UiCanvas/MenuColumn/FeedBack"})
+        EXPECT_FALSE(on(b)) << b;
+    EXPECT_TRUE(on("UiCanvas/Channels/YinSi"));
+    EXPECT_EQ(component<RectTransform>("UiCanvas/Channels/YinSi").anchoredPosition.x, 0);
+    EXPECT_EQ(component<RectTransform>("UiCanvas/MenuColumn/Exit").anchoredPosition.y, exitY);
 }
 
-TEST_F(MenusTest, MoreGamesButtonShowsOnlyWhenTheHostAnswersQudao) {
-    struct Case { bool answered; };
-    for (auto c : {Case{false}, Case{true}}) {
-        SCOPED_TRACE(c.answered);
+TEST_F(MenusTest, MoreGamesButtonShowsOnlyWithAPageToOpen) {
+    struct Case { bool answered; const char* page; bool shown; };
+    for (auto c : {Case{false, "", false}, Case{true, "", false}, Case{true, "https://127.0.0.1/games", true}}) {
+        SCOPED_TRACE(c.page);
         Host::reset();
+        StartupConfig::moreGamesPage = c.page;
         Host::setAnswerQudao(c.answered ? "MainMenu" : "");
         load(4);
-        EXPECT_FALSE(on("UiCanvas/Channels/MoreGame"));
         frames(3);
-        EXPECT_EQ(on("UiCanvas/Channels/MoreGame"), c.answered);
+        EXPECT_EQ(on("UiCanvas/Channels/MoreGame"), c.shown);
     }
 }
 

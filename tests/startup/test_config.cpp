@@ -98,4 +98,16 @@ TEST_F(StartupTest, NetworkAddressesComeOnlyFromTheConfigurationFile) {
     EXPECT_EQ(StartupConfig::connectivityCheck, "") << "a later reading without the file drops them";
 }
 
+// The channel buttons' pages go to the desktop's browser as written: https URLs only.
+TEST_F(StartupTest, ChannelPagesAreTakenOnlyAsHttpsAddresses) {
+    const std::string cfg = data + "/links.cfg";
+    ASSERT_TRUE(Files::writeFileAtomic(cfg, std::string_view(
+        "Links.RateUs = https://127.0.0.1/rate?id=1\nLinks.Service = http://127.0.0.1/help\n"
+        "Links.MoreApps = file:///etc/passwd\nLinks.MoreGames = https://bad host/\n")));
+    EXPECT_FALSE(StartupConfig::apply(cfg));
+    EXPECT_EQ(StartupConfig::rateUsPage, "https://127.0.0.1/rate?id=1");
+    EXPECT_EQ(StartupConfig::servicePage + StartupConfig::moreAppsPage + StartupConfig::moreGamesPage, "");
+    EXPECT_TRUE(Log::contains(cfg + ":2: Links.Service is not an https address; the button stays hidden"));
+}
+
 }  // namespace rt::test

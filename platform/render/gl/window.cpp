@@ -45,7 +45,13 @@ bool Window::open(const WindowOptions& o, std::string& err) {
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    int display = o.display;
+    if (display < 0 || display >= SDL_GetNumVideoDisplays()) {
+        if (display != 0) Log::info("window: display " + std::to_string(display + 1) + " is not connected; opening on the first");
+        display = 0;
+    }
+    const int at = int(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    window_ = SDL_CreateWindow(o.title.c_str(), at, at, o.width, o.height, flags);
     if (!window_) {
         err = std::string("SDL window: ") + SDL_GetError();
         return false;
@@ -227,6 +233,43 @@ void Window::setFullscreen(bool on) {
     }
     fullscreen_ = on;
     refreshSize();
+}
+
+std::vector<std::string> Window::displays() {
+    std::vector<std::string> out;
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+        const char* name = SDL_GetDisplayName(i);
+        out.push_back(name && *name ? name : "Display " + std::to_string(i + 1));
+    }
+    if (out.empty()) out.push_back("Display 1");
+    return out;
+}
+
+bool Window::openInBrowser(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) == 0) return true;
+    Log::warning(std::string("window: no browser took the page: ") + SDL_GetError());
+    return false;
+}
+
+int Window::display() const {
+    const int d = window_ ? SDL_GetWindowDisplayIndex(window_) : -1;
+    return d < 0 ? 0 : d;
+}
+
+bool Window::moveToDisplay(int index) {
+    if (!window_) return false;
+    if (index < 0 || index >= SDL_GetNumVideoDisplays()) {
+        Log::info("window: display " + std::to_string(index + 1) + " is not connected; the window stays where it is");
+        return false;
+    }
+    if (index == display()) return true;
+    const bool full = fullscreen_;
+    if (full) setFullscreen(false);  // a full-screen window moves with its desktop's mode
+    const int at = int(SDL_WINDOWPOS_CENTERED_DISPLAY(index));
+    SDL_SetWindowPosition(window_, at, at);
+    if (full) setFullscreen(true);
+    refreshSize();
+    return true;
 }
 
 int Window::refreshRate() const {

@@ -29,6 +29,7 @@ struct WindowOptions {
     int width = 1280;         // pixels
     int height = 720;
     bool fullscreen = false;  // desktop-sized borderless fullscreen
+    int display = 0;          // the monitor it opens on (0 the first; one past the last: the first)
     bool resizable = true;
     bool vsync = false;       // off keeps frame timing honest on llvmpipe; on caps to the display
     bool hidden = false;      // tests and benches: no window shown (offscreen driver has none anyway)
@@ -74,6 +75,14 @@ public:
     void setSize(int width, int height);
     // The refresh rate of the display the window is on, frames per second; 60 when unknown.
     int refreshRate() const;
+    // The monitors SDL knows (at least one name; "Display 1" where SDL gives none), the one the
+    // window is on, and moving it there (centred; full screen stays full screen). A monitor past
+    // the last is refused with a log line.
+    static std::vector<std::string> displays();
+    // Hands a page to the desktop's browser (SDL_OpenURL); false, logged, when it cannot.
+    static bool openInBrowser(const std::string& url);
+    int display() const;
+    bool moveToDisplay(int index);
     int width() const { return width_; }    // drawable pixels
     int height() const { return height_; }
 
