@@ -91,9 +91,9 @@ template <class T, size_t N> struct Copier<std::array<T, N>> {
 struct FieldInfo {
     std::string name;
     void (*copy)(const Component& src, Component& dst, const CloneMap& map) = nullptr;
-    std::function<Value(const Component&)> get;
+    Value (*get)(const Component&) = nullptr;
     // Returns an empty string on success, else what was wrong with the value.
-    std::function<std::string(Component&, const Value&, RefResolver*)> set;
+    std::string (*set)(Component&, const Value&, RefResolver*) = nullptr;
 };
 
 struct SequenceInfo {
@@ -193,8 +193,9 @@ public:
         field<Ptr>(name);
         for (FieldInfo& f : info_.fields) {
             if (f.name != name) continue;
-            f.set = [set = std::move(f.set)](Component& c, const Value& j, RefResolver* r) {
-                std::string e = set(c, j, r);
+            f.set = [](Component& c, const Value& j, RefResolver* r) {
+                using F = typename MemberTraits<decltype(Ptr)>::Field;
+                std::string e = Codec<F>::fromValue(j, static_cast<T&>(c).*Ptr, r);
                 if (e.empty()) (static_cast<T&>(c).*Then)();
                 return e;
             };

@@ -2,6 +2,7 @@
 // never as a dangling pointer. Every GameObject and Component owns one slot.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 

@@ -7,6 +7,15 @@ std::vector<std::string>& journal() {
     return j;
 }
 
+Recorder* makeRecorder(const std::string& id, bool active, GameObject* parent) {
+    GameObject* o = GameObject::Create(id);
+    if (parent) o->transform().setParent(parent);
+    if (!active) o->SetActive(false);
+    auto* r = o->AddComponent<Recorder>();
+    r->id = id;
+    return r;
+}
+
 void registerTestTypes() {
     static bool done = false;
     if (done) return;

@@ -74,6 +74,9 @@ public:
 // Entries of the journal that start with prefix, in order; physics steps only when the prefix names them.
 std::vector<std::string> entries(const std::string& prefix);
 
+// A new object with a recorder labelled id, switched off when !active, under parent if given.
+Recorder* makeRecorder(const std::string& id, bool active = true, GameObject* parent = nullptr);
+
 struct EngineTest {
     EngineTest();
     ~EngineTest();

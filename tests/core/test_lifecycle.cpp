@@ -10,14 +10,6 @@ using namespace rt::test;
 namespace {
 using Strings = std::vector<std::string>;
 
-Recorder* makeRecorder(const std::string& id, bool active = true, GameObject* parent = nullptr) {
-    GameObject* o = GameObject::Create(id);
-    if (parent) o->transform().setParent(parent);
-    if (!active) o->SetActive(false);
-    auto* r = o->AddComponent<Recorder>();
-    r->id = id;
-    return r;
-}
 }  // namespace
 
 TEST(Lifecycle, StartRunsAfterCreationAndBeforeFirstUpdate) {

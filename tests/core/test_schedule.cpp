@@ -13,12 +13,6 @@ using namespace rt::test;
 namespace {
 using Strings = std::vector<std::string>;
 
-Recorder* makeRecorder(const std::string& id) {
-    GameObject* o = GameObject::Create(id);
-    auto* r = o->AddComponent<Recorder>();
-    r->id = id;
-    return r;
-}
 
 // Sequences under test record into the journal.
 Sequence steps(Recorder* r, float a, float b) {

@@ -11,9 +11,9 @@
 #include "platform/crypto/encrypted_text.h"
 #include "platform/crypto/kdf.h"
 #include "platform/crypto/rijndael.h"
+#include "tests/crypto/bytes.h"
 
 using namespace rt;
-using Bytes = std::vector<uint8_t>;
 
 namespace {
 
@@ -36,11 +36,6 @@ Bytes counting(size_t n, uint8_t from = 0) {
     return b;
 }
 
-Bytes randomData(std::mt19937& rng, size_t n) {
-    Bytes b(n);
-    for (auto& x : b) x = uint8_t(rng());
-    return b;
-}
 
 Bytes bytesOf(std::string_view s) { return Bytes(s.begin(), s.end()); }
 

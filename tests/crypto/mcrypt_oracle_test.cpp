@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/crypto/rijndael.h"
+#include "tests/crypto/bytes.h"
 
 using namespace rt;
-using Bytes = std::vector<uint8_t>;
 
 namespace {
 
@@ -26,11 +26,6 @@ Bytes oracle(const char* algo, bool encrypt, const Bytes& key, const Bytes& iv, 
     return rc < 0 ? Bytes{} : data;
 }
 
-Bytes randomData(std::mt19937& rng, size_t n) {
-    Bytes b(n);
-    for (auto& x : b) x = uint8_t(rng());
-    return b;
-}
 
 }  // namespace
 

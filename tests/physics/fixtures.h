@@ -21,6 +21,13 @@
 
 namespace rt::test {
 
+// The names of the colliders' objects, in order.
+inline std::vector<std::string> names(const std::vector<Collider*>& cs) {
+    std::vector<std::string> out;
+    for (Collider* c : cs) out.push_back(c->gameObject().name);
+    return out;
+}
+
 // Reports as "+T other", "-T other", "+C other", "-C other"; collision enters kept whole.
 class Touches : public Component {
 public:

@@ -9,11 +9,6 @@ namespace {
 
 class Bodies : public PhysicsTest {};
 
-std::vector<std::string> names(const std::vector<Collider*>& cs) {
-    std::vector<std::string> out;
-    for (Collider* c : cs) out.push_back(c->gameObject().name);
-    return out;
-}
 
 // Semi-implicit Euler from rest: after n steps the body has fallen g * dt^2 * n(n+1)/2.
 float fallen(int n) { return 9.81f * Time::fixedDeltaTime * Time::fixedDeltaTime * float(n * (n + 1)) / 2.0f; }

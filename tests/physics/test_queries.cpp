@@ -7,11 +7,6 @@ namespace {
 
 class Queries : public PhysicsTest {};
 
-std::vector<std::string> names(const std::vector<Collider*>& cs) {
-    std::vector<std::string> out;
-    for (Collider* c : cs) out.push_back(c->gameObject().name);
-    return out;
-}
 
 TEST_F(Queries, OverlapSphereFindsTheLayerWithinTheRadiusInCreationOrder) {
     const int bodyLayer = Physics::layer("Body"), head = Physics::layer("Head");
