@@ -323,6 +323,27 @@ TEST_F(ScreenTest, UiLayerIsRepaintedOnlyWhenTheUiChanges) {
     EXPECT_FALSE(renderer->stats().uiPainted);
 }
 
+// The game makes its glyph atlas on a worker while the window opens: text drawn with it is the
+// text an atlas built in init draws, outlines included.
+TEST_F(ScreenTest, AnAtlasMadeWhileTheWindowOpensDrawsTheSameText) {
+    buildUi();
+    frameAndRead("atlas-in-init.png");
+    const std::vector<uint8_t> inInit = shot.rgba;
+    renderer.reset();
+    window.close();
+    GlRenderer::prepareAtlas(Engine::contentDir());
+    std::string err;
+    WindowOptions o;
+    o.hidden = true;
+    ASSERT_TRUE(window.open(o, err)) << err;
+    renderer = std::make_unique<GlRenderer>(window);
+    ASSERT_TRUE(renderer->init(err)) << err;
+    renderer->setUiSource([this](UiDrawList& l, int, int) { l = ui; });
+    frameAndRead("atlas-prepared.png");
+    EXPECT_TRUE(shot.rgba == inInit);
+    EXPECT_EQ(renderer->missingGlyphs(kMission), 0);
+}
+
 // Frames finished on the CPU keep the layer only in the squares the UI covers: once a card over
 // the whole screen is gone, its room goes back, and the picture stays the one a repaint gives.
 TEST_F(ScreenTest, AUiLayerThatOnceCoveredTheScreenGivesItsRoomBack) {

@@ -565,6 +565,8 @@ bool GlRenderer::init(std::string& err) {
     return true;
 }
 
+void GlRenderer::prepareAtlas(const std::string& contentDir) { UiPainter::prepareAtlas(contentDir); }
+
 size_t GlRenderer::uiLayerBytes() const { return impl_->layer.squares.capacity(); }
 
 void GlRenderer::setUiSource(std::function<void(UiDrawList&, int, int)> source) { impl_->uiSource = std::move(source); }

@@ -16,7 +16,9 @@
 #include <cstring>
 #include <cmath>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <mutex>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -81,7 +83,12 @@ const ImTextureID kFlat = reinterpret_cast<ImTextureID>(intptr_t(1) << 40);
 
 bool UiPainter::init(SDL_Window* window, void* glContext, std::string& err) {
     IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
+    std::unique_ptr<AtlasPixels> made = takePreparedAtlas();
+    if (made && made->atlas) {
+        ownAtlas_ = made->atlas;  // built on the worker: the context shares it, this painter owns it
+        made->atlas = nullptr;
+    }
+    ImGui::CreateContext(ownAtlas_);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // the inspector's layout is not worth a file in the working folder
     io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
@@ -107,9 +114,14 @@ bool UiPainter::init(SDL_Window* window, void* glContext, std::string& err) {
     gl::BindVertexArray(0);
 
 
-    Glyphs::addBasic();
-    int files = Glyphs::addContentFolder(Engine::contentDir());
-    if (!buildAtlas(err)) return false;
+    int files = 0;
+    if (made) {
+        files = made->files;
+        if (!useAtlas(*made, err)) return false;
+    } else {
+        files = scanGlyphs(Engine::contentDir());
+        if (!buildAtlas(err)) return false;
+    }
     Log::info("glyph atlas: " + std::to_string(Glyphs::count()) + " characters from " + std::to_string(files) + " content files, " +
               std::to_string(atlasW_) + "x" + std::to_string(atlasH_) + " pixels");
     lines_.reserve(32);
@@ -123,6 +135,8 @@ void UiPainter::shutdown() {
     if (imguiSdl_) ImGui_ImplSDL2_Shutdown();
     imguiSdl_ = false;
     ImGui::DestroyContext();
+    if (ownAtlas_) IM_DELETE(ownAtlas_);
+    ownAtlas_ = nullptr;
     ready_ = false;
 }
 
@@ -173,22 +187,19 @@ void uploadCoverage(GLuint& tex, const unsigned char* px, int w, int h) {
 }
 }  // namespace
 
-bool UiPainter::buildAtlas(std::string& err) {
-    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+// The CPU half of an atlas build (no GL, no ImGui context): the fonts at every size rasterised
+// into `atlas`, and the outline of each glyph baked beside it. The glyph set must hold still.
+std::unique_ptr<UiPainter::AtlasPixels> UiPainter::makeAtlas(ImFontAtlas* atlas) {
+    auto out = std::make_unique<AtlasPixels>();
     FontFile font;
-    if (!font.data && !fontMissingLogged_) {
-        Log::error(std::string("font missing: fontconfig finds no \"") + kUiFontFamily + "\" (fonts-wqy-microhei); text will not show");
-        fontMissingLogged_ = true;
-    }
+    out->fontMissing = !font.data;
     atlas->Clear();
-    fonts_.clear();
     // ImGui here keeps 16-bit characters: the atlas covers the basic multilingual plane.
-    ranges_.clear();
     for (auto [a, b] : Glyphs::ranges(0xffff)) {
-        ranges_.push_back((unsigned short)a);
-        ranges_.push_back((unsigned short)b);
+        out->ranges.push_back((unsigned short)a);
+        out->ranges.push_back((unsigned short)b);
     }
-    ranges_.push_back(0);
+    out->ranges.push_back(0);
     // Room around each glyph for its baked outline (the largest size's radius each way, two
     // neighbours' outlines never meeting) plus one texel for bilinear sampling.
     int widest = 1;
@@ -209,15 +220,40 @@ bool UiPainter::buildAtlas(std::string& err) {
             cfg.OversampleH = size < 24 ? 2 : 1;
             cfg.OversampleV = 1;
             cfg.PixelSnapH = false;
-            ImFont* f = atlas->AddFontFromMemoryTTF(font.data, int(font.size), size, &cfg, ranges_.data());
-            if (f) fonts_.push_back(f);
+            ImFont* f = atlas->AddFontFromMemoryTTF(font.data, int(font.size), size, &cfg, out->ranges.data());
+            if (f) out->fonts.push_back(f);
         }
         for (int i = 0; i < atlas->ConfigData.Size; ++i)
             if (atlas->ConfigData[i].FontData == font.data) atlas->ConfigData[i].FontDataOwnedByAtlas = false;
     }
-    if (fonts_.empty()) fonts_.push_back(atlas->AddFontDefault());
-    if (!atlas->Build()) {
-        atlas->ClearInputData();  // nothing may point into the mapping once it is gone
+    if (out->fonts.empty()) out->fonts.push_back(atlas->AddFontDefault());
+    out->built = atlas->Build();
+    // The atlas keeps a copy of the 5 MB font per size until told otherwise; built, it needs none,
+    // and nothing may point into the mapping once it is gone.
+    atlas->ClearInputData();
+    if (!out->built) return out;
+    unsigned char* px = nullptr;
+    atlas->GetTexDataAsAlpha8(&px, &out->w, &out->h);
+    out->outlines = bakeOutlines(px, out->w, out->h, out->fonts);
+    out->version = Glyphs::version();
+    return out;
+}
+
+bool UiPainter::buildAtlas(std::string& err) {
+    std::unique_ptr<AtlasPixels> made = makeAtlas(ImGui::GetIO().Fonts);
+    return useAtlas(*made, err);
+}
+
+// The GL half: both coverage textures uploaded, the atlas's pixels let go.
+bool UiPainter::useAtlas(AtlasPixels& made, std::string& err) {
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    if (made.fontMissing && !fontMissingLogged_) {
+        Log::error(std::string("font missing: fontconfig finds no \"") + kUiFontFamily + "\" (fonts-wqy-microhei); text will not show");
+        fontMissingLogged_ = true;
+    }
+    ranges_ = std::move(made.ranges);
+    fonts_ = std::move(made.fonts);
+    if (!made.built) {
         err = "glyph atlas does not build";
         return false;
     }
@@ -226,26 +262,67 @@ bool UiPainter::buildAtlas(std::string& err) {
     atlas->GetTexDataAsAlpha8(&px, &w, &h);
     uploadCoverage(fontTexture_, px, w, h);
     atlas->SetTexID(reinterpret_cast<ImTextureID>(intptr_t(fontTexture_)));
-    bakeOutlines(px, w, h);
+    uploadCoverage(outlineTexture_, made.outlines.data(), w, h);
+    outlineTexW_ = w;
+    outlineTexH_ = h;
     atlasW_ = w;
     atlasH_ = h;
-    // The atlas keeps a copy of the 5 MB font per size until told otherwise; built, it needs none.
-    atlas->ClearInputData();
     atlas->ClearTexData();
+    std::vector<unsigned char>().swap(made.outlines);
     ::malloc_trim(0);  // the glyph rasterizer's scratch memory goes back to the system
     ImGui::GetIO().FontDefault = fonts_.front();
-    atlasVersion_ = Glyphs::version();
+    atlasVersion_ = made.version;
     ++atlasBuilds_;
     return true;
 }
 
+int UiPainter::scanGlyphs(const std::string& contentDir) {
+    Glyphs::addBasic();
+    return Glyphs::addContentFolder(contentDir);
+}
+
+namespace {
+
+struct Preparing {
+    std::mutex m;
+    std::future<std::unique_ptr<UiPainter::AtlasPixels>> atlas;
+};
+Preparing& preparing() {
+    static Preparing* p = new Preparing;  // never destroyed: a worker may finish during exit
+    return *p;
+}
+
+}  // namespace
+
+void UiPainter::prepareAtlas(const std::string& contentDir) {
+    std::lock_guard lock(preparing().m);
+    if (preparing().atlas.valid()) return;
+    preparing().atlas = std::async(std::launch::async, [contentDir] {
+        const int files = scanGlyphs(contentDir);
+        ImFontAtlas* atlas = IM_NEW(ImFontAtlas)();
+        std::unique_ptr<AtlasPixels> made = makeAtlas(atlas);
+        made->atlas = atlas;
+        made->files = files;
+        return made;
+    });
+}
+
+std::unique_ptr<UiPainter::AtlasPixels> UiPainter::takePreparedAtlas() {
+    std::future<std::unique_ptr<AtlasPixels>> f;
+    {
+        std::lock_guard lock(preparing().m);
+        f = std::move(preparing().atlas);
+    }
+    return f.valid() ? f.get() : nullptr;
+}
+
 int UiPainter::outlineRadius(float fontSize) { return std::clamp(int(fontSize / 20.0f + 0.5f), 1, kOutlineMax); }
 
-void UiPainter::bakeOutlines(const unsigned char* src, int w, int h) {
+std::vector<unsigned char> UiPainter::bakeOutlines(const unsigned char* src, int w, int h, const std::vector<ImFont*>& fonts) {
     // The outline of each glyph as the eight offset copies would draw it, baked once: an outlined
     // text then costs two layers of pixels instead of nine.
     std::vector<unsigned char> out(src, src + size_t(w) * size_t(h));
-    for (ImFont* f : fonts_) {
+    for (ImFont* f : fonts) {
         const int r = outlineRadius(f->FontSize), d = std::max(1, int(float(r) * 0.71f + 0.5f));
         const int ox[8] = {-r, r, 0, 0, -d, d, -d, d}, oy[8] = {0, 0, -r, r, -d, -d, d, d};
         for (const ImFontGlyph& g : f->Glyphs) {
@@ -264,9 +341,7 @@ void UiPainter::bakeOutlines(const unsigned char* src, int w, int h) {
                 }
         }
     }
-    uploadCoverage(outlineTexture_, out.data(), w, h);
-    outlineTexW_ = w;
-    outlineTexH_ = h;
+    return out;
 }
 
 void UiPainter::addOutline(ImDrawList& dl, ImFont* font, float size, ImVec2 pos, ImU32 col, const char* b, const char* e) {

@@ -3,6 +3,8 @@
 // the game's strings, and renders ImGui's draw data with our own GL program. Private to the backend.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "platform/ui/draw_list.h"
 
 struct ImFont;
+struct ImFontAtlas;
 struct ImVec2;
 struct ImDrawData;
 struct ImDrawList;
@@ -22,6 +25,10 @@ namespace rt {
 class UiPainter {
 public:
     bool init(SDL_Window* window, void* glContext, std::string& err);
+    // Starts making the glyph atlas (the content's characters at every size and their outlines)
+    // on a worker, so that it overlaps the window's opening (30-50 ms of a start); the next
+    // init() takes it. Once, from the main thread, before the window opens.
+    static void prepareAtlas(const std::string& contentDir);
     void shutdown();
     ~UiPainter() { shutdown(); }
 
@@ -51,14 +58,28 @@ public:
     Vec2 measure(std::string_view text, float size, float wrapWidth);
     int missingGlyphs(std::string_view text) const;
 
+    struct AtlasPixels {  // an atlas built on the CPU, before its textures are uploaded
+        ImFontAtlas* atlas = nullptr;  // set when built apart from any context (prepareAtlas)
+        std::vector<unsigned short> ranges;
+        std::vector<ImFont*> fonts;
+        std::vector<unsigned char> outlines;  // the outline coverage, as large as the atlas
+        int w = 0, h = 0, files = 0;
+        bool built = false, fontMissing = false;
+        uint64_t version = 0;  // the glyph set built
+    };
+
 private:
     bool buildAtlas(std::string& err);
+    static std::unique_ptr<AtlasPixels> makeAtlas(ImFontAtlas* atlas);
+    bool useAtlas(AtlasPixels& made, std::string& err);
+    static int scanGlyphs(const std::string& contentDir);
+    static std::unique_ptr<AtlasPixels> takePreparedAtlas();
     void paintImage(ImDrawList& dl, const UiDrawCmd& c);
     void paintText(ImDrawList& dl, const UiDrawCmd& c);
     void layout(ImFont* font, float size, std::string_view text, float wrapWidth);
     static constexpr int kOutlineMax = 3;  // texels of baked outline around each glyph
     static int outlineRadius(float fontSize);  // texels, for an atlas font of that pixel size
-    void bakeOutlines(const unsigned char* alpha, int w, int h);
+    static std::vector<unsigned char> bakeOutlines(const unsigned char* alpha, int w, int h, const std::vector<ImFont*>& fonts);
     void addOutline(ImDrawList& dl, ImFont* font, float size, ImVec2 pos, unsigned int col, const char* begin, const char* end);
     void renderDrawData(ImDrawData* d, int width, int height, const std::vector<UiRect>* regions, int top, int rows);
 
@@ -69,6 +90,7 @@ private:
     bool mouseDown_[3] = {}, mousePressed_[3] = {};
     bool imguiSdl_ = false;
     bool fontMissingLogged_ = false;
+    ImFontAtlas* ownAtlas_ = nullptr;  // the prepared atlas the context shares, freed after it
     std::vector<unsigned short> ranges_;  // ImWchar pairs, 0-terminated
     std::vector<ImFont*> fonts_;          // ascending pixel sizes
     uint64_t atlasVersion_ = 0;
