@@ -318,7 +318,7 @@ bool SceneDrawer::init(std::string& err) {
     coarse_.clear();
     // Segments (and rings) per level: coarse, tiny, speck, dot.
     constexpr int kSegments[4] = {12, 8, 6, 4}, kSphereSegments[4] = {14, 8, 6, 4}, kSphereRings[4] = {9, 5, 4, 3},
-                  kCapRings[4] = {4, 2, 1, 1};
+                  kCapRings[4] = {4, 2, 2, 1};
     static const char* const kLevelNames[4] = {" (coarse)", " (tiny)", " (speck)", " (dot)"};
     for (const char* name : {"sphere", "capsule", "cylinder"}) {
         const Mesh* full = MeshLibrary::get(name);
