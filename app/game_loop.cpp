@@ -139,8 +139,12 @@ bool GameLoop::start() {
                                                               : Autopilot::Skill::Expert;
         autopilot_ = std::make_unique<Autopilot>(opt_.driver ? nullptr : stdout, skill);
     }
-    if (!opt_.driver) Input::loadUserSettings();  // the driver plays on the default bindings
-    if (!opt_.driver) loadPlayerSettings();       // and the default settings, written nowhere
+    // The driver plays on the default bindings and settings, written nowhere, unless asked to
+    // keep the player's (tests of what survives a restart).
+    if (!opt_.driver || opt_.playerSettings) {
+        Input::loadUserSettings();
+        loadPlayerSettings();
+    }
     if (!opt_.language.empty()) GameSettings::current().language = opt_.language;
     connectServices();
     // The desktop stands in for the phone's host activity: it answers the channel query,

@@ -13,6 +13,7 @@ const char* usage() {
            "  --fullscreen        play full screen (F11 or Alt+Enter toggles)\n"
            "  --headless          run without window, GPU or sound card\n"
            "  --driver            read JSON commands on stdin, answer on stdout (headless unless --windowed)\n"
+           "  --player-settings   with --driver: read and keep the player's settings and key bindings\n"
            "  --autopilot         let the game play itself through the inputs\n"
            "  --skill LEVEL       the autopilot's skill: expert (the default), novice or idle\n"
            "  --data-dir DIR      saves and caches (default: $XDG_DATA_HOME/riot-titan)\n"
@@ -53,6 +54,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& err) {
         double d = 0;
         if (a == "--headless") o.headless = true;
         else if (a == "--driver") o.driver = true;
+        else if (a == "--player-settings") o.playerSettings = true;
         else if (a == "--windowed") o.windowed = true;
         else if (a == "--fullscreen") o.fullscreen = o.windowed = true;
         else if (a == "--autopilot") o.autopilot = true;

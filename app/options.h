@@ -10,6 +10,7 @@ namespace rt::app {
 struct Options {
     bool headless = false;
     bool driver = false;
+    bool playerSettings = false;  // a driven run reads and writes the player's settings and bindings
     bool windowed = false;    // asked for explicitly (a window even under the driver)
     bool fullscreen = false;
     bool autopilot = false;

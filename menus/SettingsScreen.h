@@ -4,7 +4,11 @@
 // effect at once and is kept in the settings file.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/core/describe.h"
+#include "platform/input/key.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -26,6 +30,10 @@ public:
     // The scene's privacy notice, drawn over this screen, and the button that shows it (hidden
     // where the scene has none: play screens leave it to the main menu).
     ObjectRef<GameObject> privacyView, privacyButton;
+    // Rebinding: the action button (its label shows what is bound), the change button's label
+    // and the screen's close button (its Escape shortcut rests while a key is awaited).
+    ObjectRef<Text> rebindAction, rebindLabel;
+    ObjectRef<GameObject> closeButton;
 
     void SetMaster(float v);
     void SetMusic(float v);
@@ -38,6 +46,17 @@ public:
     void CycleMsaa();      // off, 2x, 4x
     void CycleDisplay();   // the next monitor, where there is more than one
     void ShowPrivacy();    // the privacy notice again
+    void NextAction();     // the next play action to rebind
+    void Rebind();         // the next key or pad button pressed is bound to it; Escape cancels
+    // Binds a key or a pad button to the chosen action. One another play action uses
+    // instead takes this action's old one (a swap), so nothing is left unbound; written to the
+    // bindings file where the game keeps settings.
+    void bindKey(Key k);
+    void bindPad(GamepadButton b);
+    bool awaiting() const { return awaiting_; }
+    static const std::vector<std::string>& rebindable();  // Jump, Fly, Punch1 ... Pause
+
+    void Update() override;
     void CycleLanguage();  // Chinese, English: every label follows at once
     void AskReset();
     void ConfirmReset();   // every progress key erased; the menu starts again from its scene
@@ -62,6 +81,9 @@ public:
         d.field<&SettingsScreen::display>("display");
         d.field<&SettingsScreen::privacyView>("privacyView");
         d.field<&SettingsScreen::privacyButton>("privacyButton");
+        d.field<&SettingsScreen::rebindAction>("rebindAction");
+        d.field<&SettingsScreen::rebindLabel>("rebindLabel");
+        d.field<&SettingsScreen::closeButton>("closeButton");
         d.handler<&SettingsScreen::SetMaster>("SetMaster");
         d.handler<&SettingsScreen::SetMusic>("SetMusic");
         d.handler<&SettingsScreen::SetEffects>("SetEffects");
@@ -73,6 +95,8 @@ public:
         d.handler<&SettingsScreen::CycleMsaa>("CycleMsaa");
         d.handler<&SettingsScreen::CycleDisplay>("CycleDisplay");
         d.handler<&SettingsScreen::ShowPrivacy>("ShowPrivacy");
+        d.handler<&SettingsScreen::NextAction>("NextAction");
+        d.handler<&SettingsScreen::Rebind>("Rebind");
         d.handler<&SettingsScreen::CycleLanguage>("CycleLanguage");
         d.handler<&SettingsScreen::AskReset>("AskReset");
         d.handler<&SettingsScreen::ConfirmReset>("ConfirmReset");
@@ -81,6 +105,11 @@ public:
 
 private:
     void refresh();
+    void endAwait();
+    template <class F> void rebind(F&& edit);
+    size_t action_ = 0;
+    bool awaiting_ = false;
+    uint64_t awaitFrom_ = 0;  // the frame of the press that asked: its own key is not taken
 };
 
 }  // namespace rt

@@ -22,7 +22,7 @@ struct Languages : MenusTest {
 };
 
 TEST_F(Languages, TheSettingsSwitchChangesEveryLabelOfTheMenusToTheOtherTable) {
-    const std::vector<std::string> built{"Card/Bindings"};  // action names from the tables, keys as named
+    const std::vector<std::string> built{"Card/Bindings", "RebindAction/Label"};  // action names from the tables, keys as named
     ASSERT_TRUE(load(4));
     frames(2);
     tap("UiCanvas/MenuColumn/Settings");
