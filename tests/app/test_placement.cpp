@@ -28,8 +28,6 @@ using Json = nlohmann::json;
 const std::map<std::string, std::string> kUnplaced = {
     {"PositionChecker", "a debugging aid: it only writes to the log whether two objects face each other"},
     {"StartupScreen", "the menus' first start-up card; the shipped start-up scene runs the splash (Brisaltlocal) in its place"},
-    {"ActionReactionAnim", "attack animations without blows: the hero's buttons already play them through its fighting"},
-    {"Playtutorial", "the tutorial's pick-up animation: no tutorial scene ships yet"},
     {"HitFlash", "made by code: on each character with health as it starts (HealthManager), on a duel fighter at its first blow"},
     {"NativeDialogPlugin", "made by NativeDialog.init when the house native popup opens (PopupView.OnDialogPopUp), never placed"},
 };

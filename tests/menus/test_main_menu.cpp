@@ -3,6 +3,7 @@
 #include "fixtures.h"
 
 #include "menus/MainMenu_AR.h"
+#include "platform/anim/animator.h"
 #include "platform/audio/audio.h"
 #include "platform/core/time.h"
 #include "platform/host/host.h"
@@ -123,6 +124,27 @@ TEST_F(MenusTest, MainMenuStartRestoresTimeAndClearsTheInterstitialFlag) {
     frames(1);
     EXPECT_EQ(Time::timeScale(), 1.0f);
     EXPECT_FALSE(FullInster_ImageController::isLoadingScene);
+}
+
+// Beside the turning pedestal the hero's mate waves, shows the rescue lift 4 s in, and 6.6 s in
+// steps onto the pedestal (the tutorial's pick-up), turning with the hero from then on.
+TEST_F(MenusTest, TheHerosMateShowsTheLiftThenRidesThePedestal) {
+    load(4);
+    run(3.9f);
+    GameObject& mate = at("Buddy");
+    Animator* anim = mate.GetComponent<Animator>();
+    ASSERT_TRUE(anim);
+    EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    run(0.5f);
+    EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("Pickup")) << "the lift";
+    EXPECT_EQ(mate.transform().parent(), nullptr);
+    const Vec3 before = mate.transform().find("Model")->transform().position();
+    run(2.3f);
+    ASSERT_EQ(mate.transform().parent(), &at("MenuHero")) << "on the pedestal";
+    const Vec3 onIt = mate.transform().find("Model")->transform().position();
+    EXPECT_LT(distance(before, onIt), 0.25f) << "he steps on where he stands, no jump round it";
+    run(2.0f);
+    EXPECT_GT(distance(onIt, mate.transform().find("Model")->transform().position()), 0.5f) << "and turns with it";
 }
 
 }  // namespace rt::test

@@ -201,6 +201,14 @@ TEST(DriverScene6, TheArenasOpenOneByOneFromMissionSelection) {
     for (const char* p : {"Rescue/Firerescue/Trapped1", "Rescue/Firerescue/FirePlace", "UiCanvas/RescueHud/SprayBtn",
                           "Missions/Groups/Mission2/Goal", "UiCanvas/RescueHud/RescueCaption"})
         EXPECT_FALSE(g.on(p)) << p;
+    // Beside the ring two of the yard's fighters spar, trading moves in turn.
+    bool punched = false, kicked = false;
+    for (int i = 0; i < 20; ++i) {
+        g.run(0.2);
+        punched |= g.get("Missions/Groups/Mission2/Duel/Arena1/Sparring/SparA", "Animator", "state") == "Attack 2";
+        kicked |= g.get("Missions/Groups/Mission2/Duel/Arena1/Sparring/SparB", "Animator", "state") == "Attack 4";
+    }
+    EXPECT_TRUE(punched && kicked);
     g.ok({{"cmd", "set"}, {"path", "GameManager"}, {"component", "GameManager"}, {"field", "timer"}, {"value", -1e9}});
     bool won = false;
     for (int t = 0; t < 120 && !won; ++t) {
