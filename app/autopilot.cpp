@@ -368,12 +368,13 @@ void Autopilot::beforeFrame() {
     }
     releaseButtons();
     if (finished()) return idle();
+    // The health first, so a result line reports the blow that ended the fight.
+    GameObject* hero = GameObject::FindWithTag("Player");
+    if (hero) track(*hero);
     if (checkResult()) return idle();
     const float dt = Time::deltaTime();
     cooldown_ -= dt;
-    GameObject* hero = GameObject::FindWithTag("Player");
     if (!hero) return idle();
-    track(*hero);
     if (skill_ == Skill::Idle) return idle();
     GameObject* target = chooseTarget(*hero);
     GameObject* goal = chooseGoal();

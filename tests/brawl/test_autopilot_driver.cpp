@@ -86,16 +86,20 @@ TEST(AutopilotDriver, WinsMissionSevenInTheLargeForm) {
 TEST(AutopilotHeadless, EachSkillEndsItsMissionAsItShould) {
     struct Row {
         const char* skill;
-        int mission, seed;
+        const char* where;  // --mission N or --scene NAME
+        int seed;
         const char* result;
     };
-    const Row rows[] = {{"expert", 7, 2, "result: won"}, {"expert", 7, 3, "result: won"}, {"expert", 5, 5, "result: won"},
-                        {"idle", 1, 1, "result: lost, 0 defeated"}};
+    // The last: the third arena's rival beats an idle hero, and the line reports the blow that
+    // did it (it used to give the bar as it was a frame before, 4/100).
+    const Row rows[] = {{"expert", "--mission 7", 2, "result: won"}, {"expert", "--mission 7", 3, "result: won"},
+                        {"expert", "--mission 5", 5, "result: won"}, {"idle", "--mission 1", 1, "result: lost, 0 defeated"},
+                        {"idle", "--scene Duel3", 1, "result: lost, 0 defeated, hero health 0/100"}};
     std::vector<FILE*> runs;
     for (const Row& r : rows) {
         const std::string dir = rt::test::freshDir(("headless-" + std::to_string(runs.size())).c_str());
-        const std::string cmd = std::string(RT_BINARY_DIR) + "/bin/riot-titan --headless --autopilot --skill " + r.skill + " --mission " +
-                                std::to_string(r.mission) + " --seed " + std::to_string(r.seed) + " --assets-dir " + RT_SOURCE_DIR +
+        const std::string cmd = std::string(RT_BINARY_DIR) + "/bin/riot-titan --headless --autopilot --skill " + r.skill + " " + r.where +
+                                " --seed " + std::to_string(r.seed) + " --assets-dir " + RT_SOURCE_DIR +
                                 "/content --data-dir " + dir + " 2>/dev/null";
         runs.push_back(popen(cmd.c_str(), "r"));
         ASSERT_NE(runs.back(), nullptr);
@@ -107,7 +111,7 @@ TEST(AutopilotHeadless, EachSkillEndsItsMissionAsItShould) {
             if (std::string l = line; l.find("result:") != std::string::npos) result = l;
         pclose(runs[i]);
         EXPECT_NE(result.find(rows[i].result), std::string::npos)
-            << rows[i].skill << ", mission " << rows[i].mission << ", seed " << rows[i].seed << ": " << result;
+            << rows[i].skill << ", " << rows[i].where << ", seed " << rows[i].seed << ": " << result;
     }
 }
 
