@@ -40,7 +40,7 @@ namespace rt::app {
 void installSystems() {
 #ifdef __GLIBC__
     // Blocks of 128 KB and more are mapped on their own and handed back when freed. glibc
-    // raises that bound after each large free (the glyph atlas build, the music synthesis, a
+    // raises that bound after each large free (the glyph atlas build, an effect being made, a
     // window's first targets), after which such blocks stay in the heap for good: about 2 MB
     // more resident through play for nothing (frames allocate nothing).
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);

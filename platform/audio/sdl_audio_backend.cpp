@@ -173,7 +173,7 @@ struct SdlAudioBackend::Impl {
         c.clip = clip;
         if (clip->frequency == kRate && clip->channels <= 2) {
             // At the device rate a clip plays from its own samples (the chunk holds the clip, which
-            // never changes once loaded): no second copy of a 5 MB music loop, nor of a mono effect.
+            // never changes once loaded): no second copy of a long WAV, nor of a mono effect.
             c.pcm = clip->samples.data();
             c.channels = clip->channels;
             c.frames = clip->frames();
