@@ -29,7 +29,9 @@ void InputPrompt::LateUpdate() {
     Text* t = gameObject().GetComponent<Text>();
     if (!t) return;
     shown_ = now;
-    t->setKey(now == 1 ? gamepad : now == 2 ? touch : keyboard);
+    const std::string& id = now == 1 ? gamepad : now == 2 ? touch : keyboard;
+    if (id.empty()) t->setRaw("");  // no words for this device: blank, not the last device's
+    else t->setKey(id);
 }
 
 }  // namespace rt

@@ -114,6 +114,7 @@ TEST_P(MissionLayout, OpeningPlayScreenAndPanelsHoldAtEverySize) {
     play.walk("play");
     g.ok({{"cmd", "device"}, {"name", "touch"}});
     g.ok({{"cmd", "step"}, {"frames", 2}});
+    EXPECT_EQ(g.get("UiCanvas/Controls/Label", "Text"), "") << "no key words under the touch controls";
     play.check("play by touch");
     if (std::string r = card.report() + play.report(); !r.empty()) ADD_FAILURE() << "mission " << mission << " (" << language << "):\n" << r;
 }
