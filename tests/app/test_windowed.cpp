@@ -239,3 +239,29 @@ TEST(Windowed, WithoutASoundDeviceTheGameRunsSilentlyAfterOneLine) {
     for (auto& l : log["lines"]) lines += l.get<std::string>().find("no sound device") != std::string::npos;
     EXPECT_EQ(lines, 1);
 }
+
+// The settings screen shows what the window really does: on a software GL vertical sync cannot
+// apply (VSYNC (N/A), no switch to turn on), and a remembered monitor that is not connected gives
+// the first one, named, with nothing to switch to where it is the only one.
+TEST(Windowed, TheSettingsScreenShowsTheSyncAndMonitorThatApply) {
+    const std::string data = freshDir("effect"), config = data + "/config";
+    std::filesystem::create_directories(config + "/riot-titan");
+    std::ofstream(config + "/riot-titan/settings.json") << R"({"display": 5, "vsync": 1})";
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    Game g(data, {"--windowed", "--player-settings"}, "content");
+    unsetenv("XDG_CONFIG_HOME");
+    if (!windowAvailable(g)) GTEST_SKIP() << "no GL window here";
+    EXPECT_TRUE(g.logHas("window: display 6 is not connected; opening on the first"));
+    g.ok({{"cmd", "load"}, {"scene", "MainMenu"}});
+    g.tap("UiCanvas/MenuColumn/Settings");
+    g.step(1);
+    const std::string card = "UiCanvas/SettingsPanel/Card/";
+    const bool software = g.logHas("frames finished on the CPU");
+    if (software) {
+        EXPECT_EQ(g.get(card + "Label6", "Text"), "VSYNC (N/A)");
+        EXPECT_EQ(g.get(card + "Vsync", "Toggle", "isOn"), false) << "asked for, but a software GL has no swap to wait on";
+        EXPECT_EQ(g.get(card + "Vsync", "Toggle", "interactable"), false);
+    }
+    EXPECT_EQ(g.get(card + "Display/Label", "Text").get<std::string>().rfind("1 · ", 0), 0u);
+    EXPECT_EQ(g.get(card + "Display", "Button", "interactable"), false) << "the offscreen driver has one display";
+}
