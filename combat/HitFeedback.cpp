@@ -29,19 +29,29 @@ void holdAnimation(GameObject& who, float seconds) {
     if (Animator* a = who.GetComponent<Animator>()) a->hold(seconds);
 }
 
+// Every drawn part under `o`, shown or not, into `out` (whose room is kept from blow to blow).
+void collectParts(const GameObject& o, std::vector<ObjectRef<MeshRenderer>>& out) {
+    if (MeshRenderer* r = o.GetComponent<MeshRenderer>()) out.emplace_back(r);
+    for (const GameObject* c : o.transform().children()) collectParts(*c, out);
+}
+
 }  // namespace
 
 HitFlash& HitFlash::of(GameObject& figure) {
     if (HitFlash* f = figure.GetComponent<HitFlash>()) return *f;
-    // Every part, shown or not (the large form's come and go), found once: blows allocate nothing.
     HitFlash* f = figure.AddComponent<HitFlash>();
-    for (MeshRenderer* r : figure.GetComponentsInChildren<MeshRenderer>(true)) f->parts_.emplace_back(r);
+    collectParts(figure, f->parts_);
     f->setEnabled(false);
     return *f;
 }
 
 void HitFlash::on(GameObject& figure, Color c) {
     HitFlash* f = &of(figure);
+    // Found again at each blow: the hero's body is put on after it starts, and the large form's
+    // parts come and go. Once the list has grown to the figure, this allocates nothing.
+    f->paint(0);
+    f->parts_.clear();
+    collectParts(figure, f->parts_);
     f->colour_ = c;
     f->left_ = kSeconds;
     f->paint(c.a);
@@ -60,8 +70,12 @@ void HitFlash::Update() {
 
 void HitFlash::paint(float a) {
     amount = a;
+    tinted = 0;
     for (const ObjectRef<MeshRenderer>& p : parts_)
-        if (MeshRenderer* r = p.get()) r->tint = {colour_.r, colour_.g, colour_.b, a};
+        if (MeshRenderer* r = p.get()) {
+            r->tint = {colour_.r, colour_.g, colour_.b, a};
+            tinted += r->isActiveAndEnabled();
+        }
 }
 
 void HitFeedback::frameOpponent(GameObject& enemy) {

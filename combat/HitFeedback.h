@@ -22,15 +22,19 @@ public:
     static constexpr Color kHurt{1, 0.12f, 0.08f, 0.55f};    // the hero when struck: red
 
     float amount = 0;  // how much of the figure the tint covers now (0 none)
+    int tinted = 0;    // of the parts painted last, those drawn (active and enabled)
 
     // The figure's flash, made (idle) on first use; a character with health makes its own as it
-    // starts, so the first blow in play allocates nothing.
+    // starts, so blows in play allocate nothing.
     static HitFlash& of(GameObject& figure);
     // Flashes `figure` and every part under it in `c` (rgb; a is the peak amount).
     static void on(GameObject& figure, Color c);
     void Update() override;
 
-    static void describe(Describe<HitFlash>& d) { d.field<&HitFlash::amount>("amount"); }
+    static void describe(Describe<HitFlash>& d) {
+        d.field<&HitFlash::amount>("amount");
+        d.field<&HitFlash::tinted>("tinted");
+    }
 
 private:
     void paint(float a);

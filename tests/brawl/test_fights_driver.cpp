@@ -37,7 +37,7 @@ double throughCutScenes(Game& g, double limit) {
 
 float flat(const std::vector<float>& a, const std::vector<float>& b) { return std::hypot(a[0] - b[0], a[2] - b[2]); }
 
-// Mission 1's one brawler and mission 3's three come for a hero who does nothing.
+// Mission 1's one brawler and mission 3's three come for a hero who does nothing, and flash it red.
 TEST(FightsDriver, AnIdleHeroLosesHealthToBrawlersWithinThirtySeconds) {
     for (int L : {0, 2}) {
         SCOPED_TRACE("mission " + std::to_string(L + 1));
@@ -47,6 +47,12 @@ TEST(FightsDriver, AnIdleHeroLosesHealthToBrawlersWithinThirtySeconds) {
         const int before = g.heroHp();
         play(g, 30);
         EXPECT_LT(g.heroHp(), before * 9 / 10) << "from " << before;
+        // The next blow flashes the hero's body: the parts it wears in play, put on after it
+        // started (the flash once tinted only those it had at the start, long gone).
+        const Json amount = {{"cmd", "get"}, {"path", "Player"}, {"component", "HitFlash"}, {"field", "amount"}};
+        for (int frame = 0; frame < 600 && g.ok(amount)["value"].get<double>() == 0; ++frame) g.step(1);
+        EXPECT_GE(g.ok({{"cmd", "get"}, {"path", "Player"}, {"component", "HitFlash"}, {"field", "tinted"}})["value"].get<int>(), 15)
+            << "drawn parts tinted when the hero was struck (its body has about twenty; the stale list found seven)";
     }
 }
 
