@@ -81,8 +81,7 @@ TEST(FightsDriver, ALandedPunchDrivesTheBrawlerBack) {
     double brightest = 0;
     for (int frame = 0; frame < 18; ++frame) {  // 0.3 s
         g.ok({{"cmd", "step"}, {"frames", 1}});
-        const Json f = g.send(flash);  // no flash component before the first blow
-        if (f.value("ok", false)) brightest = std::max(brightest, f["value"].get<double>());
+        brightest = std::max(brightest, g.ok(flash)["value"].get<double>());  // a brawler has its flash from the start
     }
     EXPECT_LT(g.ok({{"cmd", "get"}, {"path", near}, {"component", "HealthManager"}, {"field", "hp"}})["value"].get<int>(), hp);
     EXPECT_GE(flat(pos(g, near), at), 0.3f);
