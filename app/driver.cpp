@@ -331,8 +331,9 @@ Json Driver::handle(const Json& req) {
                 auto w = sz.is_array() && sz.size() == 2 ? jsonWhole(sz[0], 1, 16384) : std::nullopt;
                 auto h = sz.is_array() && sz.size() == 2 ? jsonWhole(sz[1], 1, 16384) : std::nullopt;
                 if (!w || !h) failWith("each size is [width, height], whole numbers from 1 to 16384");
-                for (const LayoutFault& f : checkLayout(int(*w), int(*h)))
-                    faults.push_back({{"size", {*w, *h}}, {"kind", f.kind}, {"a", f.a}, {"b", f.b}, {"rectA", {f.ra.x, f.ra.y, f.ra.w, f.ra.h}},
+                const int width = int(*w), height = int(*h);
+                for (const LayoutFault& f : checkLayout(width, height))
+                    faults.push_back({{"size", {width, height}}, {"kind", f.kind}, {"a", f.a}, {"b", f.b}, {"rectA", {f.ra.x, f.ra.y, f.ra.w, f.ra.h}},
                                       {"rectB", {f.rb.x, f.rb.y, f.rb.w, f.rb.h}}, {"text", f.text}});
             }
             Json panels = Json::array();

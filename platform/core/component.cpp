@@ -29,20 +29,18 @@ void Component::setEnabled(bool on) {
     }
 }
 
-// GCC 12 sees an impossible length in the inlined string concatenation below and warns
-// (-Wstringop-overflow, a known false positive of its standard library at -O2).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wstringop-overflow"
 static const HandlerInfo* resolveInvoke(const Component& c, std::string_view method) {
     const HandlerInfo* h = c.type() ? c.type()->handler(method, ArgKind::None) : nullptr;
     if (!h) {
-        bool any = c.type() && c.type()->handler(method);
-        Log::error(std::string("Invoke: ") + c.typeName() + (any ? "." + std::string(method) + " takes an argument"
-                                                                  : " has no method '" + std::string(method) + "'"));
+        // Appended piece by piece: GCC 12 at -O2 warns falsely (-Wrestrict, -Wstringop-overflow)
+        // on `"." + std::string(...)`, a char pointer before a temporary string.
+        std::string why = std::string("Invoke: ") + c.typeName();
+        if (c.type() && c.type()->handler(method)) why.append(".").append(method).append(" takes an argument");
+        else why.append(" has no method '").append(method).append("'");
+        Log::error(why);
     }
     return h;
 }
-#pragma GCC diagnostic pop
 
 static void schedule(Component* c, std::string_view method, float delay, float period) {
     const HandlerInfo* h = resolveInvoke(*c, method);

@@ -72,7 +72,7 @@ TEST_F(BrawlerTest, HoldsADuePunchUntilItsAnimatorIsReadyThenThrowsItAtOnce) {
         frames(1);
         if (wasReady && readyFrame < 0) readyFrame = i;
         if (anim->GetInteger("hitnumber") != 0) punchFrame = i;
-        if (punchFrame < 0) EXPECT_TRUE(ped->punch) << "held from the frame it fell due";
+        if (punchFrame < 0) { EXPECT_TRUE(ped->punch) << "held from the frame it fell due"; }
     }
     ASSERT_GT(readyFrame, 10) << "the hit reaction takes most of a second";
     EXPECT_EQ(punchFrame, readyFrame);

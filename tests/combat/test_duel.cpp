@@ -382,7 +382,7 @@ TEST_F(DuelScene6, TheAttackButtonsStrikeInTheDuelAndPunchFreelyElsewhere) {
         const bool duel = mission == 1;
         EXPECT_EQ(hero.GetInteger("HitNumber"), duel ? 2 : 0);
         EXPECT_EQ(hero.GetInteger("Punch") != 0, !duel) << "the free-roam punch stands down in the duel";
-        if (duel) EXPECT_EQ(component<Fighter>("Player").otherRef2.get(), component<Fighter>("Player").hitBoxLeftHand.get());
+        if (duel) { EXPECT_EQ(component<Fighter>("Player").otherRef2.get(), component<Fighter>("Player").hitBoxLeftHand.get()); }
     }
 }
 

@@ -91,7 +91,7 @@ TEST_F(Manager, GameIdStoresOnlyPlainPrefixes) {
         static_cast<GameId*>(o->AddComponent(*Registry::of<GameId>()))->gameid = c.id;
         o->SetActive(true);
         EXPECT_EQ(Prefs::GetString("GameId"), c.stored);
-        if (std::string(c.stored) == c.id) EXPECT_TRUE(Log::contains(c.id));
+        if (std::string(c.stored) == c.id) { EXPECT_TRUE(Log::contains(c.id)); }
     }
 }
 

@@ -307,7 +307,7 @@ TEST_F(Scene6, RestartAndNextReloadTheSceneKeepingTheMissionIndex) {
         run(0.5f);  // the reload is switched in at the latest one frame after it was prepared
         EXPECT_EQ(GlobalScripts::CurrLevelIndex, c.index);
         expectReloaded(*this, old);
-        if (std::string(c.button) == "Restart") EXPECT_EQ(Prefs::GetInt("InventoryStoredToLoad"), 0);
+        if (std::string(c.button) == "Restart") { EXPECT_EQ(Prefs::GetInt("InventoryStoredToLoad"), 0); }
     }
 }
 

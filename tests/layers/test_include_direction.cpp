@@ -110,7 +110,7 @@ TEST(IncludeDirection, EachFolderLinksWhatItIncludesAndNothingAbove) {
             if (std::string to = inc.angled ? "" : gameFolderOf(inc.target); !to.empty() && to != folder) included.insert(to);
         for (const std::string& to : included) EXPECT_TRUE(linked.count(kLibOf.at(to))) << folder << " includes " << to << " without linking it";
         for (const std::string& other : kGameStack) {
-            if (rank(other) > rank(folder)) EXPECT_FALSE(linked.count(kLibOf.at(other))) << folder << " links " << other << ", above it";
+            if (rank(other) > rank(folder)) { EXPECT_FALSE(linked.count(kLibOf.at(other))) << folder << " links " << other << ", above it"; }
         }
     }
 }

@@ -254,11 +254,13 @@ TEST(GifDecode, RefusesHostileAndBrokenFilesBeforeReadingPixels) {
     }
 }
 
-void* operator new(size_t n) {
+// Kept out of line: inlined into this file's vector code, GCC 12 at -O2 takes the free below
+// for a mismatch with the operator new it sees (-Wmismatched-new-delete).
+__attribute__((noinline)) void* operator new(size_t n) {
     size_t l = g_largestNew.load();
     while (n > l && !g_largestNew.compare_exchange_weak(l, n)) {}
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, size_t) noexcept { std::free(p); }

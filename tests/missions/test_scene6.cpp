@@ -58,7 +58,7 @@ TEST_F(Scene6, EveryMissionsContentIsThereAndBound) {
         if (L >= 2 && L <= 4) {  // missions 3 to 5 are won by their objective lists, never by the quota
             for (HealthManager* e : list)
                 if (auto* relay = e->gameObject().GetComponent<SceneEventRelay>())
-                    for (auto& b : relay->onEvent.bindings) EXPECT_NE(b.handler->name, "Counter_enemy") << e->gameObject().name;
+                    for (auto& b : relay->onEvent.bindings) { EXPECT_NE(b.handler->name, "Counter_enemy") << e->gameObject().name; }
             const Level& level = ObjectiveHandler::instance->AllObjectives[size_t(L)];
             ASSERT_GE(level.All.size(), 3u);
             int kills = 0, places = 0;

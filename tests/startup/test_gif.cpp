@@ -107,7 +107,7 @@ TEST_F(GifTest, DescriptorsAreReadWithEitherDecimalSeparatorAndRefusedWhenMalfor
         SCOPED_TRACE(c.text);
         auto d = MyGifManager::parseDescriptor(c.text);
         ASSERT_EQ(d.has_value(), c.ok);
-        if (c.ok) EXPECT_FLOAT_EQ(d->delays[0], c.delay);
+        if (c.ok) { EXPECT_FLOAT_EQ(d->delays[0], c.delay); }
     }
     // Written with "." whatever the locale.
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
@@ -143,7 +143,7 @@ TEST_F(GifTest, DownloadsAreDecodedBeforeTheyAreCached) {
         Log::clear();
         h->GetFromOuterSpace(c.url, c.name, 3);
         stepUntil([] { return false; }, 20);
-        if (c.logged) EXPECT_TRUE(Log::contains(c.logged));
+        if (c.logged) { EXPECT_TRUE(Log::contains(c.logged)); }
         if (!c.cached && *c.url) {
             bool fileError = false;
             for (const auto& l : Log::since(0)) fileError |= l.text.rfind("File load error.\n", 0) == 0;
@@ -182,9 +182,9 @@ TEST_F(GifTest, ADamagedEntryIsRemovedWithItsReasonLoggedAndFetchedAgain) {
         { MyGifs disk; disk.AddGif(c.name, 1, gifFrames(3), 0, 4, 2); }
         MyGifManager::finishWrites();
         const std::string b = base(c.name);
-        if (std::string(c.damage) == "frame") ASSERT_TRUE(Files::writeFileAtomic(b + "1.png", std::string_view("not a picture")));
-        if (std::string(c.damage) == "missing") ASSERT_TRUE(Files::removeFile(b + "1.png"));
-        if (std::string(c.damage) == "descriptor") ASSERT_TRUE(Files::writeFileAtomic(b + ".txt", std::string_view("x")));
+        if (std::string(c.damage) == "frame") { ASSERT_TRUE(Files::writeFileAtomic(b + "1.png", std::string_view("not a picture"))); }
+        if (std::string(c.damage) == "missing") { ASSERT_TRUE(Files::removeFile(b + "1.png")); }
+        if (std::string(c.damage) == "descriptor") { ASSERT_TRUE(Files::writeFileAtomic(b + ".txt", std::string_view("x"))); }
         Log::clear();
         h->LoadNSaveAll({c.name});
         stepUntil([] { return false; }, 60);

@@ -82,7 +82,7 @@ TEST_F(PrivacyTest, PrivacyTextIsReadOncePerRunAndHeldBackByConsentInTheStartUpS
         EXPECT_EQ(text("Text2"), expected);
 
         // A later scene: copies what was read, or reads the file now.
-        if (c.startupShows) ASSERT_TRUE(Files::removeFile(assets + "/UserContent.txt"));
+        if (c.startupShows) { ASSERT_TRUE(Files::removeFile(assets + "/UserContent.txt")); }
         later();
         frames(1);
         EXPECT_EQ(text("Text"), "Your progress stays here.");
@@ -149,7 +149,7 @@ TEST_F(PrivacyTest, StorePageOfTheNativePopupNeedsAValidName) {
         OrvAdSdk::AdIDs::NativeURL = c.name;
         view.OnImageClick();
         ASSERT_EQ(Host::openedUrls().size(), c.opened ? 1u : 0u);
-        if (c.opened) EXPECT_EQ(Host::openedUrls()[0], c.opened);
+        if (c.opened) { EXPECT_EQ(Host::openedUrls()[0], c.opened); }
     }
     Time::setTimeScale(0);
     Brisaltlocal::fourthcheck = false;

@@ -8,20 +8,24 @@
 
 std::atomic<long> g_allocs{0};
 
-void* operator new(size_t n) {
+// All kept out of line: inlined into a test compiled in the same unit, GCC 12 at -O2 takes the
+// free in operator delete for a mismatch with the operator new it sees (-Wmismatched-new-delete).
+#define RT_OUT_OF_LINE __attribute__((noinline))
+
+RT_OUT_OF_LINE void* operator new(size_t n) {
     g_allocs.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new(size_t n, const std::nothrow_t&) noexcept {
+RT_OUT_OF_LINE void* operator new(size_t n, const std::nothrow_t&) noexcept {
     g_allocs.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(n ? n : 1);
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void* operator new[](size_t n) { return operator new(n); }
-void* operator new[](size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+RT_OUT_OF_LINE void operator delete(void* p) noexcept { std::free(p); }
+RT_OUT_OF_LINE void operator delete(void* p, size_t) noexcept { std::free(p); }
+RT_OUT_OF_LINE void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+RT_OUT_OF_LINE void* operator new[](size_t n) { return operator new(n); }
+RT_OUT_OF_LINE void* operator new[](size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+RT_OUT_OF_LINE void operator delete[](void* p) noexcept { std::free(p); }
+RT_OUT_OF_LINE void operator delete[](void* p, size_t) noexcept { std::free(p); }
+RT_OUT_OF_LINE void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }

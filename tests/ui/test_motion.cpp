@@ -57,7 +57,7 @@ TEST_F(Motion, AtTimeScaleZeroOnlyRealTimeTweensMoveAndASwitchedOffOneRests) {
     GameObject* c = canvas();
     GameObject* a = rect(c, "Game", {.5f, .5f}, {0, 0}, {100, 100});
     GameObject* b = rect(c, "Real", {.5f, .5f}, {0, 0}, {100, 100});
-    auto* game = add<Tween>(a);
+    add<Tween>(a);
     auto* real = add<Tween>(b);
     real->unscaledTime = true;
     Engine::runFrames(1, kDt);  // both play from OnEnable
