@@ -1,4 +1,5 @@
-// The gameplay types known to scenes by name, and the class-wide values the driver reads.
+// The gameplay types known to scenes by name, the class-wide values the driver reads, and the
+// people's clips the animator controllers name.
 #include "gameplay/register.h"
 
 #include "gameplay/AGameUtils.h"
@@ -11,12 +12,14 @@
 #include "gameplay/MissionNumberLabel.h"
 #include "gameplay/PlayerChange.h"
 #include "gameplay/TimeController.h"
+#include "gameplay/clips/clips.h"
 #include "platform/core/describe.h"
 
 namespace rt {
 
 void registerGameplayTypes() {
     registerGameSounds();
+    clips::registerHumanoidClips();  // before any scene's animator controllers name them
     Registry::add<GameId>("GameId");
     Registry::add<GameDialogs_AR>("GameDialogs_AR");
     Registry::add<GameManager>("GameManager");

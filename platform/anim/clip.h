@@ -1,7 +1,9 @@
-// Animation clips of the humanoid: keyframed poses with easing, made in code (clips_*.cpp)
-// and named for the animator controllers ("idle", "walk", "jab", "kick_front" ...).
+// Animation clips of the humanoid: keyframed poses with easing, and the library the animator
+// controllers name them from ("idle", "walk", "jab", "kick_front" ...). The game fills the
+// library at start (gameplay/clips); clip_authoring.h helps write clips in code.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,8 +38,12 @@ struct Clip {
     void sample(float normalizedTime, Pose& out) const;
 };
 
-// The built-in clips, made on first use. Null for an unknown name.
+// Adds clips to the library, before any controller naming them loads; one with the name of a
+// clip already there replaces it in place. A clip keeps its address for the whole run
+// (controllers hold pointers to their clips), and the library outlives engine resets.
+void addClips(std::vector<Clip> clips);
+// Null for a name the library does not hold.
 const Clip* findClip(std::string_view name);
-const std::vector<Clip>& clipLibrary();
+const std::deque<Clip>& clipLibrary();
 
 }  // namespace rt

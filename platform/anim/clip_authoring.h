@@ -1,4 +1,4 @@
-// Private helpers for writing clips in code: poses from per-bone angles, keys, clips.
+// Helpers for writing clips in code: poses from per-bone angles, keys, clips.
 // Angles are degrees: pitch about x (+ leans the spine and head forward, - raises an arm or
 // thigh forward, + bends a knee, - bends an elbow), roll about z (+ lifts a right limb out to
 // the side), yaw about y (applied last; - turns the chest so the right shoulder comes forward).
@@ -57,15 +57,5 @@ inline Clip clip(const char* name, float length, bool loop, std::initializer_lis
     for (const K& k : keys) c.keys.push_back({k.time, k.ease, k.pose});
     return c;
 }
-
-// Shared poses.
-Pose relaxed();     // standing at ease, arms by the sides
-Pose guard();       // fighting stance: fists up, left foot forward, knees soft
-Pose carryArms(const Pose& base);  // both forearms held out under a person
-
-// Clip sets, one per source file.
-void addLocomotionClips(std::vector<Clip>& out);
-void addCombatClips(std::vector<Clip>& out);
-void addStoryClips(std::vector<Clip>& out);
 
 }  // namespace rt::clips

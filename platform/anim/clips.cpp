@@ -1,10 +1,9 @@
-// The clip library: sampling keyframes with easing, the shared stances, and the one list
-// every controller names its clips from.
+// The clip library: sampling keyframes with easing, and the one list every controller names
+// its clips from.
 #include <algorithm>
 #include <cmath>
 
 #include "platform/anim/clip.h"
-#include "platform/anim/clip_authoring.h"
 
 namespace rt {
 
@@ -42,57 +41,28 @@ void Clip::sample(float normalizedTime, Pose& out) const {
     blendPose(a.pose, b.pose, applyEase(b.ease, w), out);
 }
 
-const std::vector<Clip>& clipLibrary() {
-    static const std::vector<Clip> lib = [] {
-        std::vector<Clip> v;
-        clips::addLocomotionClips(v);
-        clips::addCombatClips(v);
-        clips::addStoryClips(v);
-        return v;
-    }();
+namespace {
+std::deque<Clip>& library() {
+    static std::deque<Clip> lib;  // a deque: adding never moves the clips already held
     return lib;
 }
+}  // namespace
+
+void addClips(std::vector<Clip> clips) {
+    std::deque<Clip>& lib = library();
+    for (Clip& c : clips) {
+        auto same = std::find_if(lib.begin(), lib.end(), [&](const Clip& held) { return held.name == c.name; });
+        if (same != lib.end()) *same = std::move(c);
+        else lib.push_back(std::move(c));
+    }
+}
+
+const std::deque<Clip>& clipLibrary() { return library(); }
 
 const Clip* findClip(std::string_view name) {
-    for (const Clip& c : clipLibrary())
+    for (const Clip& c : library())
         if (c.name == name) return &c;
     return nullptr;
 }
 
-namespace clips {
-
-Pose relaxed() {
-    return P()
-        .both(Bone::UpperArmR, 2, 0, 7)
-        .both(Bone::LowerArmR, -12)
-        .both(Bone::UpperLegR, 0, 0, 2)
-        .set(Bone::Spine, 1);
-}
-
-Pose guard() {
-    // Orthodox: left foot and shoulder forward, right fist by the chin, left fist ahead of it.
-    return P()
-        .set(Bone::Hips, 0, 18, 0)
-        .set(Bone::Spine, 8, 8, 0)
-        .set(Bone::Head, -6, -24, 0)
-        .set(Bone::UpperArmR, -34, -50, 0)
-        .set(Bone::LowerArmR, -132)
-        .set(Bone::UpperArmL, -55, 10, -14)
-        .set(Bone::LowerArmL, -100)
-        .set(Bone::UpperLegL, -22, -18, -4)
-        .set(Bone::LowerLegL, 26)
-        .set(Bone::UpperLegR, 12, -18, 6)
-        .set(Bone::LowerLegR, 22)
-        .root(0, -0.07f, 0);
-}
-
-Pose carryArms(const Pose& base) {
-    return P(base)
-        .both(Bone::UpperArmR, -52, -8, 10)
-        .both(Bone::LowerArmR, -62)
-        .set(Bone::Spine, -7)
-        .set(Bone::Head, 8);
-}
-
-}  // namespace clips
 }  // namespace rt

@@ -1,7 +1,8 @@
-// Building the bone and shape objects of a character, the body presets, and posing.
+// Building the bone and shape objects of a character, its body preset, and posing.
 #include "platform/anim/humanoid_rig.h"
 
 #include "platform/anim/animator.h"
+#include "platform/anim/body_presets.h"
 #include "platform/core/log.h"
 
 namespace rt {
@@ -14,61 +15,6 @@ static std::vector<HumanoidRig*>& rigs() {
 const std::vector<HumanoidRig*>& HumanoidRig::enabledRigs() { return rigs(); }
 
 namespace {
-
-struct Preset {
-    const char* name;
-    BodySizes sizes;
-};
-
-BodySizes scaled(const BodySizes& b, float s) {
-    BodySizes o = b;
-    for (Vec3* v : {&o.hips, &o.torso, &o.head, &o.upperArm, &o.lowerArm, &o.hand, &o.upperLeg, &o.lowerLeg, &o.foot}) *v = *v * s;
-    return o;
-}
-
-const std::vector<Preset>& presets() {
-    static const std::vector<Preset> p = [] {
-        BodySizes hero;
-        BodySizes large;  // the transformed hero: about 2.3 m, massive shoulders and arms
-        large.hips = {0.50f, 0.22f, 0.32f};
-        large.torso = {0.72f, 0.70f, 0.42f};
-        large.head = {0.27f, 0.29f, 0.29f};
-        large.upperArm = {0.25f, 0.42f, 0.25f};
-        large.lowerArm = {0.22f, 0.38f, 0.22f};
-        large.hand = {0.19f, 0.17f, 0.19f};
-        large.upperLeg = {0.27f, 0.52f, 0.27f};
-        large.lowerLeg = {0.22f, 0.50f, 0.22f};
-        large.foot = {0.19f, 0.10f, 0.34f};
-        BodySizes brawler;  // stocky and broad
-        brawler.hips = {0.38f, 0.17f, 0.25f};
-        brawler.torso = {0.50f, 0.50f, 0.30f};
-        brawler.head = {0.23f, 0.24f, 0.25f};
-        brawler.upperArm = {0.15f, 0.29f, 0.15f};
-        brawler.lowerArm = {0.13f, 0.27f, 0.13f};
-        brawler.hand = {0.12f, 0.11f, 0.12f};
-        brawler.upperLeg = {0.18f, 0.41f, 0.18f};
-        brawler.lowerLeg = {0.14f, 0.41f, 0.14f};
-        BodySizes guard;  // tall and square
-        guard.hips = {0.36f, 0.17f, 0.24f};
-        guard.torso = {0.44f, 0.56f, 0.27f};
-        guard.head = {0.22f, 0.26f, 0.24f};
-        guard.upperLeg = {0.17f, 0.46f, 0.17f};
-        guard.lowerLeg = {0.13f, 0.46f, 0.13f};
-        BodySizes prisoner;  // lean
-        prisoner.hips = {0.31f, 0.15f, 0.20f};
-        prisoner.torso = {0.36f, 0.50f, 0.21f};
-        prisoner.upperArm = {0.10f, 0.30f, 0.10f};
-        prisoner.lowerArm = {0.09f, 0.28f, 0.09f};
-        prisoner.hand = {0.09f, 0.09f, 0.09f};
-        prisoner.upperLeg = {0.14f, 0.44f, 0.14f};
-        prisoner.lowerLeg = {0.11f, 0.44f, 0.11f};
-        BodySizes child = scaled(prisoner, 0.62f);
-        child.head = {0.19f, 0.21f, 0.2f};
-        return std::vector<Preset>{{"hero", hero},         {"large", large},       {"brawler", brawler},
-                                   {"guard", guard},       {"prisoner", prisoner}, {"child", child}};
-    }();
-    return p;
-}
 
 // Meshes made 2 m long along y (capsules, cylinders) are scaled by half their length.
 Vec3 unitScale(const std::string& mesh, Vec3 size) {
@@ -93,20 +39,20 @@ BodySizes HumanoidRig::sizes() const {
 }
 
 bool HumanoidRig::applyPreset(std::string_view name) {
-    for (const Preset& p : presets()) {
-        if (name != p.name) continue;
-        hipsSize = p.sizes.hips;
-        torsoSize = p.sizes.torso;
-        headSize = p.sizes.head;
-        upperArmSize = p.sizes.upperArm;
-        lowerArmSize = p.sizes.lowerArm;
-        handSize = p.sizes.hand;
-        upperLegSize = p.sizes.upperLeg;
-        lowerLegSize = p.sizes.lowerLeg;
-        footSize = p.sizes.foot;
-        return true;
-    }
-    return false;
+    const BodyPresets& presets = bodyPresets();
+    auto p = presets.find(name);
+    if (p == presets.end()) return false;
+    const BodySizes& b = p->second;
+    hipsSize = b.hips;
+    torsoSize = b.torso;
+    headSize = b.head;
+    upperArmSize = b.upperArm;
+    lowerArmSize = b.lowerArm;
+    handSize = b.hand;
+    upperLegSize = b.upperLeg;
+    lowerLegSize = b.lowerLeg;
+    footSize = b.foot;
+    return true;
 }
 
 GameObject* HumanoidRig::child(GameObject* parent, const char* name) {

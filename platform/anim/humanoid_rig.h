@@ -20,8 +20,9 @@ class Animator;
 
 class HumanoidRig final : public Component {
 public:
-    // Body proportions; a preset ("hero", "large", "brawler", "guard", "prisoner", "child")
-    // replaces the sizes when the rig wakes. Sizes in metres: width, length, depth.
+    // Body proportions; a preset from content/bodies.json ("hero", "large", "brawler", "guard",
+    // "prisoner", "child") replaces the sizes when the rig wakes. Sizes in metres: width,
+    // length, depth.
     std::string preset;
     Vec3 hipsSize = BodySizes{}.hips;
     Vec3 torsoSize = BodySizes{}.torso;
@@ -60,7 +61,7 @@ public:
     const Skeleton& skeleton() const { return skeleton_; }
     BodySizes sizes() const;
 
-    // Replaces the sizes with a preset's; false for an unknown name.
+    // Replaces the sizes with a preset's; false for a name bodies.json does not hold.
     bool applyPreset(std::string_view name);
     // Builds (or finds) the bones and shapes now; done when the rig wakes.
     void build();

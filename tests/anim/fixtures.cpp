@@ -2,11 +2,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include "gameplay/clips/clips.h"
 #include "platform/anim/register.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 
 namespace rt::test {
+
+namespace {
+// The game's clips, which the shipped controllers and the clip tests name, from the first test on.
+struct GameClips : ::testing::Environment {
+    void SetUp() override { clips::registerHumanoidClips(); }
+};
+const auto* const kGameClips = ::testing::AddGlobalTestEnvironment(new GameClips);
+}  // namespace
 
 AnimTest::AnimTest() {
     registerAnimTypes();

@@ -2,7 +2,10 @@
 // (its objects agree with the pose's forward kinematics), the avatar swap, body presets.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "fixtures.h"
+#include "platform/anim/body_presets.h"
 #include "platform/anim/humanoid_rig.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -104,4 +107,59 @@ TEST_F(AnimTest, BodyPresetsSetProportions) {
     EXPECT_GT(height("guard"), hero);
     height("ogre");
     EXPECT_TRUE(Log::contains("HumanoidRig on 'ogre': no body preset named 'ogre'"));
+}
+
+TEST(BodyPresets, APresetStartsFromItsBaseScaledAndReplacesOnlyThePartsItNames) {
+    BodyPresets p;
+    std::string err;
+    ASSERT_TRUE(readBodyPresets(R"({"presets": [{"name": "big", "hips": [1, 2, 3]},
+        {"name": "small", "base": "big", "scale": 0.5, "head": [0.3, 0.3, 0.3], "comment": "x"}]})", p, err)) << err;
+    const BodySizes body;
+    EXPECT_EQ(p.at("big").torso, body.torso) << "a part left out is the default body's";
+    EXPECT_EQ(p.at("small").hips, Vec3(0.5f, 1, 1.5f));
+    EXPECT_EQ(p.at("small").torso, body.torso * 0.5f);
+    EXPECT_EQ(p.at("small").head, Vec3(0.3f, 0.3f, 0.3f));
+}
+
+TEST(BodyPresets, AFileBreakingARuleIsRefusedWholeWithTheEntryNamed) {
+    const struct { const char* text; const char* why; } cases[] = {
+        {"{", "parse error"},
+        {R"({"bodies": []})", "a \"presets\" list"},
+        {R"({"presets": [{"hips": [1, 1, 1]}]})", "presets[0]: needs a \"name\""},
+        {R"({"presets": [{"name": "a"}, {"name": "a"}]})", "presets[1]: 'a' is named twice"},
+        {R"({"presets": [{"name": "a", "hips": [1, 1]}]})", "'a': \"hips\" must be [width, length, depth]"},
+        {R"({"presets": [{"name": "a", "foot": [1, -1, 1]}]})", "'a': \"foot\" must be"},
+        {R"({"presets": [{"name": "a", "foot": [1, 1e300, 1]}]})", "'a': \"foot\" must be"},
+        {R"({"presets": [{"name": "a", "tail": [1, 1, 1]}]})", "'a': unknown key 'tail'"},
+        {R"({"presets": [{"name": "a", "base": "b"}, {"name": "b"}]})", "'a': \"base\" must name a preset above it"},
+        {R"({"presets": [{"name": "a", "scale": 0}]})", "'a': \"scale\" must be a number above 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        BodyPresets p{{"old", BodySizes{}}};
+        std::string err;
+        EXPECT_FALSE(readBodyPresets(c.text, p, err));
+        EXPECT_NE(err.find(c.why), std::string::npos) << err;
+        EXPECT_TRUE(p.empty());
+    }
+}
+
+TEST_F(AnimTest, WithoutABodiesFileARigSaysSoOnceAndKeepsItsOwnSizes) {
+    const std::string dir = (std::filesystem::temp_directory_path() / "rt-no-bodies").string();
+    std::filesystem::create_directories(dir);
+    Engine::setContentDir(dir);
+    for (const char* name : {"a", "b"}) {
+        auto* r = GameObject::Create(name)->AddComponent<HumanoidRig>();
+        r->preset = "large";
+        r->torsoSize = {1, 2, 3};
+        r->build();
+        EXPECT_EQ(r->torsoSize, Vec3(1, 2, 3));
+    }
+    auto holding = [](const std::string& text) {
+        size_t n = 0;
+        for (const Log::Line& l : Log::since(0)) n += l.text.find(text) != std::string::npos;
+        return n;
+    };
+    EXPECT_EQ(holding("bodies.json: cannot open"), 1u) << "one line for the file, not one per rig";
+    EXPECT_EQ(holding("no body preset named 'large'"), 2u);
 }

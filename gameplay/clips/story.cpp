@@ -1,6 +1,6 @@
 // Deaths, flight, carrying and rescuing people, the transformation, spraying a fire, the
 // victory, and the poses of the people in danger and the cut-scene actors.
-#include "platform/anim/clip_authoring.h"
+#include "gameplay/clips/clips.h"
 
 namespace rt::clips {
 

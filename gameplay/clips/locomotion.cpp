@@ -1,5 +1,5 @@
 // Standing, walking, running, jumping and falling.
-#include "platform/anim/clip_authoring.h"
+#include "gameplay/clips/clips.h"
 
 namespace rt::clips {
 

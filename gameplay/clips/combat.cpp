@@ -1,6 +1,6 @@
 // Punches, kicks and the reactions to them. Every attack starts and ends in the guard so
 // chains of them and the guard stance between them join without a pop.
-#include "platform/anim/clip_authoring.h"
+#include "gameplay/clips/clips.h"
 
 namespace rt::clips {
 
