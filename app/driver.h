@@ -1,6 +1,6 @@
 // The automation driver: one JSON request per line in, one JSON reply per line out.
-// Tests, the autopilot and QA drive the game through it. Protocol version 1; the
-// command set is stable (add commands freely, change none). See README.md.
+// Tests, the autopilot and QA drive the game through it. Protocol version 1: its commands
+// are the table kCommands in driver.cpp (add commands freely, change none).
 #pragma once
 
 #include <functional>
