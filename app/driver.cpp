@@ -266,6 +266,8 @@ void cmdStatic(Session&, const Json& req, Json& reply) {
         PathResolver r;
         std::string err = s->set(valueOf(req["value"]), &r);
         if (!err.empty()) failWith(err);
+    } else if (s->secret) {
+        failWith("'" + name + "' is a secret: it can be set but is never shown");
     } else {
         reply["value"] = jsonOf(s->get());
     }
@@ -448,7 +450,7 @@ const Command kCommands[] = {
      R"(nothing more: the button pressed (an error when inactive or not interactable))"},
     {"static", cmdStatic,
      R"("name": "Class.field"; "value" to set it)",
-     R"("value" when reading)"},
+     R"("value" when reading; a secret (the pass phrase, the ad networks' keys) is set but never shown)"},
     {"prefs", cmdPrefs,
      R"(nothing, or "key", and "value" (a 32-bit integer or a string) to write)",
      R"("values" (all), "value" (null when absent); a write that did not reach the disk answers ok:false with the reason (it holds for this run))"},

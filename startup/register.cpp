@@ -27,8 +27,13 @@ namespace rt {
 static void registerStartupStatics() {
     using OrvAdSdk::AdIDs;
     using OrvAdSdk::UtilsOrvSdk;
-    Registry::addStatic<&AGameUtils::Cipher_Passwords>("AGameUtils.Cipher_Passwords");  // set by the configuration
-    AdIDs::eachField([](std::string_view name, OrvAdSdk::Id& id) { Registry::addStatic("AdIDs." + std::string(name), &id); });
+    // The pass phrase and the ad networks' keys come from the configuration and are never shown.
+    Registry::addStatic<&AGameUtils::Cipher_Passwords>("AGameUtils.Cipher_Passwords");
+    Registry::keepSecret("AGameUtils.Cipher_Passwords");
+    AdIDs::eachField([](std::string_view name, OrvAdSdk::Id& id) {
+        Registry::addStatic("AdIDs." + std::string(name), &id);
+        Registry::keepSecret("AdIDs." + std::string(name));
+    });
     Registry::addStatic<&AdIDs::NativePopupCount>("AdIDs.NativePopupCount");
     Registry::addStatic<&AdIDs::LocalNativePopupCount>("AdIDs.LocalNativePopupCount");
     Registry::addStatic<&UtilsOrvSdk::isDebugOn>("UtilsOrvSdk.isDebugOn");
@@ -49,8 +54,10 @@ static void registerStartupStatics() {
     Registry::addStatic<&IronSource::interstitialLoads>("IronSource.interstitialLoads");
     Registry::addStatic<&IronSource::userId>("IronSource.userId");
     Registry::addStatic<&IronSource::appKey>("IronSource.appKey");
+    Registry::keepSecret("IronSource.appKey");
     Registry::addStatic<&AppLovin::initialized>("AppLovin.initialized");
     Registry::addStatic<&AppLovin::sdkKey>("AppLovin.sdkKey");
+    Registry::keepSecret("AppLovin.sdkKey");
     Registry::addStatic<&AppLovin::testAds>("AppLovin.testAds");
     Registry::addStatic<&AppLovin::listenerName>("AppLovin.listenerName");
     Registry::addStatic<&AppLovin::rewardedUserName>("AppLovin.rewardedUserName");

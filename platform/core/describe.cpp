@@ -98,6 +98,10 @@ const StaticInfo* Registry::findStatic(std::string_view name) {
     return it == staticMap().end() ? nullptr : &it->second;
 }
 
+void Registry::keepSecret(std::string_view name) {
+    if (auto it = staticMap().find(name); it != staticMap().end()) it->second.secret = true;
+}
+
 const std::map<std::string, StaticInfo, std::less<>>& Registry::statics() { return staticMap(); }
 
 // ---- codecs -------------------------------------------------------------------

@@ -123,6 +123,7 @@ struct StaticInfo {
     Value initial;     // what it held when first registered: the value a fresh run starts with
     std::function<Value()> get;
     std::function<std::string(const Value&, RefResolver*)> set;
+    bool secret = false;  // a key or pass phrase: it can be set from outside but never read back
 };
 
 template <class T> class Describe;
@@ -139,6 +140,8 @@ public:
     template <auto Ptr> static void addStatic(const std::string& name);
     template <class F> static void addStatic(const std::string& name, F* value);  // a table's entries
     static const StaticInfo* findStatic(std::string_view name);
+    // Marks a registered value as a secret (the driver sets it but never shows it).
+    static void keepSecret(std::string_view name);
     static const std::map<std::string, StaticInfo, std::less<>>& statics();
     // Every class-wide value back to what it held when registered (tests run each case from a
     // fresh run's values this way); one line per value that would not take it.

@@ -60,6 +60,13 @@ TEST(Driver, EveryCommandAnswersAndErrorsLeaveTheGameRunning) {
 
     // Class-wide fields.
     EXPECT_NE(g.error({{"cmd", "static"}, {"name", "Nobody.field"}}), "");
+    // A secret (the pass phrase, an ad network's key) can be set but is never read back.
+    for (const char* secret : {"AGameUtils.Cipher_Passwords", "AppLovin.sdkKey"}) {
+        g.ok({{"cmd", "static"}, {"name", secret}, {"value", "Zz9Zz9Zz9Zz9Zz9Z"}});
+        std::string err = g.error({{"cmd", "static"}, {"name", secret}});
+        EXPECT_NE(err, "") << secret;
+        EXPECT_EQ(err.find("Zz9Zz9"), std::string::npos) << err;
+    }
 
     // The progress store.
     EXPECT_EQ(g.ok({{"cmd", "prefs"}, {"key", "coins"}})["value"], nullptr);
