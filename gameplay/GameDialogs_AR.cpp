@@ -66,6 +66,8 @@ void GameDialogs_AR::Dia_Success() {
     if (GlobalScripts::CurrLevelIndex < std::numeric_limits<int32_t>::max()) ++GlobalScripts::CurrLevelIndex;
     progress::unlockMissions(int64_t(GlobalScripts::CurrLevelIndex) + 1);
     progress::applyLevelOpenRule();
+    // The arena is over once won: restart and next play the following mission as a plain one.
+    GlobalScripts::CurrArena = 0;
 
     setActive(PauseBtn, false, "PauseBtn");
     Time::setTimeScale(0);

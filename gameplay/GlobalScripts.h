@@ -11,8 +11,8 @@ struct GlobalScripts {
     // every win, wrapped to 0 above 4 by the next-mission confirmation.
     static inline int32_t CurrLevelIndex = 4;
     // The level list's arena being fought (1 to 3): its entry scene sets it, the chained duel
-    // stages that arena, a win opens the next entry. 0 in the missions: mission selection
-    // clears it whenever it opens.
+    // stages that arena, a win opens the next entry. 0 in the missions: the arena's win and
+    // mission selection's opening clear it.
     static inline int32_t CurrArena = 0;
 
     // The level list's arena is being fought: the duel mission (index 1) with an arena chosen.

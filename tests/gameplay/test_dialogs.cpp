@@ -77,6 +77,28 @@ TEST_F(Dialogs, WinPaysItsRewardOnceAndUnlocksTheNextMission) {
     }
 }
 
+// A lost arena stays the arena (restart fights it again); a won one opens the next entry and
+// ends there, so the mission that follows (next, restart) is a plain mission under its own rule.
+TEST_F(Dialogs, AnArenaEndsWithItsWin) {
+    loadFixture("flow.json");
+    GlobalScripts::CurrLevelIndex = 1;
+    GlobalScripts::CurrArena = 2;
+    dialogs().Dia_Failed();
+    EXPECT_EQ(GlobalScripts::CurrArena, 2);
+
+    loadFixture("flow.json");
+    dialogs().Dia_Success();
+    EXPECT_EQ(Prefs::GetInt("LevelOpen"), 3);
+    EXPECT_EQ(GlobalScripts::CurrLevelIndex, 2);
+    EXPECT_EQ(GlobalScripts::CurrArena, 0);
+
+    loadFixture("flow.json");
+    Prefs::SetInt("LevelOpen", 0);  // shows which rule the mission's win applies
+    dialogs().Dia_Success();
+    EXPECT_EQ(Prefs::GetInt("LevelOpen"), 1) << "the build-index rule, not the arena's";
+    EXPECT_EQ(Prefs::GetInt("Tank1"), 4);
+}
+
 TEST_F(Dialogs, FailureAfterSuccessOnlyStopsTheMusic) {
     loadFixture("flow.json");
     GlobalScripts::CurrLevelIndex = 1;
