@@ -45,6 +45,7 @@ void DuelSetup::OnEnable() {
         for (auto& f : fighters)
             if (GameObject* g = f.get()) g->SetActive(false);
         place->SetActive(true);
+        if (InputPrompt* h = hint.get()) h->setWords(arenaKeyboard, arenaGamepad);
         chain->Enemyplayer.clear();
         for (FighterEnemy* f : place->GetComponentsInChildren<FighterEnemy>(true)) chain->Enemyplayer.emplace_back(&f->gameObject());
     }

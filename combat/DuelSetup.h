@@ -13,6 +13,7 @@
 #include "combat/Fighter.h"
 #include "combat/HulkTransformManager_AR.h"
 #include "platform/core/describe.h"
+#include "platform/ui/DeviceShown.h"
 #include "platform/ui/Text.h"
 
 namespace rt {
@@ -26,6 +27,9 @@ public:
     ObjectRef<GameObject> arrow;                  // carries the TargetPod
     ObjectRef<Text> statement;
     ObjectRef<HulkTransformManager_AR> largeForm;  // the hero's; off for the duel
+    // The controls hint and its words in an arena, which offers no spray and no large form.
+    ObjectRef<InputPrompt> hint;
+    std::string arenaKeyboard, arenaGamepad;  // text ids
     // The level list's arenas 1, 2, 3, switched off in the scene: each holds its fighters in
     // the order they are fought (the first switched on) and a child "HeroSpot" where the hero starts.
     std::vector<ObjectRef<GameObject>> arenas;
@@ -44,6 +48,9 @@ public:
         d.field<&DuelSetup::arrow>("arrow");
         d.field<&DuelSetup::statement>("statement");
         d.field<&DuelSetup::largeForm>("largeForm");
+        d.field<&DuelSetup::hint>("hint");
+        d.field<&DuelSetup::arenaKeyboard>("arenaKeyboard");
+        d.field<&DuelSetup::arenaGamepad>("arenaGamepad");
         d.field<&DuelSetup::arenas>("arenas");
         d.field<&DuelSetup::missionOnly>("missionOnly");
     }

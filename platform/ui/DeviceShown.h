@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "platform/core/describe.h"
 
@@ -24,6 +25,12 @@ public:
     std::string keyboard, gamepad, touch;  // text ids per device; empty touch: the label is blank
 
     void LateUpdate() override;
+    // Other words for the keyboard and the pad (a place offering fewer actions), shown at once.
+    void setWords(std::string keyboardId, std::string gamepadId) {
+        keyboard = std::move(keyboardId);
+        gamepad = std::move(gamepadId);
+        shown_ = -1;
+    }
     static void describe(Describe<InputPrompt>& d) {
         d.field<&InputPrompt::keyboard>("keyboard");
         d.field<&InputPrompt::gamepad>("gamepad");

@@ -201,6 +201,11 @@ TEST(DriverScene6, TheArenasOpenOneByOneFromMissionSelection) {
     for (const char* p : {"Rescue/Firerescue/Trapped1", "Rescue/Firerescue/FirePlace", "UiCanvas/RescueHud/SprayBtn",
                           "Missions/Groups/Mission2/Goal", "UiCanvas/RescueHud/RescueCaption"})
         EXPECT_FALSE(g.on(p)) << p;
+    // The controls hint lists what the arena offers: no spray, no large form.
+    const std::string hint = g.get("UiCanvas/Controls/Label", "Text", "text");
+    EXPECT_NE(hint.find("punch"), std::string::npos) << hint;
+    EXPECT_EQ(hint.find("spray"), std::string::npos) << hint;
+    EXPECT_EQ(hint.find("titan"), std::string::npos) << hint;
     // Beside the ring two of the yard's fighters spar, trading moves in turn.
     bool punched = false, kicked = false;
     for (int i = 0; i < 20; ++i) {
