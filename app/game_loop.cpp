@@ -71,6 +71,31 @@ void GameLoop::catchStopSignals() {
 
 int GameLoop::stopSignal() { return g_stop; }
 
+namespace {
+
+// An SDL mouse or touch event as a pointer on the canvas: the mouse (its left button) is
+// pointer 0, fingers are 1 to 10, whose positions SDL gives as fractions of the window.
+void pointerToCanvas(const SDL_Event& e, int width, int height) {
+    switch (e.type) {
+        case SDL_MOUSEMOTION: Canvas::pointerMove(0, float(e.motion.x), float(e.motion.y)); break;
+        case SDL_MOUSEBUTTONDOWN: if (e.button.button == SDL_BUTTON_LEFT) Canvas::pointerDown(0, float(e.button.x), float(e.button.y)); break;
+        case SDL_MOUSEBUTTONUP: if (e.button.button == SDL_BUTTON_LEFT) Canvas::pointerUp(0, float(e.button.x), float(e.button.y)); break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const int id = 1 + int(e.tfinger.fingerId % 10);
+            const float x = e.tfinger.x * float(width), y = e.tfinger.y * float(height);
+            if (e.type == SDL_FINGERDOWN) Canvas::pointerDown(id, x, y);
+            else if (e.type == SDL_FINGERMOTION) Canvas::pointerMove(id, x, y);
+            else Canvas::pointerUp(id, x, y);
+            break;
+        }
+        default: break;
+    }
+}
+
+}  // namespace
+
 struct GameLoop::Windowed {
     Window window;
     std::unique_ptr<GlRenderer> renderer;
@@ -115,15 +140,7 @@ struct GameLoop::Windowed {
     // One SDL event: the inspector first, then the on-screen UI and the input service.
     void route(const SDL_Event& e) {
         if (renderer && renderer->handleEvent(e)) return;
-        switch (e.type) {
-            case SDL_MOUSEMOTION: Canvas::pointerMove(0, float(e.motion.x), float(e.motion.y)); break;
-            case SDL_MOUSEBUTTONDOWN: if (e.button.button == SDL_BUTTON_LEFT) Canvas::pointerDown(0, float(e.button.x), float(e.button.y)); break;
-            case SDL_MOUSEBUTTONUP: if (e.button.button == SDL_BUTTON_LEFT) Canvas::pointerUp(0, float(e.button.x), float(e.button.y)); break;
-            case SDL_FINGERDOWN: Canvas::pointerDown(1 + int(e.tfinger.fingerId % 10), e.tfinger.x * float(window.width()), e.tfinger.y * float(window.height())); break;
-            case SDL_FINGERMOTION: Canvas::pointerMove(1 + int(e.tfinger.fingerId % 10), e.tfinger.x * float(window.width()), e.tfinger.y * float(window.height())); break;
-            case SDL_FINGERUP: Canvas::pointerUp(1 + int(e.tfinger.fingerId % 10), e.tfinger.x * float(window.width()), e.tfinger.y * float(window.height())); break;
-            default: break;
-        }
+        pointerToCanvas(e, window.width(), window.height());
         handleSdlInputEvent(e);
     }
 };
