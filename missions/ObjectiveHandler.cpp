@@ -160,6 +160,16 @@ void ObjectiveHandler::Update() {
     }
 }
 
+void ObjectiveHandler::endFade() {
+    if (!fading) return;
+    if (fadeIn) switchObjective();  // the switch the fade would make at full black
+    fading = fadeIn = fadeOut = false;
+    if (Image* img = toFade.get()) {
+        img->color.a = 0;
+        img->gameObject().SetActive(false);
+    }
+}
+
 void ObjectiveHandler::settextontext(const std::string& settext) {
     if (Text* t = lastcheckpointtext.get()) t->setKey(settext);
     else Log::warning("ObjectiveHandler: lastcheckpointtext is not set");

@@ -44,6 +44,7 @@ public:
     void InitObjeiveMech();  // the intro ended: objective 0 starts
     void Progressed();       // a checkpoint completed the current objective
     void EnemyKilled();      // one defeat, counted by a Kill objective
+    void endFade();          // a running fade ends now (a cut-scene takes the camera), its switch made
     void settextontext(const std::string& settext);  // the prompt (a text id) from 0.1 s to 5 s from now
     void on_highlightedtext();
     void off_highlightedtext();

@@ -8,6 +8,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/GlobalScripts.h"
 #include "missions/Firechecker.h"
+#include "missions/ObjectiveHandler.h"
 #include "missions/TargetPod.h"
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
@@ -198,7 +199,15 @@ void RescueController::arrowTo(GameObject* target) const {
 
 void RescueController::uiShown(bool on) const { setActive(UIcanvas, on, "UIcanvas"); }
 void RescueController::heroShown(bool on) const { setActive(Player, on, "Player"); }
-void RescueController::cameraShown(bool on) const { setActive(SmoothCamera, on, "SmoothCamera"); }
+void RescueController::cameraShown(bool on) const {
+    setActive(SmoothCamera, on, "SmoothCamera");
+    if (on) endObjectiveFade();
+}
+
+// A cut-scene's shots are to be seen: an objective fade running as one takes the camera ends.
+void RescueController::endObjectiveFade() {
+    if (ObjectiveHandler* h = ObjectiveHandler::instance.get(); h && h->fading) h->endFade();
+}
 
 void RescueController::input(bool on) const {
     GameObject* hero = Player.get();

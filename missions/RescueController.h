@@ -114,6 +114,7 @@ private:
     void uiShown(bool on) const;
     void heroShown(bool on) const;
     void cameraShown(bool on) const;
+    static void endObjectiveFade();
     void input(bool on) const;
     void recentreJoystick() const;
     void cameraOn(GameObject* target, float distance, float height) const;

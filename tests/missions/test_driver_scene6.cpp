@@ -33,6 +33,7 @@ struct Played {
     std::vector<std::string> arrowedAt; // each object the guide arrow pointed at, in order
     bool won = false;
     int finalProgress = -1;
+    bool shotFaded = false;  // a cut-scene's shot seen under the objective fade
 };
 
 Played playThrough(Game& g, int mission, double limit) {
@@ -49,6 +50,8 @@ Played playThrough(Game& g, int mission, double limit) {
         Json arrow = g.get("Player/RescueGear/GuideArrow", "TargetPod", "arrowTarget");
         std::string at = arrow.is_string() ? arrow.get<std::string>() : arrow.dump();
         if (p.arrowedAt.empty() || p.arrowedAt.back() != at) p.arrowedAt.push_back(at);
+        if (g.on("Rescue/SmoothCamera") && g.on("UiCanvas/UIPanel/Fade"))
+            p.shotFaded |= g.get("UiCanvas/UIPanel/Fade", "Image", "color")[3].get<double>() > 0.1;
         p.won = g.on("UiCanvas/successPanel");
         if (g.on("UiCanvas/failedPanel")) {
             ADD_FAILURE() << "lost at " << t << " s";
@@ -83,6 +86,7 @@ TEST(DriverScene6, MissionThreeGetsTheWordOutObjectiveByObjective) {
     EXPECT_TRUE(contains(p.arrowedAt, "UnderTheRoof"));
     EXPECT_TRUE(contains(p.arrowedAt, "Infirmary"));
     EXPECT_EQ(g.get(kMission, "RescueController", "destinpickercount"), 1) << "the rescue under the roof played";
+    EXPECT_FALSE(p.shotFaded) << "the rescue's shots are seen, not blacked out by the objective fade";
     EXPECT_FALSE(g.on("Rescue/Level1/BoyOnRoof"));
     EXPECT_TRUE(g.on("Player/RescueGear/CarriedPerson")) << "he is carried to the infirmary";
     EXPECT_EQ(g.get(kMission, "MissionController", "enemycount"), 0) << "no quota wins it";
@@ -98,6 +102,7 @@ TEST(DriverScene6, MissionFourIsWonByReachingAndFreeingTheFriend) {
     EXPECT_TRUE(contains(p.arrowedAt, "UnderTheWall"));
     EXPECT_TRUE(contains(p.arrowedAt, "Infirmary"));
     EXPECT_EQ(g.get(kMission, "RescueController", "destinpickercount"), 1) << "the rescue at the wall played";
+    EXPECT_FALSE(p.shotFaded) << "the rescue's shots are seen, not blacked out by the objective fade";
     EXPECT_FALSE(g.on("Rescue/Hangwithwall/Hanging")) << "the friend no longer hangs there";
     EXPECT_TRUE(g.on("Player/RescueGear/CarriedFriend")) << "he is carried to safety, in the green he wore on the wall";
     EXPECT_FALSE(g.on("Player/RescueGear/CarriedPerson")) << "not some other prisoner";
