@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "gameplay/GameDialogs_AR.h"
 #include "platform/core/describe.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
@@ -35,5 +36,12 @@ struct GameplayTest : ::testing::Test {
     // A file under tests/gameplay/scenes, standing in for the gameplay scene.
     Scene* loadFixture(const char* file) { return loadTestScene(std::string("gameplay/scenes/") + file, 1, "Scene 6"); }
 };
+
+// The scene's result and pause dialogs (a test failure when there are none).
+inline GameDialogs_AR& dialogs() {
+    GameDialogs_AR* d = GameDialogs_AR::instance.get();
+    if (!d) ADD_FAILURE() << "no dialogs";
+    return *d;
+}
 
 }  // namespace rt::test

@@ -17,11 +17,6 @@ namespace {
 using Dialogs = GameplayTest;
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 
-GameDialogs_AR& dialogs() {
-    GameDialogs_AR* d = GameDialogs_AR::instance.get();
-    if (!d) ADD_FAILURE() << "no dialogs";
-    return *d;
-}
 
 TEST_F(Dialogs, WinPaysItsRewardOnceAndUnlocksTheNextMission) {
     struct Case {

@@ -19,7 +19,6 @@ namespace {
 using Scene6 = GameplayTest;
 
 GameManager& manager() { return *GameManager::instance.get(); }
-GameDialogs_AR& dialogs() { return *GameDialogs_AR::instance.get(); }
 AudioSource& music() { return *GameObject::FindAny("Camera2")->GetComponent<AudioSource>(); }
 
 const char* kPlayControls[] = {"UiCanvas/mobileControls", "UiCanvas/PauseBtn", "UiCanvas/GameControls"};
