@@ -547,6 +547,35 @@ struct GlRenderer::Impl {
     GLuint queries[2] = {};  // fragments of the scene and of the UI while timing phases
     std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
     explicit Impl(Window& w) : window(w) {}
+
+    // A frame's steps, in the order render takes them, and what they share: the window's size,
+    // the scene's at the render scale, whether the frame is finished on the CPU, the phase clock.
+    struct Frame {
+        int w = 0, h = 0, sw = 0, sh = 0;
+        bool cpu = false, scaled = false;
+        float frameMs = 0;
+        std::chrono::steady_clock::time_point t0;
+    };
+    void drawScene(Frame& f);      // into the window, or at the render scale into the target
+    void buildUi(const Frame& f);  // this frame's draw list from the UI source
+    void present(Frame& f);        // the UI over the scene, the scene stretched, into the window
+    // Lays out the UI (with regions, only the commands meeting them) and draws it into the bound
+    // framebuffer, or with bands into the banded layer's squares, a band of rows at a time.
+    void paintUi(const Frame& f, const std::vector<UiRect>* regions, bool bands);
+    // The UI is painted into a layer of its own, and only where it changed since the frame before
+    // (a HUD mostly stands still; a pulsing button or a filling bar repaint their own boxes).
+    // Over a stretched scene the stretch lays the scene and the layer down together: one
+    // full-screen pass for both; over a full-size scene the layer is blended in where it covers.
+    // Returns false when there is no layer here (the UI is then painted over the scene).
+    bool layerReady(Frame& f);
+    // The scene read back and stretched into the window's pixels with the layer over it; false
+    // when the window has no pixels for this frame (it then goes through the GL).
+    bool finishOnCpu(const Frame& f, UiLayer* over);
+    // While timing phases: the time since the last lap into ms (after the GL has finished), and
+    // the fragments of the scene (query 0) and the UI (query 1).
+    void lap(Frame& f, float& ms);
+    void count(int q, bool begin);
+    void readFragments();
 };
 
 GlRenderer::GlRenderer(Window& w) : impl_(std::make_unique<Impl>(w)) {}
@@ -585,149 +614,163 @@ void GlRenderer::render() {
     m.stats = {};
     m.stats.atlasBuilds = builds;
 
+    Impl::Frame f;
+    f.w = w, f.h = h, f.frameMs = frameMs;
+    m.drawScene(f);
+    m.buildUi(f);
+    m.present(f);
+    m.lap(f, m.stats.upscaleMs);
+    if (m.phaseTiming) m.readFragments();
+}
+
+void GlRenderer::Impl::lap(Frame& f, float& ms) {
+    if (!phaseTiming) return;
+    gl::Finish();
+    auto t = std::chrono::steady_clock::now();
+    ms = std::chrono::duration<float, std::milli>(t - f.t0).count();
+    f.t0 = t;
+}
+
+void GlRenderer::Impl::count(int q, bool begin) {
+    if (!phaseTiming) return;
+    if (begin) gl::BeginQuery(GL_SAMPLES_PASSED, queries[q]);
+    else gl::EndQuery(GL_SAMPLES_PASSED);
+}
+
+void GlRenderer::Impl::drawScene(Frame& f) {
     // The scene at the render scale, rounded to whole pixels; at (nearly) full size straight
     // into the window's framebuffer.
-    auto t0 = std::chrono::steady_clock::now();
-    auto lap = [&](float& ms) {
-        if (!m.phaseTiming) return;
+    f.t0 = std::chrono::steady_clock::now();
+    if (phaseTiming) {
+        if (!queries[0]) gl::GenQueries(2, queries);
         gl::Finish();
-        auto t = std::chrono::steady_clock::now();
-        ms = std::chrono::duration<float, std::milli>(t - t0).count();
-        t0 = t;
-    };
-    if (m.phaseTiming) {
-        if (!m.queries[0]) gl::GenQueries(2, m.queries);
-        gl::Finish();
-        t0 = std::chrono::steady_clock::now();
+        f.t0 = std::chrono::steady_clock::now();
     }
-    auto count = [&](int q, bool begin) {
-        if (!m.phaseTiming) return;
-        if (begin) gl::BeginQuery(GL_SAMPLES_PASSED, m.queries[q]);
-        else gl::EndQuery(GL_SAMPLES_PASSED);
-    };
-    const int sw = std::max(1, int(float(w) * m.renderScale + 0.5f)), sh = std::max(1, int(float(h) * m.renderScale + 0.5f));
+    const int w = f.w, h = f.h;
+    f.sw = std::max(1, int(float(w) * renderScale + 0.5f)), f.sh = std::max(1, int(float(h) * renderScale + 0.5f));
     // Frames finished on the CPU always draw the scene into a framebuffer of its own, read back.
-    const bool cpu = m.window.softwarePresent();
-    const bool scaled = (cpu || sw < w || sh < h) && m.target.resize(sw, sh);
-    m.window.setDepth(!scaled);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, scaled ? m.target.fbo : m.window.framebuffer());
+    f.cpu = window.softwarePresent();
+    f.scaled = (f.cpu || f.sw < w || f.sh < h) && target.resize(f.sw, f.sh);
+    window.setDepth(!f.scaled);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, f.scaled ? target.fbo : window.framebuffer());
     count(0, true);
-    m.scene.draw(Camera::current(), scaled ? sw : w, scaled ? sh : h, m.stats);
+    scene.draw(Camera::current(), f.scaled ? f.sw : w, f.scaled ? f.sh : h, stats);
     count(0, false);
-    m.stats.sceneSubmitMs = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    lap(m.stats.sceneMs);
+    stats.sceneSubmitMs = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - f.t0).count();
+    lap(f, stats.sceneMs);
+}
 
-    m.list.begin(w, h);
-    if (m.uiSource) m.uiSource(m.list, w, h);
-    else m.list.end();
-    m.stats.uiCommands = int(m.list.cmds.size());
-    m.ui.prepare(m.list);
-    m.stats.atlasBuilds = m.ui.atlasBuilds();
-    // Lays out the UI (with regions, only the commands meeting them) and draws it into the bound
-    // framebuffer, or with bands into the banded layer's squares, a band of rows at a time.
-    auto paintUi = [&](const std::vector<UiRect>* regions, bool bands) {
-        m.ui.newFrame(w, h, frameMs / 1000.0f);
-        m.ui.paint(m.list, regions ? &m.layer.boxes : nullptr, regions);
-        if (m.inspectorOn) m.inspector.draw(m.stats, frameMs);
-        count(1, true);
-        if (bands) {
-            m.ui.end();
-            m.layer.paintBands(m.ui, m.window.pixelsBgr());
+void GlRenderer::Impl::buildUi(const Frame& f) {
+    list.begin(f.w, f.h);
+    if (uiSource) uiSource(list, f.w, f.h);
+    else list.end();
+    stats.uiCommands = int(list.cmds.size());
+    ui.prepare(list);
+    stats.atlasBuilds = ui.atlasBuilds();
+}
+
+void GlRenderer::Impl::paintUi(const Frame& f, const std::vector<UiRect>* regions, bool bands) {
+    ui.newFrame(f.w, f.h, f.frameMs / 1000.0f);
+    ui.paint(list, regions ? &layer.boxes : nullptr, regions);
+    if (inspectorOn) inspector.draw(stats, f.frameMs);
+    count(1, true);
+    if (bands) {
+        ui.end();
+        layer.paintBands(ui, window.pixelsBgr());
+    } else {
+        ui.render(f.w, f.h, regions);
+    }
+    count(1, false);
+    inspector.afterFrame();
+}
+
+bool GlRenderer::Impl::layerReady(Frame& f) {
+    const int w = f.w, h = f.h;
+    if (!layer.resize(w, h, f.cpu)) return false;
+    const bool whole = inspectorOn || !layer.changes(list, ui, stats.atlasBuilds);
+    if (!whole && layer.dirty.empty()) return true;
+    if (whole) layer.hold(list, ui, stats.atlasBuilds);
+    layer.cover(inspectorOn);
+    if (f.cpu) {  // the bands cleared and painted where they changed: all of them when whole
+        if (whole) layer.dirty.assign(1, UiRect{0, 0, float(w), float(h)});
+        layer.placeSquares();
+    } else {
+        gl::BindFramebuffer(GL_FRAMEBUFFER, layer.fbo);
+        gl::ClearColor(0, 0, 0, 0);
+        if (whole) {
+            gl::Disable(GL_SCISSOR_TEST);
+            gl::Clear(GL_COLOR_BUFFER_BIT);
         } else {
-            m.ui.render(w, h, regions);
-        }
-        count(1, false);
-        m.inspector.afterFrame();
-    };
-    // The UI is painted into a layer of its own, and only where it changed since the frame before
-    // (a HUD mostly stands still; a pulsing button or a filling bar repaint their own boxes).
-    // Over a stretched scene the stretch lays the scene and the layer down together: one
-    // full-screen pass for both; over a full-size scene the layer is blended in where it covers.
-    // Returns false when there is no layer here (the UI is then painted over the scene).
-    auto layerReady = [&] {
-        if (!m.layer.resize(w, h, cpu)) return false;
-        const bool whole = m.inspectorOn || !m.layer.changes(m.list, m.ui, m.stats.atlasBuilds);
-        if (!whole && m.layer.dirty.empty()) return true;
-        if (whole) m.layer.hold(m.list, m.ui, m.stats.atlasBuilds);
-        m.layer.cover(m.inspectorOn);
-        if (cpu) {  // the bands cleared and painted where they changed: all of them when whole
-            if (whole) m.layer.dirty.assign(1, UiRect{0, 0, float(w), float(h)});
-            m.layer.placeSquares();
-        } else {
-            gl::BindFramebuffer(GL_FRAMEBUFFER, m.layer.fbo);
-            gl::ClearColor(0, 0, 0, 0);
-            if (whole) {
-                gl::Disable(GL_SCISSOR_TEST);
+            gl::Enable(GL_SCISSOR_TEST);
+            for (const UiRect& r : layer.dirty) {
+                gl::Scissor(GLint(r.x), GLint(float(h) - r.y - r.h), GLsizei(r.w), GLsizei(r.h));
                 gl::Clear(GL_COLOR_BUFFER_BIT);
-            } else {
-                gl::Enable(GL_SCISSOR_TEST);
-                for (const UiRect& r : m.layer.dirty) {
-                    gl::Scissor(GLint(r.x), GLint(float(h) - r.y - r.h), GLsizei(r.w), GLsizei(r.h));
-                    gl::Clear(GL_COLOR_BUFFER_BIT);
-                }
-                gl::Disable(GL_SCISSOR_TEST);
             }
+            gl::Disable(GL_SCISSOR_TEST);
         }
-        paintUi(whole ? nullptr : &m.layer.dirty, cpu);
-        m.layer.valid = !m.inspectorOn;  // the inspector follows the pointer: painted every frame
-        m.stats.uiPainted = true;
-        lap(m.stats.uiMs);
-        return true;
-    };
-    // The scene read back and stretched into the window's pixels with the layer over it; false
-    // when the window has no pixels for this frame (it then goes through the GL).
-    auto finishOnCpu = [&](UiLayer* layer) {
-        Window::Pixels px;
-        if (!m.window.lockPixels(px)) return false;
-        m.scenePixels.resize(size_t(sw) * size_t(sh) * 4);
-        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, m.target.fbo);
-        gl::PixelStorei(GL_PACK_ALIGNMENT, 4);
-        gl::ReadPixels(0, 0, sw, sh, GL_RGBA, GL_UNSIGNED_BYTE, m.scenePixels.data());
-        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        FrameCompose& c = m.compose;
-        c.scene = m.scenePixels.data(), c.sceneW = sw, c.sceneH = sh;
-        c.squares = layer && !layer->squares.empty() ? layer->squares.data() : nullptr;
-        c.slots = layer ? layer->slots.data() : nullptr;
-        c.tile = UiLayer::kTile;
-        c.dest = px.data, c.w = w, c.h = h, c.pitch = px.pitch, c.bgr = px.bgr;
-        m.composeThreads.run(c);
-        m.window.unlockPixels();
-        return true;
-    };
-    const bool noUi = m.list.cmds.empty() && !m.inspectorOn;
-    if (!scaled) {
+    }
+    paintUi(f, whole ? nullptr : &layer.dirty, f.cpu);
+    layer.valid = !inspectorOn;  // the inspector follows the pointer: painted every frame
+    stats.uiPainted = true;
+    lap(f, stats.uiMs);
+    return true;
+}
+
+bool GlRenderer::Impl::finishOnCpu(const Frame& f, UiLayer* over) {
+    Window::Pixels px;
+    if (!window.lockPixels(px)) return false;
+    scenePixels.resize(size_t(f.sw) * size_t(f.sh) * 4);
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
+    gl::PixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl::ReadPixels(0, 0, f.sw, f.sh, GL_RGBA, GL_UNSIGNED_BYTE, scenePixels.data());
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    FrameCompose& c = compose;
+    c.scene = scenePixels.data(), c.sceneW = f.sw, c.sceneH = f.sh;
+    c.squares = over && !over->squares.empty() ? over->squares.data() : nullptr;
+    c.slots = over ? over->slots.data() : nullptr;
+    c.tile = UiLayer::kTile;
+    c.dest = px.data, c.w = f.w, c.h = f.h, c.pitch = px.pitch, c.bgr = px.bgr;
+    composeThreads.run(c);
+    window.unlockPixels();
+    return true;
+}
+
+void GlRenderer::Impl::present(Frame& f) {
+    const int w = f.w, h = f.h;
+    const bool noUi = list.cmds.empty() && !inspectorOn;
+    if (!f.scaled) {
         if (!noUi) {
-            const bool layered = layerReady();
-            gl::BindFramebuffer(GL_FRAMEBUFFER, m.window.framebuffer());
-            if (!layered || !m.layer.blendOver()) {
-                paintUi(nullptr, false);
-                m.stats.uiPainted = true;
+            const bool layered = layerReady(f);
+            gl::BindFramebuffer(GL_FRAMEBUFFER, window.framebuffer());
+            if (!layered || !layer.blendOver()) {
+                paintUi(f, nullptr, false);
+                stats.uiPainted = true;
             }
         }
     } else if (noUi) {
-        if (!cpu || !finishOnCpu(nullptr)) {
-            gl::BindFramebuffer(GL_FRAMEBUFFER, m.window.framebuffer());
-            m.target.upscale(w, h, nullptr);
+        if (!f.cpu || !finishOnCpu(f, nullptr)) {
+            gl::BindFramebuffer(GL_FRAMEBUFFER, window.framebuffer());
+            target.upscale(w, h, nullptr);
         }
-    } else if (layerReady()) {
-        if (!cpu || !finishOnCpu(&m.layer)) {  // (mid-resize a banded layer cannot be laid over: the scene alone)
-            gl::BindFramebuffer(GL_FRAMEBUFFER, m.window.framebuffer());
-            m.target.upscale(w, h, m.layer.banded ? nullptr : &m.layer);
+    } else if (layerReady(f)) {
+        if (!f.cpu || !finishOnCpu(f, &layer)) {  // (mid-resize a banded layer cannot be laid over: the scene alone)
+            gl::BindFramebuffer(GL_FRAMEBUFFER, window.framebuffer());
+            target.upscale(w, h, layer.banded ? nullptr : &layer);
         }
     } else {
-        gl::BindFramebuffer(GL_FRAMEBUFFER, m.window.framebuffer());
-        m.target.upscale(w, h, nullptr);
-        paintUi(nullptr, false);
-        m.stats.uiPainted = true;
+        gl::BindFramebuffer(GL_FRAMEBUFFER, window.framebuffer());
+        target.upscale(w, h, nullptr);
+        paintUi(f, nullptr, false);
+        stats.uiPainted = true;
     }
-    lap(m.stats.upscaleMs);
-    if (m.phaseTiming) {
-        GLuint n[2] = {};
-        gl::GetQueryObjectuiv(m.queries[0], GL_QUERY_RESULT, &n[0]);
-        if (m.stats.uiPainted) gl::GetQueryObjectuiv(m.queries[1], GL_QUERY_RESULT, &n[1]);
-        m.stats.sceneFragments = int(n[0]);
-        m.stats.uiFragments = int(n[1]);
-    }
+}
+
+void GlRenderer::Impl::readFragments() {
+    GLuint n[2] = {};
+    gl::GetQueryObjectuiv(queries[0], GL_QUERY_RESULT, &n[0]);
+    if (stats.uiPainted) gl::GetQueryObjectuiv(queries[1], GL_QUERY_RESULT, &n[1]);
+    stats.sceneFragments = int(n[0]);
+    stats.uiFragments = int(n[1]);
 }
 
 void GlRenderer::setPhaseTiming(bool on) { impl_->phaseTiming = on; }

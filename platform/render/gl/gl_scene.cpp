@@ -510,6 +510,31 @@ void SceneDrawer::drawSky(Camera& cam) {
 }
 
 void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
+    clearTarget(cam, width, height);
+    if (!cam) return;
+
+    // The mirror from the camera's +z forward to GL's -z flips the winding: fronts are clockwise.
+    gl::Enable(GL_CULL_FACE);
+    gl::CullFace(GL_BACK);
+    gl::FrontFace(GL_CW);
+
+    const Mat4 proj = cam->projectionMatrix(float(width) / float(height));
+    Mat4 vp = proj * cam->viewMatrix();
+    const float pixelsPerSlope = proj.m[5] * float(height) * 0.5f;  // screen pixels of 1 m seen from 1 m
+    prepareFrame(*cam, vp, stats);
+    gather(Frustum::fromMatrix(vp), cam->transform().position(), cam->transform().forward(), pixelsPerSlope, stats);
+    sortRuns();
+    writeStreams();
+    drawOpaque(stats);
+    drawBlobs(stats);
+    if (cam->clearFlags == CameraClear::Skybox) drawSky(*cam);
+    drawBlended(stats);
+    drawParticles(*cam, stats);
+    gl::Enable(GL_CULL_FACE);
+    gl::BindVertexArray(0);
+}
+
+void SceneDrawer::clearTarget(const Camera* cam, int width, int height) {
     gl::Viewport(0, 0, width, height);
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
@@ -524,19 +549,9 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
     }
     gl::ClearColor(clear.r, clear.g, clear.b, 1);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!cam) return;
+}
 
-    // The mirror from the camera's +z forward to GL's -z flips the winding: fronts are clockwise.
-    gl::Enable(GL_CULL_FACE);
-    gl::CullFace(GL_BACK);
-    gl::FrontFace(GL_CW);
-
-    const Mat4 proj = cam->projectionMatrix(float(width) / float(height));
-    Mat4 vp = proj * cam->viewMatrix();
-    const float pixelsPerSlope = proj.m[5] * float(height) * 0.5f;  // screen pixels of 1 m seen from 1 m
-    prepareFrame(*cam, vp, stats);
-    Frustum fr = Frustum::fromMatrix(vp);
-    Vec3 camPos = cam->transform().position(), camFwd = cam->transform().forward();
+void SceneDrawer::gather(const Frustum& fr, Vec3 camPos, Vec3 camFwd, float pixelsPerSlope, RenderStats& stats) {
     instances_.clear();
     blobs_.clear();
     groups_.clear();
@@ -544,138 +559,155 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
     opaque_.clear();
     blended_.clear();
     looks_.clear();
-    for (MeshRenderer* r : MeshRenderer::enabledRenderers()) {
-        const Mesh* mesh = r->meshData();
-        if (!mesh || mesh->indices.empty()) continue;
-        Mat4 m = r->transform().localToWorld();
-        Vec3 mn, mx;
-        transformBox(m, mesh->boundsMin, mesh->boundsMax, mn, mx);
-        if (!fr.intersectsBox(mn, mx)) {
-            stats.culled += int(mesh->subMeshes.size());
-            continue;
-        }
-        // How far the box is from the camera at its nearest point: a floor under the camera is
-        // as near as the camera is high, so of floors laid over one another the top one comes first.
-        Vec3 centre = (mn + mx) * 0.5f;
-        float depth = dot(centre - camPos, camFwd);
-        Vec3 out{std::max({mn.x - camPos.x, 0.0f, camPos.x - mx.x}), std::max({mn.y - camPos.y, 0.0f, camPos.y - mx.y}),
-                 std::max({mn.z - camPos.z, 0.0f, camPos.z - mx.z})};
-        float nearest = out.length();
-        // Its size on screen: what covers no pixel (an eye across the yard) is not drawn, and round
-        // primitives small on screen are drawn with fewer segments.
-        const float radiusPx = (mx - mn).length() * 0.5f * pixelsPerSlope / std::max({nearest, depth, 1e-3f});
-        if (radiusPx < kHiddenBelow) {
-            stats.culled += int(mesh->subMeshes.size());
-            continue;
-        }
-        for (const Coarse& c : coarse_)
-            if (mesh == c.full) {
-                // Facets show round the silhouette: what counts is the round section's radius
-                // (a limb's thickness, not its length), from the model's x and z axes (y too for
-                // a sphere), against the box centre's distance.
-                const float sx = Vec3{m.m[0], m.m[1], m.m[2]}.length(), sz = Vec3{m.m[8], m.m[9], m.m[10]}.length();
-                float round = std::max(sx, sz);
-                if (c.sphere) round = std::max(round, Vec3{m.m[4], m.m[5], m.m[6]}.length());
-                const float roundPx = 0.5f * round * pixelsPerSlope / std::max({nearest, depth, 1e-3f});
-                for (int k = 3; k >= 0; --k)
-                    if (roundPx < kLevelBelow[k]) {
-                        mesh = &c.levels[k];
-                        break;
-                    }
-                break;
-            }
-        uint32_t inst = uint32_t(instances_.size() / kInstanceFloats);
-        instances_.insert(instances_.end(), m.m, m.m + 16);
-        // Normal matrix: inverse transpose of the upper 3x3, so scaled objects keep true normals;
-        // it is the cofactor matrix over the determinant (a flattened part keeps the cofactors).
-        {
-            auto at = [&](int row, int col) { return m.m[col * 4 + row]; };
-            const float c00 = at(1, 1) * at(2, 2) - at(1, 2) * at(2, 1), c01 = at(1, 2) * at(2, 0) - at(1, 0) * at(2, 2),
-                        c02 = at(1, 0) * at(2, 1) - at(1, 1) * at(2, 0), c10 = at(0, 2) * at(2, 1) - at(0, 1) * at(2, 2),
-                        c11 = at(0, 0) * at(2, 2) - at(0, 2) * at(2, 0), c12 = at(0, 1) * at(2, 0) - at(0, 0) * at(2, 1),
-                        c20 = at(0, 1) * at(1, 2) - at(0, 2) * at(1, 1), c21 = at(0, 2) * at(1, 0) - at(0, 0) * at(1, 2),
-                        c22 = at(0, 0) * at(1, 1) - at(0, 1) * at(1, 0);
-            const float det = at(0, 0) * c00 + at(0, 1) * c01 + at(0, 2) * c02;
-            const float k = std::fabs(det) > 1e-12f ? 1.0f / det : 1.0f;
-            instances_.insert(instances_.end(), {c00 * k, c10 * k, c20 * k, c01 * k, c11 * k, c21 * k, c02 * k, c12 * k, c22 * k});
-        }
-        instances_.insert(instances_.end(), {r->tint.r, r->tint.g, r->tint.b, clamp01(r->tint.a)});
-        // Floors cover most of the screen and hide nothing standing on them: drawn last, their
-        // pixels under people, walls and props fail the depth test before any shading.
-        const bool floor = mx.y - mn.y < 0.05f && std::max(mx.x - mn.x, mx.z - mn.z) > 2.0f;
-        uint16_t lamps = 0;  // the point lights that reach this box: only they are added
-        float strength[kMaxPointLights] = {};  // of each reaching light at the box's nearest point
-        // Point lights per vertex where that looks the same: the box spans more than three times
-        // some reaching light's range, or the mesh is cut finely against every reaching light
-        // (a tessellated floor: its vertices sample the light's falloff closely enough).
-        bool large = false;
-        float span = std::max({mx.x - mn.x, mx.y - mn.y, mx.z - mn.z});
-        const Vec3 e = glu::shape(*mesh).edge;
-        const float edge = (std::fabs(m.m[0]) + std::fabs(m.m[1]) + std::fabs(m.m[2])) * e.x +
-                           (std::fabs(m.m[4]) + std::fabs(m.m[5]) + std::fabs(m.m[6])) * e.y +
-                           (std::fabs(m.m[8]) + std::fabs(m.m[9]) + std::fabs(m.m[10])) * e.z;  // world metres, at most
-        bool fine = true;
-        for (int i = 0; i < pointCount_; ++i) {
-            const float* p = &pointPos_[i * 4];
-            float dx = std::max({mn.x - p[0], 0.0f, p[0] - mx.x}), dy = std::max({mn.y - p[1], 0.0f, p[1] - mx.y}),
-                  dz = std::max({mn.z - p[2], 0.0f, p[2] - mx.z});
-            const float d2 = dx * dx + dy * dy + dz * dz;
-            if (d2 < p[3] * p[3]) {
-                lamps |= uint16_t(1u << i);
-                const float att = 1 - std::sqrt(d2) / p[3];
-                const float* c = &pointColor_[i * 4];
-                strength[i] = (0.3f * c[0] + 0.59f * c[1] + 0.11f * c[2]) * att * att;
-                large |= span > 6 * p[3];
-                fine &= edge * kVertexLightEdge <= p[3];
-            }
-        }
-        if (lamps && !fine && floor && mesh == plane_ && plane_) {
-            // The finer plane spans the same square: its edges are the usual ones' fraction.
-            const float fineEdge = edge * glu::shape(finePlane_).edge.x / std::max(1e-6f, e.x);
-            bool allFine = true;
-            for (int i = 0; i < pointCount_; ++i)
-                if (lamps & (1u << i)) allFine &= fineEdge * kVertexLightEdge <= pointPos_[i * 4 + 3];
-            if (allFine) mesh = &finePlane_, fine = true;
-        }
-        large |= fine && lamps;
-        if (lamps && !large)
-            for (int k = 0; k < kPixelLights; ++k) {
-                int best = -1;
-                for (int i = 0; i < pointCount_; ++i)
-                    if ((lamps & (1u << i)) && !(lamps & (1u << (8 + i))) && (best < 0 || strength[i] > strength[best])) best = i;
-                if (best < 0) break;
-                lamps |= uint16_t(1u << (8 + best));
-            }
-        // Per vertex every point light of the frame is added, not only those reaching the box:
-        // the others add nothing there, and parts lit alike then share one set and one draw.
-        if (lamps) lamps = uint16_t((lamps & 0xff00u) | ((1u << pointCount_) - 1));
-        if (r->castShadows) {
-            if (BlobShadow* g = BlobShadow::of(r->gameObject())) {
-                // Parts of one figure: their boxes join, one shadow goes under the whole.
-                if (g->frame != frameStamp_) {
-                    g->frame = frameStamp_;
-                    g->slot = int(groups_.size());
-                    groups_.push_back({mn, mx, g->scale, g->strength});
-                } else {
-                    Group& gr = groups_[size_t(g->slot)];
-                    gr.mn = {std::min(gr.mn.x, mn.x), std::min(gr.mn.y, mn.y), std::min(gr.mn.z, mn.z)};
-                    gr.mx = {std::max(gr.mx.x, mx.x), std::max(gr.mx.y, mx.y), std::max(gr.mx.z, mx.z)};
-                }
-            } else {
-                addBlob(mn, mx, 1, 1);
-            }
-        }
-        for (uint32_t s = 0; s < mesh->subMeshes.size(); ++s) {
-            const Material* mat = r->sharedMaterial(s);
-            GLuint tex = mat->mainTexture ? glu::texture(*mat->mainTexture.get()) : 0;
-            int variant = variantOf(*mat, tex != 0, lamps != 0, large);
-            Item it{mat, mesh, s, inst, tex, variant, lookOf(*mat, tex != 0), variant & (kPoints | kVertexPoints) ? lamps : uint16_t(0), depth, nearest, floor};
-            (mat->blended() ? blended_ : opaque_).push_back(it);
-        }
-    }
+    for (MeshRenderer* r : MeshRenderer::enabledRenderers()) gatherOne(*r, fr, camPos, camFwd, pixelsPerSlope, stats);
     for (const Group& g : groups_) addBlob(g.mn, g.mx, g.scale, g.strength);
     stats.visible += int(opaque_.size() + blended_.size());
+}
 
+void SceneDrawer::gatherOne(MeshRenderer& r, const Frustum& fr, Vec3 camPos, Vec3 camFwd, float pixelsPerSlope, RenderStats& stats) {
+    const Mesh* mesh = r.meshData();
+    if (!mesh || mesh->indices.empty()) return;
+    Mat4 m = r.transform().localToWorld();
+    Vec3 mn, mx;
+    transformBox(m, mesh->boundsMin, mesh->boundsMax, mn, mx);
+    if (!fr.intersectsBox(mn, mx)) {
+        stats.culled += int(mesh->subMeshes.size());
+        return;
+    }
+    // How far the box is from the camera at its nearest point: a floor under the camera is
+    // as near as the camera is high, so of floors laid over one another the top one comes first.
+    Vec3 centre = (mn + mx) * 0.5f;
+    float depth = dot(centre - camPos, camFwd);
+    Vec3 out{std::max({mn.x - camPos.x, 0.0f, camPos.x - mx.x}), std::max({mn.y - camPos.y, 0.0f, camPos.y - mx.y}),
+             std::max({mn.z - camPos.z, 0.0f, camPos.z - mx.z})};
+    float nearest = out.length();
+    // Its size on screen: what covers no pixel (an eye across the yard) is not drawn, and round
+    // primitives small on screen are drawn with fewer segments.
+    const float radiusPx = (mx - mn).length() * 0.5f * pixelsPerSlope / std::max({nearest, depth, 1e-3f});
+    if (radiusPx < kHiddenBelow) {
+        stats.culled += int(mesh->subMeshes.size());
+        return;
+    }
+    mesh = coarseOf(mesh, m, pixelsPerSlope, std::max({nearest, depth, 1e-3f}));
+    const uint32_t inst = addInstance(m, r.tint);
+    // Floors cover most of the screen and hide nothing standing on them: drawn last, their
+    // pixels under people, walls and props fail the depth test before any shading.
+    const bool floor = mx.y - mn.y < 0.05f && std::max(mx.x - mn.x, mx.z - mn.z) > 2.0f;
+    bool large = false;
+    const uint16_t lamps = pickLamps(m, mn, mx, floor, mesh, large);
+    if (r.castShadows) addShadow(r, mn, mx);
+    for (uint32_t s = 0; s < mesh->subMeshes.size(); ++s) {
+        const Material* mat = r.sharedMaterial(s);
+        GLuint tex = mat->mainTexture ? glu::texture(*mat->mainTexture.get()) : 0;
+        int variant = variantOf(*mat, tex != 0, lamps != 0, large);
+        Item it{mat, mesh, s, inst, tex, variant, lookOf(*mat, tex != 0), variant & (kPoints | kVertexPoints) ? lamps : uint16_t(0), depth, nearest, floor};
+        (mat->blended() ? blended_ : opaque_).push_back(it);
+    }
+}
+
+const Mesh* SceneDrawer::coarseOf(const Mesh* mesh, const Mat4& m, float pixelsPerSlope, float distance) const {
+    for (const Coarse& c : coarse_)
+        if (mesh == c.full) {
+            // Facets show round the silhouette: what counts is the round section's radius
+            // (a limb's thickness, not its length), from the model's x and z axes (y too for
+            // a sphere), against the box centre's distance.
+            const float sx = Vec3{m.m[0], m.m[1], m.m[2]}.length(), sz = Vec3{m.m[8], m.m[9], m.m[10]}.length();
+            float round = std::max(sx, sz);
+            if (c.sphere) round = std::max(round, Vec3{m.m[4], m.m[5], m.m[6]}.length());
+            const float roundPx = 0.5f * round * pixelsPerSlope / distance;
+            for (int k = 3; k >= 0; --k)
+                if (roundPx < kLevelBelow[k]) return &c.levels[k];
+            return mesh;
+        }
+    return mesh;
+}
+
+uint32_t SceneDrawer::addInstance(const Mat4& m, const Color& tint) {
+    uint32_t inst = uint32_t(instances_.size() / kInstanceFloats);
+    instances_.insert(instances_.end(), m.m, m.m + 16);
+    // Normal matrix: inverse transpose of the upper 3x3, so scaled objects keep true normals;
+    // it is the cofactor matrix over the determinant (a flattened part keeps the cofactors).
+    auto at = [&](int row, int col) { return m.m[col * 4 + row]; };
+    const float c00 = at(1, 1) * at(2, 2) - at(1, 2) * at(2, 1), c01 = at(1, 2) * at(2, 0) - at(1, 0) * at(2, 2),
+                c02 = at(1, 0) * at(2, 1) - at(1, 1) * at(2, 0), c10 = at(0, 2) * at(2, 1) - at(0, 1) * at(2, 2),
+                c11 = at(0, 0) * at(2, 2) - at(0, 2) * at(2, 0), c12 = at(0, 1) * at(2, 0) - at(0, 0) * at(2, 1),
+                c20 = at(0, 1) * at(1, 2) - at(0, 2) * at(1, 1), c21 = at(0, 2) * at(1, 0) - at(0, 0) * at(1, 2),
+                c22 = at(0, 0) * at(1, 1) - at(0, 1) * at(1, 0);
+    const float det = at(0, 0) * c00 + at(0, 1) * c01 + at(0, 2) * c02;
+    const float k = std::fabs(det) > 1e-12f ? 1.0f / det : 1.0f;
+    instances_.insert(instances_.end(), {c00 * k, c10 * k, c20 * k, c01 * k, c11 * k, c21 * k, c02 * k, c12 * k, c22 * k});
+    instances_.insert(instances_.end(), {tint.r, tint.g, tint.b, clamp01(tint.a)});
+    return inst;
+}
+
+uint16_t SceneDrawer::pickLamps(const Mat4& m, Vec3 mn, Vec3 mx, bool floor, const Mesh*& mesh, bool& large) {
+    uint16_t lamps = 0;  // the point lights that reach this box: only they are added
+    float strength[kMaxPointLights] = {};  // of each reaching light at the box's nearest point
+    // Point lights per vertex where that looks the same: the box spans more than three times
+    // some reaching light's range, or the mesh is cut finely against every reaching light
+    // (a tessellated floor: its vertices sample the light's falloff closely enough).
+    large = false;
+    float span = std::max({mx.x - mn.x, mx.y - mn.y, mx.z - mn.z});
+    const Vec3 e = glu::shape(*mesh).edge;
+    const float edge = (std::fabs(m.m[0]) + std::fabs(m.m[1]) + std::fabs(m.m[2])) * e.x +
+                       (std::fabs(m.m[4]) + std::fabs(m.m[5]) + std::fabs(m.m[6])) * e.y +
+                       (std::fabs(m.m[8]) + std::fabs(m.m[9]) + std::fabs(m.m[10])) * e.z;  // world metres, at most
+    bool fine = true;
+    for (int i = 0; i < pointCount_; ++i) {
+        const float* p = &pointPos_[i * 4];
+        float dx = std::max({mn.x - p[0], 0.0f, p[0] - mx.x}), dy = std::max({mn.y - p[1], 0.0f, p[1] - mx.y}),
+              dz = std::max({mn.z - p[2], 0.0f, p[2] - mx.z});
+        const float d2 = dx * dx + dy * dy + dz * dz;
+        if (d2 < p[3] * p[3]) {
+            lamps |= uint16_t(1u << i);
+            const float att = 1 - std::sqrt(d2) / p[3];
+            const float* c = &pointColor_[i * 4];
+            strength[i] = (0.3f * c[0] + 0.59f * c[1] + 0.11f * c[2]) * att * att;
+            large |= span > 6 * p[3];
+            fine &= edge * kVertexLightEdge <= p[3];
+        }
+    }
+    if (lamps && !fine && floor && mesh == plane_ && plane_) {
+        // The finer plane spans the same square: its edges are the usual ones' fraction.
+        const float fineEdge = edge * glu::shape(finePlane_).edge.x / std::max(1e-6f, e.x);
+        bool allFine = true;
+        for (int i = 0; i < pointCount_; ++i)
+            if (lamps & (1u << i)) allFine &= fineEdge * kVertexLightEdge <= pointPos_[i * 4 + 3];
+        if (allFine) mesh = &finePlane_, fine = true;
+    }
+    large |= fine && lamps;
+    if (lamps && !large)
+        for (int k = 0; k < kPixelLights; ++k) {
+            int best = -1;
+            for (int i = 0; i < pointCount_; ++i)
+                if ((lamps & (1u << i)) && !(lamps & (1u << (8 + i))) && (best < 0 || strength[i] > strength[best])) best = i;
+            if (best < 0) break;
+            lamps |= uint16_t(1u << (8 + best));
+        }
+    // Per vertex every point light of the frame is added, not only those reaching the box:
+    // the others add nothing there, and parts lit alike then share one set and one draw.
+    if (lamps) lamps = uint16_t((lamps & 0xff00u) | ((1u << pointCount_) - 1));
+    return lamps;
+}
+
+void SceneDrawer::addShadow(MeshRenderer& r, Vec3 mn, Vec3 mx) {
+    if (BlobShadow* g = BlobShadow::of(r.gameObject())) {
+        // Parts of one figure: their boxes join, one shadow goes under the whole.
+        if (g->frame != frameStamp_) {
+            g->frame = frameStamp_;
+            g->slot = int(groups_.size());
+            groups_.push_back({mn, mx, g->scale, g->strength});
+        } else {
+            Group& gr = groups_[size_t(g->slot)];
+            gr.mn = {std::min(gr.mn.x, mn.x), std::min(gr.mn.y, mn.y), std::min(gr.mn.z, mn.z)};
+            gr.mx = {std::max(gr.mx.x, mx.x), std::max(gr.mx.y, mx.y), std::max(gr.mx.z, mx.z)};
+        }
+    } else {
+        addBlob(mn, mx, 1, 1);
+    }
+}
+
+void SceneDrawer::sortRuns() {
     // Opaque: grouped so each run shaded alike (program, lights, look, texture) is one draw, its
     // parts near to far so the depth test rejects hidden pixels before shading...
     std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
@@ -703,7 +735,9 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
     });
     // Blended: far to near, so what is behind shows through.
     std::sort(blended_.begin(), blended_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+}
 
+void SceneDrawer::writeStreams() {
     // Every vertex in world space, in draw order, uploaded once for the frame.
     verts_.clear();
     indices_.clear();
@@ -720,7 +754,9 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
         blendedBatches_.push_back({i, 1, first, uint32_t(indices_.size()) - first, blended_[i].nearest, false});
     }
     upload();
+}
 
+void SceneDrawer::drawOpaque(RenderStats& stats) {
     state_ = {};
     gl::BindVertexArray(streamVao_);
     // A software rasterizer starts on what it has been given at a flush: its threads shade the
@@ -731,18 +767,21 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
         unflushed += b.indexCount / 3;
         if (unflushed >= kFlushTriangles) gl::Flush(), unflushed = 0;
     }
-    drawBlobs(stats);
-    if (cam->clearFlags == CameraClear::Skybox) drawSky(*cam);
+}
+
+void SceneDrawer::drawBlended(RenderStats& stats) {
     state_ = {};
-    if (!blended_.empty()) {
-        gl::Enable(GL_BLEND);
-        gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        gl::DepthMask(GL_FALSE);
-        gl::BindVertexArray(streamVao_);  // the sky drew from its own
-        for (const Batch& b : blendedBatches_) drawBatch(blended_[b.first], b, stats);
-        gl::DepthMask(GL_TRUE);
-        gl::Disable(GL_BLEND);
-    }
+    if (blended_.empty()) return;
+    gl::Enable(GL_BLEND);
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl::DepthMask(GL_FALSE);
+    gl::BindVertexArray(streamVao_);  // the sky drew from its own
+    for (const Batch& b : blendedBatches_) drawBatch(blended_[b.first], b, stats);
+    gl::DepthMask(GL_TRUE);
+    gl::Disable(GL_BLEND);
+}
+
+void SceneDrawer::drawParticles(Camera& cam, RenderStats& stats) {
     // The particle program is made when the first particle shows: most scenes never have one,
     // and a program kept by the software rasterizer costs about a megabyte.
     if (particlesReady_ == 0) {
@@ -754,9 +793,7 @@ void SceneDrawer::draw(Camera* cam, int width, int height, RenderStats& stats) {
             if (particlesReady_ < 0) Log::error("particles are not drawn: " + err);
         }
     }
-    if (particlesReady_ > 0) particles_.draw(viewProj_, cam->transform().right(), cam->transform().up(), stats.drawCalls);
-    gl::Enable(GL_CULL_FACE);
-    gl::BindVertexArray(0);
+    if (particlesReady_ > 0) particles_.draw(viewProj_, cam.transform().right(), cam.transform().up(), stats.drawCalls);
 }
 
 void SceneDrawer::addBlob(Vec3 mn, Vec3 mx, float scale, float strength) {

@@ -15,6 +15,8 @@
 namespace rt {
 
 class Camera;
+class MeshRenderer;
+struct Frustum;
 
 class SceneDrawer {
 public:
@@ -70,7 +72,24 @@ private:
     uint16_t lookOf(const Material& m, bool textured);
     std::vector<const Material*> looks_;
     bool compile(int variant, std::string& err);
+    // The steps of a frame, in the order draw takes them.
+    void clearTarget(const Camera* cam, int width, int height);
     void prepareFrame(Camera& cam, const Mat4& viewProjection, RenderStats& stats);
+    // Every enabled renderer seen and covering a pixel: its instance, lights, shadow and items.
+    void gather(const Frustum& fr, Vec3 camPos, Vec3 camFwd, float pixelsPerSlope, RenderStats& stats);
+    void gatherOne(MeshRenderer& r, const Frustum& fr, Vec3 camPos, Vec3 camFwd, float pixelsPerSlope, RenderStats& stats);
+    // The coarser level of a round primitive for its size on screen (distance in metres), else mesh.
+    const Mesh* coarseOf(const Mesh* mesh, const Mat4& m, float pixelsPerSlope, float distance) const;
+    uint32_t addInstance(const Mat4& m, const Color& tint);  // its index in instances_
+    // The point lights for a box (Item::lamps) and whether they go per vertex (large); may swap
+    // a large floor's plane for the finer one.
+    uint16_t pickLamps(const Mat4& m, Vec3 mn, Vec3 mx, bool floor, const Mesh*& mesh, bool& large);
+    void addShadow(MeshRenderer& r, Vec3 mn, Vec3 mx);
+    void sortRuns();      // opaque items into runs drawn alike, blended far to near
+    void writeStreams();  // the runs' vertices and triangles, uploaded
+    void drawOpaque(RenderStats& stats);
+    void drawBlended(RenderStats& stats);
+    void drawParticles(Camera& cam, RenderStats& stats);
     Program& useProgram(int variant);
     void setFrameUniforms(Program& p);
     void setLamps(Program& p, uint16_t lamps);
