@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <thread>
 
+#include <unistd.h>
+
 #include "gameplay/AGameUtils.h"
 #include "platform/anim/register.h"
 #include "platform/core/log.h"
@@ -15,6 +17,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/render/register.h"
 #include "platform/ui/register.h"
+#include "startup/MyGifs.h"
 #include "startup/StartupConfig.h"
 #include "startup/register.h"
 
@@ -33,7 +36,10 @@ StartupTest::StartupTest() {
     }
     Engine::reset();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path root = fs::temp_directory_path() / "rt_startup_test" / (std::string(info->test_suite_name()) + "." + info->name());
+    // The process id keeps two runs of the suite at once (other checkouts, repeats) out of each
+    // other's folders: one removing its folder under the other's writes failed them both.
+    root = fs::temp_directory_path() / ("rt_startup_test_" + std::to_string(::getpid())) /
+           (std::string(info->test_suite_name()) + "." + info->name());
     fs::remove_all(root);
     assets = (root / "assets").string();
     data = (root / "data").string();
@@ -62,6 +68,9 @@ StartupTest::~StartupTest() {
     Engine::reset();
     Host::reset();
     Log::setStderr(true);
+    MyGifManager::finishWrites();  // no cache write is left running into the removed folder
+    std::error_code ignored;
+    fs::remove_all(root.parent_path(), ignored);
 }
 
 void StartupTest::asset(const std::string& name, std::string_view content, bool encrypt) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -21,7 +22,8 @@ struct StartupTest : ::testing::Test {
     StartupTest();
     ~StartupTest() override;
 
-    std::string assets, data;  // this test's folders
+    std::filesystem::path root;  // this test's folder, removed at its end
+    std::string assets, data;    // its assets and data folders
 
     // The class-wide values of a fresh run (the guard's start-up values), then this fixture's
     // configuration: no configuration file, online while the test ships LoadText.txt.
