@@ -139,12 +139,22 @@ private:
 };
 
 // An empty data folder of this test process; each call gives another, the same name or not.
+// They are removed when the process ends (its games are gone by then), so runs leave no
+// screenshots or saves behind in the temporary folder.
 inline std::string freshDir(const std::string& name) {
-    static int made = 0;
+    struct Made {
+        std::vector<std::string> dirs;
+        ~Made() {
+            std::error_code ignored;
+            for (const auto& d : dirs) fs::remove_all(d, ignored);
+        }
+    };
+    static Made made;
     std::string d = (fs::temp_directory_path() /
-                     ("rt-driver-" + name + "-" + std::to_string(getpid()) + "-" + std::to_string(++made))).string();
+                     ("rt-driver-" + name + "-" + std::to_string(getpid()) + "-" + std::to_string(made.dirs.size() + 1))).string();
     fs::remove_all(d);
     fs::create_directories(d);
+    made.dirs.push_back(d);
     return d;
 }
 
