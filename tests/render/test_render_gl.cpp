@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <set>
 
 #include "fixtures.h"
 #include "platform/core/assets.h"
@@ -17,6 +19,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/gl/frame_compose.h"
 #include "platform/render/gl/gl_renderer.h"
+#include "platform/render/gl/gl_util.h"
 #include "platform/render/gl/window.h"
 #include "platform/render/glyphs.h"
 #include "platform/render/light.h"
@@ -689,6 +692,76 @@ TEST_F(ScreenTest, SteadyFramesAllocateNothing) {
         window.present();
     }
     EXPECT_EQ(g_allocs.load() - before, 0);
+}
+
+// Meshes drawn as joined triangle strips: expanded again, a strip gives exactly the list's
+// front faces (none lost, none flipped, none twice), and whatever else it makes has no area.
+// Round meshes (poles bridged over their corners at one point) take far fewer indices.
+TEST(StripTest, AStripDrawsTheListsTrianglesAndOnlyJoinsBesides) {
+    using Tri = std::array<uint32_t, 3>;
+    auto turned = [](Tri t) {  // the same triangle, wound the same way, its smallest corner first
+        while (t[0] > t[1] || t[0] > t[2]) t = {t[1], t[2], t[0]};
+        return t;
+    };
+    auto check = [&](const std::string& what, const std::vector<uint32_t>& list, const std::vector<Vec3>& positions,
+                     const std::vector<uint32_t>& strip) {
+        std::multiset<Tri> want, got;
+        for (size_t i = 0; i + 2 < list.size(); i += 3) want.insert(turned({list[i], list[i + 1], list[i + 2]}));
+        int flat = 0;
+        for (size_t k = 0; k + 2 < strip.size(); ++k) {
+            const Tri t = k % 2 == 0 ? Tri{strip[k], strip[k + 1], strip[k + 2]} : Tri{strip[k + 1], strip[k], strip[k + 2]};
+            const Vec3 a = positions[t[0]], b = positions[t[1]], c = positions[t[2]];
+            if (cross(b - a, c - a) == Vec3{}) {
+                ++flat;
+                continue;
+            }
+            got.insert(turned(t));
+        }
+        EXPECT_EQ(got, want) << what << ": every front face, none flipped or doubled";
+        EXPECT_EQ(strip.size() - 2, want.size() + size_t(flat)) << what;
+        return strip.size();
+    };
+    struct Case {
+        const char* name;
+        std::function<void(MeshBuilder&)> build;
+        double atMost;  // indices per triangle of the list's three
+    };
+    const Case cases[] = {
+        {"box", [](MeshBuilder& b) { b.box({1, 2, 3}); }, 3.0},
+        {"capsule", [](MeshBuilder& b) { b.capsule(0.5f, 2, 24, 8); }, 1.2},
+        {"small capsule (poles of single triangles)", [](MeshBuilder& b) { b.capsule(0.5f, 2, 6, 2); }, 1.6},
+        {"plane", [](MeshBuilder& b) { b.plane(4, 4, 6); }, 1.4},
+        {"cylinder with caps", [](MeshBuilder& b) { b.cylinder(0.5f, 2, 12); }, 2.0},
+    };
+    std::vector<Mesh> meshes;
+    for (const Case& c : cases) {
+        MeshBuilder b(c.name);
+        c.build(b);
+        meshes.push_back(b.finish());
+        const Mesh& m = meshes.back();
+        std::vector<uint32_t> strip;
+        const size_t n = check(c.name, m.indices, m.positions, (glu::stripOf(m.indices.data(), m.indices.size(), m.positions, strip), strip));
+        EXPECT_LE(double(n), c.atMost * double(m.indices.size()) / 3.0) << c.name << ": " << n << " indices";
+    }
+    // Two meshes in one draw, the second's vertices after the first's, the first's strip of
+    // odd and of even length before the join: the second keeps its winding either way.
+    std::set<size_t> parities;
+    const Mesh &a = meshes[2], &b = meshes[0];
+    for (size_t keep : {a.indices.size(), size_t(3)}) {  // all of it, or its first triangle alone
+        std::vector<uint32_t> list(a.indices.begin(), a.indices.begin() + long(keep)), strip;
+        std::vector<Vec3> positions = a.positions;
+        positions.insert(positions.end(), b.positions.begin(), b.positions.end());
+        std::vector<uint32_t> first, second;
+        glu::stripOf(list.data(), list.size(), a.positions, first);
+        glu::stripOf(b.indices.data(), b.indices.size(), b.positions, second);
+        strip.assign({7, 7, 7});  // what the stream held before this draw: not part of it
+        glu::joinStrip(strip, 3, first.data(), first.size(), 0);
+        glu::joinStrip(strip, 3, second.data(), second.size(), uint32_t(a.positions.size()));
+        for (uint32_t i : b.indices) list.push_back(i + uint32_t(a.positions.size()));
+        check("joined, first strip of " + std::to_string(first.size()), list, positions, std::vector<uint32_t>(strip.begin() + 3, strip.end()));
+        parities.insert(first.size() % 2);
+    }
+    EXPECT_EQ(parities.size(), 2u);
 }
 
 // The CPU's stretch and UI pass: the fast path writes exactly the plain path's pixels, for

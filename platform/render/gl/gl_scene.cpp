@@ -502,8 +502,9 @@ void SceneDrawer::drawSky(Camera& cam) {
     gl::Uniform3f(s_.ground, (g.r + h.r) * 0.5f, (g.g + h.g) * 0.5f, (g.b + h.b) * 0.5f);
     gl::Uniform3f(s_.sunDir, sunDir_.x, sunDir_.y, sunDir_.z);
     gl::Uniform3f(s_.sunColor, sunColor_.x, sunColor_.y, sunColor_.z);
-    gl::BindVertexArray(glu::mesh(dome_).vao);
-    gl::DrawElements(GL_TRIANGLES, GLsizei(dome_.indices.size()), GL_UNSIGNED_INT, nullptr);
+    const glu::GpuMesh& dome = glu::mesh(dome_);
+    gl::BindVertexArray(dome.vao);
+    gl::DrawElements(GL_TRIANGLE_STRIP, GLsizei(dome.strip.size()), GL_UNSIGNED_INT, nullptr);
     gl::DepthMask(GL_TRUE);
     gl::Enable(GL_CULL_FACE);
     (void)cam;
@@ -726,7 +727,7 @@ void SceneDrawer::sortRuns() {
         while (j < opaque_.size() && opaque_[j].variant == f.variant && opaque_[j].lamps == f.lamps && opaque_[j].look == f.look &&
                opaque_[j].texture == f.texture && opaque_[j].floor == f.floor)
             nearest = std::min(nearest, opaque_[j++].nearest);
-        batches_.push_back({i, j - i, 0, 0, nearest, f.floor});
+        batches_.push_back({i, j - i, 0, 0, 0, nearest, f.floor});
         i = j;
     }
     // ...and the runs drawn nearest first.
@@ -744,14 +745,15 @@ void SceneDrawer::writeStreams() {
     writeBlobs();
     for (Batch& b : batches_) {
         b.firstIndex = uint32_t(indices_.size());
-        for (uint32_t k = 0; k < b.count; ++k) write(opaque_[b.first + k]);
+        b.triangles = 0;
+        for (uint32_t k = 0; k < b.count; ++k) b.triangles += write(opaque_[b.first + k], b.firstIndex);
         b.indexCount = uint32_t(indices_.size()) - b.firstIndex;
     }
     blendedBatches_.clear();
     for (uint32_t i = 0; i < blended_.size(); ++i) {
         const uint32_t first = uint32_t(indices_.size());
-        write(blended_[i]);
-        blendedBatches_.push_back({i, 1, first, uint32_t(indices_.size()) - first, blended_[i].nearest, false});
+        const uint32_t triangles = write(blended_[i], first);
+        blendedBatches_.push_back({i, 1, first, uint32_t(indices_.size()) - first, triangles, blended_[i].nearest, false});
     }
     upload();
 }
@@ -764,7 +766,7 @@ void SceneDrawer::drawOpaque(RenderStats& stats) {
     uint32_t unflushed = 0;
     for (const Batch& b : batches_) {
         drawBatch(opaque_[b.first], b, stats);
-        unflushed += b.indexCount / 3;
+        unflushed += b.triangles;
         if (unflushed >= kFlushTriangles) gl::Flush(), unflushed = 0;
     }
 }
@@ -813,7 +815,8 @@ void SceneDrawer::addBlob(Vec3 mn, Vec3 mx, float scale, float strength) {
 void SceneDrawer::writeBlobs() {
     blobFirst_ = uint32_t(indices_.size());
     const Mesh* quad = MeshLibrary::get("quad");
-    if (quad && quad->positions.size() == 4 && quad->indices.size() == 6)
+    if (quad && quad->positions.size() == 4 && quad->indices.size() == 6) {
+        const glu::GpuMesh& g = glu::shape(*quad);
         for (const Blob& b : blobs_) {
             const uint32_t base = uint32_t(verts_.size());
             for (int k = 0; k < 4; ++k) {
@@ -826,16 +829,18 @@ void SceneDrawer::writeBlobs() {
                 v.color = pack(0, 0, 0, b.dark * 0.5f);
                 v.tint = v.shade = 0;
             }
-            for (uint32_t i : quad->indices) indices_.push_back(base + i);
+            glu::joinStrip(indices_, blobFirst_, g.strip.data(), g.strip.size(), base);
         }
+    }
     blobCount_ = uint32_t(indices_.size()) - blobFirst_;
 }
 
-void SceneDrawer::write(const Item& it) {
+uint32_t SceneDrawer::write(const Item& it, size_t first) {
     const Mesh& mesh = *it.mesh;
-    const std::array<uint32_t, 2> span = glu::shape(mesh).subVertices[it.subMesh];
+    const glu::GpuMesh& g = glu::shape(mesh);
+    const std::array<uint32_t, 2> span = g.subVertices[it.subMesh];
     const uint32_t lo = span[0], hi = span[1];
-    if (lo >= hi) return;
+    if (lo >= hi) return 0;
     const float* m = &instances_[size_t(it.instance) * kInstanceFloats];
     const float* nm = m + 16;  // the normal matrix, by columns
     const Color& c = it.material->color;
@@ -861,13 +866,9 @@ void SceneDrawer::write(const Item& it) {
         out->tint = tint;
         out->shade = shade;
     }
-    const SubMesh& sm = mesh.subMeshes[it.subMesh];
-    const uint32_t shift = uint32_t(base) - lo;
-    const size_t at = indices_.size();
-    indices_.resize(at + sm.indexCount);
-    const uint32_t* src = mesh.indices.data() + sm.firstIndex;
-    uint32_t* dst = indices_.data() + at;
-    for (uint32_t k = 0; k < sm.indexCount; ++k) dst[k] = src[k] + shift;
+    const std::array<uint32_t, 2> strip = g.subStrips[it.subMesh];
+    glu::joinStrip(indices_, first, g.strip.data() + strip[0], strip[1], uint32_t(base) - lo);
+    return mesh.subMeshes[it.subMesh].indexCount / 3;
 }
 
 void SceneDrawer::upload() {
@@ -903,7 +904,7 @@ void SceneDrawer::drawBlobs(RenderStats& stats) {
     gl::Enable(GL_POLYGON_OFFSET_FILL);
     gl::PolygonOffset(-2.0f, -8.0f);
     gl::BindVertexArray(streamVao_);
-    gl::DrawElements(GL_TRIANGLES, GLsizei(blobCount_), GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(blobFirst_) * sizeof(uint32_t)));
+    gl::DrawElements(GL_TRIANGLE_STRIP, GLsizei(blobCount_), GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(blobFirst_) * sizeof(uint32_t)));
     stats.drawCalls++;
     stats.shadows = int(blobs_.size());
     gl::Disable(GL_POLYGON_OFFSET_FILL);
@@ -950,9 +951,9 @@ void SceneDrawer::drawBatch(const Item& it, const Batch& b, RenderStats& stats) 
         gl::BindTexture(GL_TEXTURE_2D, it.texture);
     }
     if (!b.indexCount) return;
-    gl::DrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(b.firstIndex) * sizeof(uint32_t)));
+    gl::DrawElements(GL_TRIANGLE_STRIP, GLsizei(b.indexCount), GL_UNSIGNED_INT, reinterpret_cast<void*>(size_t(b.firstIndex) * sizeof(uint32_t)));
     stats.drawCalls++;
-    stats.triangles += int(b.indexCount / 3);
+    stats.triangles += int(b.triangles);
 }
 
 }  // namespace rt

@@ -41,7 +41,8 @@ private:
     };
     struct Batch {
         uint32_t first, count;            // a run of opaque_ (or one blended_ item) drawn with one call
-        uint32_t firstIndex, indexCount;  // its triangles in this frame's index stream
+        uint32_t firstIndex, indexCount;  // its strip in this frame's index stream
+        uint32_t triangles;               // drawn by it, the strip's joins not counted
         float nearest;
         bool floor;
     };
@@ -97,7 +98,8 @@ private:
     void addBlob(Vec3 boxMin, Vec3 boxMax, float scale, float strength);
     void drawBlobs(RenderStats& stats);
     void drawBatch(const Item& first, const Batch& b, RenderStats& stats);
-    void write(const Item& it);  // its vertices and triangles onto the streams
+    // Its vertices onto the stream and its triangles onto the strip drawn from indices_[first]; how many triangles.
+    uint32_t write(const Item& it, size_t first);
     void writeBlobs();
     void upload();               // the streams into their buffers, once a frame
 
@@ -133,7 +135,7 @@ private:
     static constexpr int kFinePlaneCells = 24;
     // This frame's vertices and triangles, written in draw order and uploaded once: a software
     // rasterizer sets up each instance of a draw on its own (and allocates for it), so parts
-    // drawn alike go down as one plain draw instead.
+    // drawn alike go down as one plain draw instead, their triangles one strip (glu::stripOf).
     GLuint streamVao_ = 0, streamVbo_ = 0, streamIbo_ = 0;
     size_t vboCapacity_ = 0, iboCapacity_ = 0;  // bytes allocated in each
     std::vector<Vertex> verts_;

@@ -130,7 +130,7 @@ MeshLease& leaseOf(const Mesh& mc) {
     return *lease;
 }
 
-// Edge lengths and each sub-mesh's vertex span, worked out again whenever the mesh changed.
+// Edge lengths, each sub-mesh's vertex span and its strip, worked out again whenever the mesh changed.
 void measure(const Mesh& m, GpuMesh& g) {
     g.edge = {};
     g.subVertices.assign(m.subMeshes.size(), {0, 0});
@@ -148,10 +148,137 @@ void measure(const Mesh& m, GpuMesh& g) {
             Vec3 d = m.positions[a] - m.positions[b];
             g.edge = {std::max(g.edge.x, std::fabs(d.x)), std::max(g.edge.y, std::fabs(d.y)), std::max(g.edge.z, std::fabs(d.z))};
         }
+    g.strip.clear();
+    g.subStrips.assign(m.subMeshes.size(), {0, 0});
+    for (size_t s = 0; s < m.subMeshes.size(); ++s) {
+        const SubMesh& sm = m.subMeshes[s];
+        if (size_t(sm.firstIndex) + sm.indexCount > m.indices.size()) continue;
+        const size_t first = g.strip.size();
+        stripOf(m.indices.data() + sm.firstIndex, sm.indexCount, m.positions, g.strip);
+        g.subStrips[s] = {uint32_t(first), uint32_t(g.strip.size() - first)};
+    }
     g.shapeVersion = m.version;
 }
 
 }  // namespace
+
+void joinStrip(std::vector<uint32_t>& out, size_t first, const uint32_t* strip, size_t count, uint32_t shift) {
+    if (count < 3) return;
+    size_t at = out.size();
+    // The last index again and the first of the next: every triangle across the join repeats one.
+    const size_t join = at == first ? 0 : (at - first) % 2 == 0 ? 2 : 3;
+    out.resize(at + join + count);
+    uint32_t* o = out.data() + at;
+    if (join) {
+        o[0] = o[-1];
+        o[1] = o[join - 1] = strip[0] + shift;
+        o += join;
+    }
+    for (size_t k = 0; k < count; ++k) o[k] = strip[k] + shift;
+}
+
+void stripOf(const uint32_t* list, size_t count, const std::vector<Vec3>& positions, std::vector<uint32_t>& out) {
+    const uint32_t n = uint32_t(count / 3);
+    const size_t first = out.size();
+    // Every triangle's directed edges (corner k to corner k + 1) by where they start and by
+    // where they end, sorted, to find the triangles at a corner and the one across an edge.
+    using Edge = std::pair<uint64_t, uint32_t>;
+    std::vector<Edge> from, to;
+    from.reserve(size_t(n) * 3);
+    to.reserve(size_t(n) * 3);
+    std::vector<uint8_t> used(n, 0);
+    for (uint32_t t = 0; t < n; ++t) {
+        const uint32_t* c = list + size_t(t) * 3;
+        if (c[0] == c[1] || c[1] == c[2] || c[2] == c[0]) {
+            used[t] = 1;  // a repeated corner: nothing to draw
+            continue;
+        }
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t a = c[k], b = c[(k + 1) % 3];
+            from.push_back({uint64_t(a) << 32 | b, t});
+            to.push_back({uint64_t(b) << 32 | a, t});
+        }
+    }
+    std::sort(from.begin(), from.end());
+    std::sort(to.begin(), to.end());
+    auto third = [&](uint32_t t, uint32_t a, uint32_t b) {
+        const uint32_t* c = list + size_t(t) * 3;
+        return c[0] != a && c[0] != b ? c[0] : c[1] != a && c[1] != b ? c[1] : c[2];
+    };
+    // An unused triangle with the directed edge a -> b, its third corner in r; n if none.
+    auto holding = [&](uint32_t a, uint32_t b, uint32_t& r) {
+        const uint64_t key = uint64_t(a) << 32 | b;
+        for (auto e = std::lower_bound(from.begin(), from.end(), Edge{key, 0}); e != from.end() && e->first == key; ++e)
+            if (!used[e->second]) return r = third(e->second, a, b), e->second;
+        return n;
+    };
+    // An unused triangle with an edge q -> x (outward) or x -> q, x where p is but another
+    // index: the strip goes on to it over the triangle (p, q, x), which has no area (a pole's
+    // fan, whose corners there are one point under several texture positions). x and the
+    // triangle's third corner r in xr.
+    auto bridged = [&](uint32_t p, uint32_t q, bool outward, std::array<uint32_t, 2>& xr) {
+        if (p >= positions.size()) return n;
+        const std::vector<Edge>& edges = outward ? from : to;
+        for (auto e = std::lower_bound(edges.begin(), edges.end(), Edge{uint64_t(q) << 32, 0});
+             e != edges.end() && (e->first >> 32) == q; ++e) {
+            const uint32_t x = uint32_t(e->first);
+            if (used[e->second] || x == p || x >= positions.size() || !(positions[x] == positions[p])) continue;
+            xr = {x, third(e->second, q, x)};
+            return e->second;
+        }
+        return n;
+    };
+    std::vector<uint32_t> run, best, taken, bestTaken;
+    // Greedily on from the run's last edge while a triangle lies across it (or beyond a
+    // bridge): triangle k of a strip is (k, k+1, k+2), turned the other way round when k is odd.
+    auto extend = [&] {
+        for (;;) {
+            const size_t k = run.size() - 2;
+            const uint32_t p = run[k], q = run[k + 1];
+            uint32_t r = 0;
+            uint32_t t = k % 2 == 0 ? holding(p, q, r) : holding(q, p, r);
+            if (t != n) {
+                run.push_back(r);
+            } else {
+                std::array<uint32_t, 2> xr{};
+                t = bridged(p, q, (k + 1) % 2 == 0, xr);
+                if (t == n) break;
+                run.insert(run.end(), xr.begin(), xr.end());
+            }
+            used[t] = 1;
+            taken.push_back(t);
+        }
+    };
+    for (uint32_t t0 = 0; t0 < n; ++t0) {
+        if (used[t0]) continue;
+        const uint32_t* c = list + size_t(t0) * 3;
+        best.clear();
+        bestTaken.clear();
+        // Started from each of its edges, on forwards, then turned round (a strip read backwards
+        // keeps its windings when it holds an even number of triangles; else one more index
+        // first) and on from its other end.
+        for (int rot = 0; rot < 3; ++rot) {
+            run.assign({c[rot], c[(rot + 1) % 3], c[(rot + 2) % 3]});
+            taken.assign(1, t0);
+            used[t0] = 1;
+            extend();
+            const size_t forward = taken.size();
+            std::reverse(run.begin(), run.end());
+            const bool turned = run.size() % 2 == 1;
+            if (turned) run.insert(run.begin(), run.front());
+            extend();
+            if (taken.size() == forward) {  // nothing that way: as it was
+                if (turned) run.erase(run.begin());
+                std::reverse(run.begin(), run.end());
+            }
+            for (uint32_t t : taken) used[t] = 0;
+            if (taken.size() > bestTaken.size() || (taken.size() == bestTaken.size() && run.size() < best.size()))
+                best.swap(run), bestTaken.swap(taken);
+        }
+        for (uint32_t t : bestTaken) used[t] = 1;
+        joinStrip(out, first, best.data(), best.size(), 0);
+    }
+}
 
 const GpuMesh& shape(const Mesh& m) {
     GpuMesh& g = leaseOf(m).g;
@@ -179,8 +306,9 @@ GpuMesh& mesh(const Mesh& m) {
     gl::BindVertexArray(g.vao);
     gl::BindBuffer(GL_ARRAY_BUFFER, g.vbo);
     gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), GL_STATIC_DRAW);
+    if (g.shapeVersion != m.version) measure(m, g);
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(uint32_t)), m.indices.data(), GL_STATIC_DRAW);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(g.strip.size() * sizeof(uint32_t)), g.strip.data(), GL_STATIC_DRAW);
     const GLsizei stride = 8 * sizeof(float);
     gl::EnableVertexAttribArray(0);
     gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
@@ -188,7 +316,6 @@ GpuMesh& mesh(const Mesh& m) {
     gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
     gl::EnableVertexAttribArray(2);
     gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
-    if (g.shapeVersion != m.version) measure(m, g);
     g.version = m.version;
     return g;
 }
