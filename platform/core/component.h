@@ -93,8 +93,10 @@ private:
     bool onEnableCalled_ = false;  // OnEnable ran without a matching OnDisable
     bool removed_ = false;         // Destroy(component) asked; hidden from lookups
     bool startQueued_ = false;
+    bool gone_ = false;       // destroyed; leaves the per-step lists when its destruction pass ends
     uint32_t invokes_ = 0;    // calls by name waiting for this component
     uint32_t sequences_ = 0;  // its live sequences
+    uint64_t firstSeq_ = 0;   // none of its live sequences has a smaller id (ids only grow)
 };
 
 }  // namespace rt

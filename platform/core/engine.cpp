@@ -106,8 +106,14 @@ void Engine::Impl::deactivateTree(GameObject* o) {
 
 void Engine::Impl::stopSequencesOf(Component* c) {
     if (c->sequences_ == 0) return;
-    for (auto& s : seqs) {
+    // Its sequences lie at or after firstSeq_ in the list (id order): the search ends once all
+    // are found, so stopping those of many components does not walk the whole list for each.
+    uint32_t left = c->sequences_;
+    auto it = std::lower_bound(seqs.begin(), seqs.end(), c->firstSeq_, [](const Seq& s, SequenceId v) { return s.id < v; });
+    for (size_t i = size_t(it - seqs.begin()); i < seqs.size() && left > 0; ++i) {
+        Seq& s = seqs[i];
         if (s.dead || s.ownerRaw != c) continue;
+        --left;
         if (s.running) s.stop = true;  // finishes its current step, then ends
         else endSeq(s);
     }
@@ -122,13 +128,55 @@ void Engine::Impl::destroyComponentNow(Component* c) {
     }
     if (c->awoken_) c->OnDestroy();
     deadCalls += c->invokes_;  // its calls die with it: dropped when they come due
+    c->gone_ = true;
     listsDirty = true;
-    std::erase(fixedList, c);
-    std::erase(updateList, c);
-    std::erase(lateList, c);
     auto& v = o->components_;
     for (auto it = v.begin(); it != v.end(); ++it)
-        if (it->get() == c) { v.erase(it); break; }
+        if (it->get() == c) {
+            deadComponents.push_back(std::move(*it));
+            v.erase(it);
+            break;
+        }
+    c->releaseHandle();
+}
+
+void Engine::Impl::detach(GameObject* o) {
+    if (GameObject* p = o->transform_.parent_) {
+        // Children of a destroyed parent leave from the back: found at once.
+        auto& v = p->transform_.children_;
+        auto it = std::find(v.rbegin(), v.rend(), o);
+        if (it != v.rend()) v.erase(std::next(it).base());
+    } else if (Scene* s = o->scene_) {
+        auto& v = s->roots_;
+        if (!v.empty() && v.back() == o) v.pop_back();  // an unload takes its roots from the back
+        else if (!o->template_) {                       // swept out when the pass ends
+            if (s->staleRoots_++ == 0) staleScenes.push_back(s);
+        } else if (auto t = std::find(v.begin(), v.end(), o); t != v.end()) {
+            v.erase(t);  // a template is a root only if code made it one
+        }
+    }
+    o->transform_.parent_ = nullptr;
+}
+
+void Engine::Impl::compactLists() {
+    if (!listsDirty) return;
+    auto gone = [](Component* c) { return c->gone_; };
+    std::erase_if(fixedList, gone);
+    std::erase_if(updateList, gone);
+    std::erase_if(lateList, gone);
+    listsDirty = false;
+}
+
+void Engine::Impl::endDestruction() {
+    if (--destroying > 0) return;
+    for (Scene* s : staleScenes) s->sweepRoots();
+    staleScenes.clear();
+    compactLists();
+    // Freed in the order destroyed: children before parents. A destructor may not destroy more.
+    auto objects = std::move(deadObjects);
+    deadObjects.clear();
+    for (GameObject* o : objects) delete o;
+    deadComponents.clear();
 }
 
 void Engine::Impl::destroyNow(GameObject* o) {
@@ -145,36 +193,33 @@ void Engine::Impl::destroyNow(GameObject* o) {
         stopSequencesOf(c.get());
         if (c->awoken_ && !o->template_) c->OnDestroy();
     }
-    if (!o->components_.empty()) {
-        auto mine = [o](Component* c) { return c->owner_ == o; };
-        std::erase_if(fixedList, mine);
-        std::erase_if(updateList, mine);
-        std::erase_if(lateList, mine);
-        for (auto& c : o->components_) deadCalls += c->invokes_;
+    for (auto& c : o->components_) {
+        deadCalls += c->invokes_;
+        c->gone_ = true;
+        c->releaseHandle();
     }
-    if (GameObject* p = o->transform_.parent_) std::erase(p->transform_.children_, o);
-    else if (o->scene_) std::erase(o->scene_->roots_, o);
-    o->transform_.parent_ = nullptr;
+    listsDirty |= !o->components_.empty();
+    o->gone_ = true;
+    detach(o);
     o->transform_.touch();
-    delete o;  // its sequences are dead: they leave the list at the next compaction
+    o->releaseHandle();
+    deadObjects.push_back(o);  // its sequences are dead: they leave the list at the next compaction
 }
 
 void Engine::Impl::processDestruction() {
     // Delayed requests whose time has come join the queues below.
+    // (Destroy without a delay only queues, so the list is not touched while it is swept.)
     double now = Time::time();
     auto due = [now](auto& list) {
-        for (size_t i = 0; i < list.size();) {
-            if (list[i].first <= now) {
-                auto target = list[i].second.get();
-                list.erase(list.begin() + long(i));
-                if (target) GameObject::Destroy(target);
-            } else {
-                ++i;
-            }
-        }
+        std::erase_if(list, [now](const auto& d) {
+            if (d.first > now) return false;
+            if (auto* target = d.second.get()) GameObject::Destroy(target);
+            return true;
+        });
     };
     due(delayedObjects);
     due(delayedComponents);
+    beginDestruction();
     // OnDestroy may ask for more destruction: keep going until the queues are empty.
     while (!componentDestroyQueue.empty() || !destroyQueue.empty()) {
         auto comps = std::move(componentDestroyQueue);
@@ -190,6 +235,7 @@ void Engine::Impl::processDestruction() {
             if (alive) destroyNow(o);
         }
     }
+    endDestruction();
     dropDeadSeqs();
     // Calls of destroyed targets are dropped as they come due; when they make up half the
     // waiting calls they are swept at once, so long delays do not pile up.
@@ -285,7 +331,7 @@ SequenceId Engine::Impl::startSequence(Component* owner, Sequence::Handle h, con
     s.owner = owner;
     s.ownerRaw = owner;
     seqs.push_back(s);
-    ++owner->sequences_;
+    if (owner->sequences_++ == 0) owner->firstSeq_ = s.id;
     SequenceId id = s.id;  // the frame (and its promise) is gone if the sequence ends right away
     return resumeOne(seqs.size() - 1) ? id : 0;  // still alive after running to its first wait?
 }
@@ -456,12 +502,15 @@ void Engine::reset() {
     auto drop = [&](Scene& s) {
         for (System* sys : e.systems) sys->sceneUnloading(s);
         s.unloading_ = true;
-        while (!s.roots_.empty()) e.destroyNow(s.roots_.back());
+        for (s.sweepRoots(); !s.roots_.empty();) e.destroyNow(s.roots_.back());
         for (auto& [n, p] : s.prefabs_) e.destroyNow(p);
         s.prefabs_.clear();
     };
+    e.beginDestruction();
     for (auto& s : e.scenes) drop(*s);
     if (e.survivors) drop(*e.survivors);
+    e.destroying = 1;  // whatever pass was under way ends here: everything is freed
+    e.endDestruction();
     e.scenes.clear();
     e.survivors.reset();
     e.active = nullptr;

@@ -70,7 +70,19 @@ struct Engine::Impl {
     std::vector<std::pair<double, ObjectRef<Component>>> delayedComponents;
     std::vector<GameObject*> destroyQueue;
     std::vector<Component*> componentDestroyQueue;
-    bool listsDirty = false;
+
+    // A destruction pass: each object's callbacks run, and every reference to it goes empty, as
+    // it is destroyed; the destroyed leave the per-step lists and their scenes' roots in one sweep,
+    // and are freed, when the outermost pass ends. Taking N objects down costs O(N) that way,
+    // where a list scan per object cost O(N^2). Passes nest (an OnDestroy loading a scene).
+    int destroying = 0;
+    std::vector<GameObject*> deadObjects;                   // children before their parents
+    std::vector<std::unique_ptr<Component>> deadComponents;  // destroyed on their own
+    std::vector<Scene*> staleScenes;                        // roots still list destroyed objects
+    bool listsDirty = false;                                // the per-step lists hold destroyed ones
+    void beginDestruction() { ++destroying; }
+    void endDestruction();
+    void detach(GameObject* o);  // from its parent's children or its scene's roots
 
     struct Load {
         BuildEntry entry;
@@ -96,7 +108,7 @@ struct Engine::Impl {
     void destroyComponentNow(Component* c);
     void stopSequencesOf(Component* c);
     void processDestruction();
-    void compactLists();
+    void compactLists();  // drops the destroyed components from the per-step lists
     void serveCalls();
     void resumeSequences(bool endOfFrame);
     bool resumeOne(size_t i);

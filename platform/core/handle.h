@@ -33,6 +33,11 @@ public:
 private:
     friend class Engine;
     friend class GameObject;
+    // Every reference to it reads empty from now on, while its memory stays until it is freed.
+    void releaseHandle() {
+        Handles::release(id_);
+        id_ = {};
+    }
     Handles::Id id_;
     bool destroyRequested_ = false;
 };

@@ -141,7 +141,7 @@ GameObject* Transform::find(std::string_view path) const {
 
 size_t Transform::siblingIndex() const {
     const auto& list = parent_ ? parent_->transform_.children_
-                               : (owner_->scene_ ? owner_->scene_->roots_ : std::vector<GameObject*>{});
+                               : (owner_->scene_ ? owner_->scene_->roots() : std::vector<GameObject*>{});
     auto it = std::find(list.begin(), list.end(), owner_);
     return it == list.end() ? 0 : size_t(it - list.begin());
 }

@@ -181,6 +181,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool template_ = false;  // prefab templates never run
+    bool gone_ = false;      // destroyed; freed, and out of its scene's roots, when its destruction pass ends
 };
 
 }  // namespace rt

@@ -37,6 +37,12 @@ std::string fullPath(const std::string& file) {
 }
 }  // namespace
 
+void Scene::sweepRoots() const {
+    if (staleRoots_ == 0) return;
+    std::erase_if(roots_, [](const GameObject* o) { return o->gone_; });
+    staleRoots_ = 0;
+}
+
 GameObject* Scene::prefab(std::string_view n) const {
     for (auto& [name, p] : prefabs_)
         if (name == n) return p;
@@ -155,9 +161,12 @@ void Engine::Impl::unloadScene(Scene* s) {
     for (System* sys : systems) sys->sceneUnloading(*s);
     s->unloading_ = true;
     // Calls and sequences of the scene's components die with their objects.
-    while (!s->roots_.empty()) destroyNow(s->roots_.back());
+    beginDestruction();
+    for (s->sweepRoots(); !s->roots_.empty();) destroyNow(s->roots_.back());
     for (auto& [n, p] : s->prefabs_) destroyNow(p);
     s->prefabs_.clear();
+    std::erase(staleScenes, s);  // its roots are all gone (the scene itself goes below)
+    endDestruction();
     s->loaded_ = false;
     bool wasActive = active == s;
     std::erase_if(scenes, [s](const std::unique_ptr<Scene>& p) { return p.get() == s; });

@@ -15,7 +15,11 @@ public:
     std::string name;
     int buildIndex = -1;
     std::string file;
-    const std::vector<GameObject*>& roots() const { return roots_; }
+    // Roots destroyed earlier in a destruction pass are swept out before they are handed out.
+    const std::vector<GameObject*>& roots() const {
+        if (staleRoots_) sweepRoots();
+        return roots_;
+    }
     // Templates declared in the scene file's "prefabs", by name.
     GameObject* prefab(std::string_view name) const;
     bool isLoaded() const { return loaded_; }
@@ -26,7 +30,9 @@ private:
     friend class SceneLoader;
     friend class GameObject;
     friend class Transform;
-    std::vector<GameObject*> roots_;
+    void sweepRoots() const;  // drops the destroyed roots, in one pass
+    mutable std::vector<GameObject*> roots_;
+    mutable size_t staleRoots_ = 0;  // destroyed roots still listed
     std::vector<std::pair<std::string, GameObject*>> prefabs_;
     bool loaded_ = false;
     bool unloading_ = false;

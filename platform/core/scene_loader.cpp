@@ -209,7 +209,7 @@ GameObject* SceneLoader::makeObject(const Json& j, GameObject* parent, bool asTe
             return nullptr;
         }
         o = t->cloneInto(&scene_, parent, asTemplate);
-        if (!parent && !asTemplate) std::erase(scene_.roots_, o);  // re-added below in file order
+        if (!parent && !asTemplate) scene_.roots_.pop_back();  // the copy just added; re-added below in file order
     } else {
         o = new GameObject();
         o->template_ = asTemplate;

@@ -2,7 +2,10 @@
 // first per-frame step, deactivation and destruction ending what an object runs.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "fixtures.h"
+#include "platform/core/scene.h"
 
 using namespace rt;
 using namespace rt::test;
@@ -10,6 +13,16 @@ using namespace rt::test;
 namespace {
 using Strings = std::vector<std::string>;
 
+// Writes down, as it is destroyed, the roots its scene lists and whether `other` is still there.
+class Witness : public Component {
+public:
+    ObjectRef<GameObject> other;
+    void OnDestroy() override {
+        std::string roots;
+        for (GameObject* r : gameObject().scene()->roots()) roots += r->name;
+        journal().push_back(gameObject().name + " sees " + roots + (other ? ", other here" : ", other gone"));
+    }
+};
 }  // namespace
 
 TEST(Lifecycle, StartRunsAfterCreationAndBeforeFirstUpdate) {
@@ -79,6 +92,29 @@ TEST(Lifecycle, DestroyRunsAtEndOfFrameAndEmptiesHandles) {
     EXPECT_FALSE(ref);
     EXPECT_FALSE(obj);
     EXPECT_EQ(GameObject::Find("a"), nullptr);
+}
+
+TEST(Lifecycle, ObjectsDestroyedTogetherGoInTurnChildrenFirstEachGoneBeforeTheNext) {
+    EngineTest t;
+    static const bool registered = (Registry::add<Witness>("Witness"), true);
+    (void)registered;
+    std::map<std::string, GameObject*> o;
+    for (const char* name : {"a", "b", "c", "d", "e"}) o[name] = GameObject::Create(name);
+    o["f"] = GameObject::Create("f");
+    o["f"]->transform().setParent(o["b"], false);
+    // Roots taken from the front and the middle, one object's end watched by the next.
+    const std::pair<const char*, const char*> watch[] = {{"b", "d"}, {"f", "d"}, {"a", "b"}, {"d", "a"}};
+    for (auto [who, other] : watch) o[who]->AddComponent<Witness>()->other = o[other];
+    Engine::frame(1.0f / 60);
+    journal().clear();
+    for (const char* name : {"b", "a", "d"}) GameObject::Destroy(o[name]);
+    Engine::frame(1.0f / 60);
+    EXPECT_EQ(journal(), (Strings{"f sees abcde, other here", "b sees abcde, other here", "a sees acde, other gone",
+                                  "d sees cde, other gone"}));
+    Strings roots;
+    for (GameObject* r : SceneManager::GetActiveScene()->roots()) roots.push_back(r->name);
+    EXPECT_EQ(roots, (Strings{"c", "e"}));
+    EXPECT_EQ(Engine::objectCount(), 2u);
 }
 
 TEST(Lifecycle, DelayedDestroyAndComponentRemovalKeepTheObject) {

@@ -1,16 +1,20 @@
 // Cost of one headless frame: an empty scene, then N objects each with a per-frame component
 // (plus a scheduled call and a sequence per ten objects, as game scenes have), for each N given
-// on the command line (default 100 1000 10000 100000). Per-object cost should stay flat.
+// on the command line (default 100 1000 10000 100000). Per-object cost should stay flat. Then
+// taking N such objects down: a scene unloaded with them as roots or as one root's children, and
+// every root destroyed in one frame (BENCH_UNLOAD=0 skips it, =only runs it alone). Per-object cost should stay flat.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/core/describe.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/scene.h"
 
 using namespace rt;
 
@@ -49,6 +53,49 @@ Figures measure(int frames) {
     std::sort(us.begin(), us.end());
     return {us[us.size() / 2], us[size_t(double(us.size()) * 0.99)], sum / double(us.size())};
 }
+
+enum class Takedown { UnloadRoots, UnloadChildren, DestroyRoots };
+
+// N spinners (every tenth with a call and a sequence) taken down as asked; milliseconds.
+double takedownMs(int n, Takedown how, const std::string& emptyScene) {
+    Engine::reset();
+    GameObject* parent = how == Takedown::UnloadChildren ? GameObject::Create("Parent") : nullptr;
+    std::vector<GameObject*> roots;
+    for (int i = 0; i < n; ++i) {
+        GameObject* o = GameObject::Create("Spinner " + std::to_string(i));
+        if (parent) o->transform().setParent(parent, false);
+        else roots.push_back(o);
+        auto* s = o->AddComponent<Spinner>();
+        if (i % 10 == 0) {
+            s->InvokeRepeating("Tick", 0.1f, 0.5f);
+            s->StartSequence(s->pulse());
+        }
+    }
+    Engine::frame(1.0f / 60);
+    auto t0 = std::chrono::steady_clock::now();
+    if (how == Takedown::DestroyRoots) {
+        for (GameObject* o : roots) GameObject::Destroy(o);
+        Engine::frame(1.0f / 60);
+    } else {
+        SceneManager::loadFileNow(emptyScene);
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void measureTakedowns(const std::vector<int>& counts) {
+    const std::string emptyScene = "/tmp/bench_frame_empty_scene.json";
+    std::ofstream(emptyScene) << R"({"name": "Empty", "objects": []})";
+    const struct { Takedown how; const char* what; } kinds[] = {{Takedown::UnloadRoots, "scene unloaded, roots   "},
+                                                               {Takedown::UnloadChildren, "scene unloaded, children"},
+                                                               {Takedown::DestroyRoots, "every root destroyed   "}};
+    for (const auto& k : kinds)
+        for (int n : counts) {
+            const double ms = takedownMs(n, k.how, emptyScene);
+            std::printf("takedown, %s %6d objects: %9.2f ms  per object %7.1f ns\n", k.what, n, ms, ms * 1e6 / n);
+            std::fflush(stdout);
+        }
+    std::remove(emptyScene.c_str());
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,6 +104,12 @@ int main(int argc, char** argv) {
     std::vector<int> counts;
     for (int i = 1; i < argc; ++i) counts.push_back(std::max(1, std::atoi(argv[i])));
     if (counts.empty()) counts = {100, 1000, 10000, 100000};
+    const char* unload = std::getenv("BENCH_UNLOAD");
+    const std::string unloads = unload ? unload : "1";
+    if (unloads == "only") {
+        measureTakedowns(counts);
+        return 0;
+    }
     Figures empty = measure(5000);
     std::printf("headless frame, empty scene:      p50 %9.2f us  p99 %9.2f us  mean %9.2f us\n", empty.p50, empty.p99, empty.mean);
     for (int n : counts) {
@@ -75,5 +128,6 @@ int main(int argc, char** argv) {
         std::printf("headless frame, %6d objects:   p50 %9.2f us  p99 %9.2f us  mean %9.2f us  p99/p50 %5.2f  per object p50 %6.1f ns\n",
                     n, f.p50, f.p99, f.mean, f.p99 / f.p50, f.p50 * 1000.0 / n);
     }
+    if (unloads != "0") measureTakedowns(counts);
     return 0;
 }
