@@ -98,6 +98,7 @@ void Transform::setParent(GameObject* p, bool worldPositionStays) {
     if (parent_) std::erase(parent_->transform_.children_, self);
     else if (self->scene_) std::erase(self->scene_->roots_, self);
     parent_ = p;
+    ++parentChanges_;
     touch();
     if (watched_) watch();  // the new parents' moves now move it
     if (p) {

@@ -74,6 +74,9 @@ public:
     // tell at a glance whether any of them changed since it last looked. Marks stay.
     void watch() const;
     static uint64_t watchedChanges() { return watchedChanges_; }
+    // Grows with every new parent given to any transform: what caches a lookup up the chain
+    // (the figure a body part belongs to) knows when to look again.
+    static uint64_t parentChanges() { return parentChanges_; }
 
 private:
     friend class GameObject;
@@ -83,6 +86,7 @@ private:
     // chain grows with any change anywhere on it.
     static inline uint64_t lastStamp_ = 0;
     static inline uint64_t watchedChanges_ = 0;
+    static inline uint64_t parentChanges_ = 0;
     void touch() {
         stamp_ = ++lastStamp_;
         watchedChanges_ += watched_;

@@ -1,9 +1,12 @@
 // Grouping of renderers under one shadow.
 #include "platform/render/blob_shadow.h"
 
+#include "platform/render/mesh_renderer.h"
+
 namespace rt {
 
 static int enabledCount = 0;
+static uint64_t switches = 0;  // shadows switched on or off so far
 
 BlobShadow* BlobShadow::of(const GameObject& start) {
     if (!enabledCount) return nullptr;
@@ -12,15 +15,25 @@ BlobShadow* BlobShadow::of(const GameObject& start) {
     return nullptr;
 }
 
+BlobShadow* BlobShadow::of(MeshRenderer& r) {
+    // Both counts only grow, so their sum changes whenever either does.
+    const uint64_t now = switches + Transform::parentChanges();
+    if (r.figureSeen != now) {
+        r.figure = of(r.gameObject());
+        r.figureSeen = now;
+    }
+    return r.figure;
+}
+
 bool BlobShadow::any() { return enabledCount > 0; }
 
 void BlobShadow::OnEnable() {
-    if (!counted_) ++enabledCount;
+    if (!counted_) ++enabledCount, ++switches;
     counted_ = true;
 }
 
 void BlobShadow::OnDisable() {
-    if (counted_) --enabledCount;
+    if (counted_) --enabledCount, ++switches;
     counted_ = false;
 }
 

@@ -3,10 +3,14 @@
 // characters built from parts (a humanoid rig's object), vehicles made of several meshes, etc.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/describe.h"
 #include "platform/core/object.h"
 
 namespace rt {
+
+class MeshRenderer;
 
 class BlobShadow final : public Component {
 public:
@@ -17,14 +21,19 @@ public:
     static BlobShadow* of(const GameObject& o);
     // Whether any is enabled (renderers skip the search when none is).
     static bool any();
+    // The one a renderer's part belongs to (of(its object)), looked up again only after a
+    // shadow was switched on or off or a transform given a new parent anywhere.
+    static BlobShadow* of(MeshRenderer& r);
 
     void OnEnable() override;
     void OnDisable() override;
     ~BlobShadow() override;
 
-    // Renderer bookkeeping: the frame this group was last gathered and its slot then.
+    // Renderer bookkeeping: the frame this group was last gathered and its slot then, and the
+    // level of detail the figure was last drawn at (0 whole; kept so it switches with hysteresis).
     uint64_t frame = ~0ull;
     int slot = -1;
+    int lod = 0;
 
     static void describe(Describe<BlobShadow>& d) {
         d.field<&BlobShadow::scale>("scale");

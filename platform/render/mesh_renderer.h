@@ -13,6 +13,8 @@
 
 namespace rt {
 
+class BlobShadow;
+
 class MeshRenderer final : public Component {
 public:
     std::string mesh = "box";                 // a MeshLibrary name ("box", "person", ...)
@@ -34,6 +36,10 @@ public:
     bool worldBounds(Vec3& min, Vec3& max);
 
     static const std::vector<MeshRenderer*>& enabledRenderers();
+
+    // Renderer bookkeeping: the figure it belongs to (see BlobShadow::of) and when it looked.
+    BlobShadow* figure = nullptr;
+    uint64_t figureSeen = ~0ull;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -34,6 +34,7 @@ const std::map<std::string, std::string> kUnregistered = {
     {"Time.inFixed_", "the engine's clock: Engine::reset sets it back with the scenes"},
     {"Transform.lastStamp_", "the engine's count of transform changes, only ever compared with itself"},
     {"Transform.watchedChanges_", "the engine's count of transform changes, only ever compared with itself"},
+    {"Transform.parentChanges_", "the engine's count of new parents, only ever compared with itself"},
     {"Text.first_", "the head of the live labels' list (for a language switch): each label leaves it as it is destroyed"},
     {"FollowCamera.live_", "the cameras switched on now: each leaves the list as it is switched off or destroyed"},
     {"GameSettings.savePath", "where the app writes the settings, set once at start; no scene or test changes it"},

@@ -407,6 +407,69 @@ TEST_F(ScreenTest, RoundThingsFarAwayTakeFewerTriangles) {
     EXPECT_EQ(renderer->stats().culled, 1);
 }
 
+// A figure (what one BlobShadow groups) is drawn at one level of detail for all its parts, by its
+// size on screen: near, every part as it is; far, without the parts that would cover a pixel or
+// two, and with coarser round ones; back near, it regains them only well past the level's edge.
+TEST_F(ScreenTest, FarFiguresDropTheirSmallPartsAndDoNotFlickerAtTheEdge) {
+    GameObject::Create("Sun")->AddComponent<Light>();
+    GameObject* co = GameObject::Create("Main Camera");
+    co->tag = "MainCamera";
+    co->transform().setPosition({0, 0.9f, 0});
+    Camera* cam = co->AddComponent<Camera>();
+    ui.cmds.clear();
+    auto figure = [&](const char* name, float x) {
+        GameObject* root = GameObject::Create(name);
+        root->transform().setPosition({x, 0, 10});
+        root->AddComponent<BlobShadow>();
+        auto part = [&](const char* n, const char* mesh, Vec3 at, Vec3 scale, const char* mat) {
+            prop(n, mesh, at + Vec3{x, 0, 10}, {mat}, scale)->transform().setParent(root);
+        };
+        part("Body", "capsule", {0, 0.8f, 0}, {0.5f, 0.8f, 0.3f}, "#3050a0");
+        part("Head", "sphere", {0, 1.75f, 0}, {0.25f, 0.25f, 0.25f}, "#e0b090");
+        part("Eye.L", "sphere", {-0.05f, 1.78f, -0.12f}, {0.03f, 0.02f, 0.015f}, "#161616");
+        part("Eye.R", "sphere", {0.05f, 1.78f, -0.12f}, {0.03f, 0.02f, 0.015f}, "#161616");
+        return root;
+    };
+    GameObject* a = figure("Figure", 0);
+    // The distance at which the figure (1.875 m from its feet to the top of its head) is px
+    // pixels tall in the scene as drawn (at the render scale).
+    const int sh = int(float(window.height()) * renderer->renderScale() + 0.5f);
+    const float pixelsPerSlope = cam->projectionMatrix(float(window.width()) / float(window.height())).m[5] * float(sh) * 0.5f;
+    auto at = [&](GameObject* f, float px) {
+        Vec3 p = f->transform().position();
+        f->transform().setPosition({p.x, 0, 1.875f * pixelsPerSlope / px});
+    };
+    auto drawn = [&](const char* file) {
+        frameAndRead(file);
+        return renderer->stats().visible;
+    };
+    at(a, 200);
+    a->GetComponent<BlobShadow>()->setEnabled(false);
+    const int looseTriangles = (drawn("figure_loose.png"), renderer->stats().triangles);
+    a->GetComponent<BlobShadow>()->setEnabled(true);
+    EXPECT_EQ(drawn("figure_near.png"), 4) << "near: every part";
+    EXPECT_EQ(renderer->stats().triangles, looseTriangles) << "as the same parts are drawn outside a figure";
+    at(a, 60);
+    EXPECT_EQ(drawn("figure_far.png"), 2) << "far: body and head, no eyes";
+    EXPECT_GT(atWorld(cam, a->transform().position() + Vec3{0, 1.75f, 0}).r, 150) << "the head shows";
+    GameObject* eye = a->transform().find("Eye.L");
+    eye->transform().setParent(nullptr);
+    EXPECT_EQ(drawn("figure_far.png"), 3) << "an eye taken off the figure is drawn as a thing of its own";
+    eye->transform().setParent(a);
+    // Just above the edge it left the whole level at, it stays far; a figure that was never far
+    // at the same size is whole. Well above, both are.
+    GameObject* b = figure("Other", 0.8f);
+    for (float px : {84.0f, 88.0f, 84.0f}) {
+        SCOPED_TRACE(px);
+        at(a, px);
+        at(b, px);
+        EXPECT_EQ(drawn("figure_edge.png"), 2 + 4);
+    }
+    at(a, 120);
+    at(b, 120);
+    EXPECT_EQ(drawn("figure_back.png"), 8);
+}
+
 // A large floor whose lamp is too near for the plane's cells is lit per vertex on a plane cut
 // finer: its pool of light is the one a floor lit per pixel shows (a thin box floor here).
 TEST_F(ScreenTest, LargeFloorsNearALampShowItsLightAsPerPixel) {

@@ -31,6 +31,15 @@ constexpr uint32_t kFlushTriangles = 8000;  // opaque triangles handed to the ra
 // segments, level by level: the polygon then strays about a pixel at most from the circle.
 constexpr float kLevelBelow[4] = {32, 16, 6, 2.5f};
 constexpr float kHiddenBelow = 0.4f;  // pixels of radius under which a thing covers no pixel centre: not drawn
+// Figures (what a BlobShadow groups) are drawn at one level of detail for all their parts, by
+// their size on screen in render-target pixels: under kFigureBelow[k] the figure takes level
+// k + 1, and comes back only above kFigureHysteresis times that. At level k its round parts are
+// k levels coarser, and the parts thinner than kDetailShare[k] of its longest side are not
+// drawn: under two pixels thick when they go (eyes and buckles first, then belts and straps).
+constexpr int kFigureLevels = 3;
+constexpr float kFigureBelow[kFigureLevels - 1] = {80, 45};
+constexpr float kFigureHysteresis = 1.15f;
+constexpr float kDetailShare[kFigureLevels] = {0, 0.02f, 0.037f};
 
 // Lighting is worked out per vertex (sun, ambient, highlight, fog): on a software rasterizer
 // every instruction per pixel counts, and the faces here are flat or finely cut. Point lights
@@ -254,6 +263,42 @@ void main() {
 
 uint64_t drawCounter = 0;
 
+inline Vec3 lower(Vec3 a, Vec3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
+inline Vec3 upper(Vec3 a, Vec3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
+
+// Metres from the camera to a box at its nearest point (a floor under the camera is as near
+// as the camera is high).
+inline float nearestOf(Vec3 mn, Vec3 mx, Vec3 camPos) {
+    return Vec3{std::max({mn.x - camPos.x, 0.0f, camPos.x - mx.x}), std::max({mn.y - camPos.y, 0.0f, camPos.y - mx.y}),
+                std::max({mn.z - camPos.z, 0.0f, camPos.z - mx.z})}
+        .length();
+}
+
+// The mesh with the vertices that differ only in their texture position made one (the seam
+// column, the rings of poles), in the order the triangles first use them: drawn without a
+// texture it shades the same from fewer vertices (about half, at the coarsest levels).
+Mesh welded(const Mesh& src, const std::string& name) {
+    Mesh out;
+    out.name = name;
+    std::vector<uint32_t> remap(src.positions.size(), UINT32_MAX);
+    for (uint32_t i : src.indices) {
+        if (remap[i] == UINT32_MAX) {
+            for (uint32_t j = 0; j < out.positions.size() && remap[i] == UINT32_MAX; ++j)
+                if ((out.positions[j] - src.positions[i]).lengthSq() < 1e-10f && dot(out.normals[j], src.normals[i]) > 0.9999f) remap[i] = j;
+            if (remap[i] == UINT32_MAX) {
+                remap[i] = uint32_t(out.positions.size());
+                out.positions.push_back(src.positions[i]);
+                out.normals.push_back(src.normals[i]);
+                out.uvs.push_back(src.uvs[i]);
+            }
+        }
+        out.indices.push_back(remap[i]);
+    }
+    out.subMeshes = src.subMeshes;
+    out.computeBounds();
+    return out;
+}
+
 inline float luminance(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
 
 inline uint32_t unorm8(float v) { return uint32_t(clamp01(v) * 255.0f + 0.5f); }
@@ -303,6 +348,7 @@ bool SceneDrawer::init(std::string& err) {
           gl::GetUniformLocation(blobProgram_, "uFog"), gl::GetUniformLocation(blobProgram_, "uStrength")};
     blobs_.reserve(1024);
     groups_.reserve(128);
+    parts_.reserve(4096);
     MeshBuilder dome("sky dome");
     dome.sphere(1.0f, 32, 16);
     dome_ = dome.finish();
@@ -332,6 +378,7 @@ bool SceneDrawer::init(std::string& err) {
             else if (name[1] == 'a') b.capsule(0.5f, 2.0f, kSegments[k], kCapRings[k]);
             else b.cylinder(0.5f, 2.0f, kSegments[k]);
             c.levels[k] = b.finish();
+            c.plain[k] = welded(c.levels[k], c.levels[k].name + " (plain)");
         }
     }
     plane_ = MeshLibrary::get("plane");
@@ -560,43 +607,100 @@ void SceneDrawer::gather(const Frustum& fr, Vec3 camPos, Vec3 camFwd, float pixe
     opaque_.clear();
     blended_.clear();
     looks_.clear();
-    for (MeshRenderer* r : MeshRenderer::enabledRenderers()) gatherOne(*r, fr, camPos, camFwd, pixelsPerSlope, stats);
-    for (const Group& g : groups_) addBlob(g.mn, g.mx, g.scale, g.strength);
+    // Each renderer's pose and box, and each figure's box (what a BlobShadow groups)...
+    parts_.clear();
+    for (MeshRenderer* r : MeshRenderer::enabledRenderers()) {
+        const Mesh* mesh = r->meshData();
+        if (!mesh || mesh->indices.empty()) continue;
+        Part& p = parts_.emplace_back();
+        p.r = r;
+        p.mesh = mesh;
+        p.m = r->transform().localToWorld();
+        transformBox(p.m, mesh->boundsMin, mesh->boundsMax, p.mn, p.mx);
+        p.group = -1;
+        if (BlobShadow* g = BlobShadow::of(*r)) {
+            if (g->frame != frameStamp_) {
+                g->frame = frameStamp_;
+                g->slot = int(groups_.size());
+                Group& gr = groups_.emplace_back();
+                gr.figure = g;
+                gr.mn = p.mn, gr.mx = p.mx;
+            } else {
+                Group& gr = groups_[size_t(g->slot)];
+                gr.mn = lower(gr.mn, p.mn), gr.mx = upper(gr.mx, p.mx);
+            }
+            p.group = g->slot;
+        }
+    }
+    // ...then each figure's level of detail, once for all its parts...
+    for (Group& g : groups_) pickLevel(g, fr, camPos, camFwd, pixelsPerSlope);
+    // ...and what is drawn.
+    for (const Part& p : parts_) {
+        Group* g = p.group < 0 ? nullptr : &groups_[size_t(p.group)];
+        if (g && (g->culled || (g->thinnest > 0 && thinnestSide(p) < g->thinnest))) {
+            stats.culled += int(p.mesh->subMeshes.size());
+            continue;
+        }
+        gatherOne(p, g, fr, camPos, camFwd, pixelsPerSlope, stats);
+    }
+    for (const Group& g : groups_)
+        if (g.casts) addBlob(g.shadowMn, g.shadowMx, g.figure->scale, g.figure->strength);
     stats.visible += int(opaque_.size() + blended_.size());
 }
 
-void SceneDrawer::gatherOne(MeshRenderer& r, const Frustum& fr, Vec3 camPos, Vec3 camFwd, float pixelsPerSlope, RenderStats& stats) {
-    const Mesh* mesh = r.meshData();
-    if (!mesh || mesh->indices.empty()) return;
-    Mat4 m = r.transform().localToWorld();
-    Vec3 mn, mx;
-    transformBox(m, mesh->boundsMin, mesh->boundsMax, mn, mx);
+void SceneDrawer::pickLevel(Group& g, const Frustum& fr, Vec3 camPos, Vec3 camFwd, float pixelsPerSlope) {
+    g.culled = !fr.intersectsBox(g.mn, g.mx);
+    // Its size on screen, from its longest side (a standing figure's height) at its box's
+    // distance, picks one level for all its parts; a figure comes back to a finer level only
+    // well above where it left it, so one walking at the edge does not flicker.
+    const float longest = std::max({g.mx.x - g.mn.x, g.mx.y - g.mn.y, g.mx.z - g.mn.z});
+    const float sizePx = longest * pixelsPerSlope / std::max({nearestOf(g.mn, g.mx, camPos), dot((g.mn + g.mx) * 0.5f - camPos, camFwd), 1e-3f});
+    int level = std::clamp(g.figure->lod, 0, kFigureLevels - 1);
+    while (level + 1 < kFigureLevels && sizePx < kFigureBelow[level]) ++level;
+    while (level > 0 && sizePx > kFigureBelow[level - 1] * kFigureHysteresis) --level;
+    g.figure->lod = level;
+    g.level = level;
+    // Small parts (eyes, buckles, straps) go first: thinner than a share of the figure's size,
+    // they would cover a pixel or two.
+    g.thinnest = kDetailShare[level] * longest;  // metres
+    g.casts = false;
+}
+
+float SceneDrawer::thinnestSide(const Part& p) {
+    const Vec3 e = p.mesh->boundsMax - p.mesh->boundsMin;
+    const float* m = p.m.m;
+    return std::min({Vec3{m[0], m[1], m[2]}.length() * e.x, Vec3{m[4], m[5], m[6]}.length() * e.y, Vec3{m[8], m[9], m[10]}.length() * e.z});
+}
+
+void SceneDrawer::gatherOne(const Part& p, Group* figure, const Frustum& fr, Vec3 camPos, Vec3 camFwd, float pixelsPerSlope,
+                            RenderStats& stats) {
+    MeshRenderer& r = *p.r;
+    const Mesh* mesh = p.mesh;
+    const Mat4& m = p.m;
+    const Vec3 mn = p.mn, mx = p.mx;
     if (!fr.intersectsBox(mn, mx)) {
         stats.culled += int(mesh->subMeshes.size());
         return;
     }
-    // How far the box is from the camera at its nearest point: a floor under the camera is
-    // as near as the camera is high, so of floors laid over one another the top one comes first.
-    Vec3 centre = (mn + mx) * 0.5f;
-    float depth = dot(centre - camPos, camFwd);
-    Vec3 out{std::max({mn.x - camPos.x, 0.0f, camPos.x - mx.x}), std::max({mn.y - camPos.y, 0.0f, camPos.y - mx.y}),
-             std::max({mn.z - camPos.z, 0.0f, camPos.z - mx.z})};
-    float nearest = out.length();
+    // How far the box is from the camera at its nearest point: of floors laid over one another
+    // the top one comes first.
+    const float depth = dot((mn + mx) * 0.5f - camPos, camFwd), nearest = nearestOf(mn, mx, camPos);
+    const float distance = std::max({nearest, depth, 1e-3f});
     // Its size on screen: what covers no pixel (an eye across the yard) is not drawn, and round
     // primitives small on screen are drawn with fewer segments.
-    const float radiusPx = (mx - mn).length() * 0.5f * pixelsPerSlope / std::max({nearest, depth, 1e-3f});
+    const float radiusPx = (mx - mn).length() * 0.5f * pixelsPerSlope / distance;
     if (radiusPx < kHiddenBelow) {
         stats.culled += int(mesh->subMeshes.size());
         return;
     }
-    mesh = coarseOf(mesh, m, pixelsPerSlope, std::max({nearest, depth, 1e-3f}));
+    mesh = coarseOf(mesh, m, pixelsPerSlope, distance, figure ? figure->level : 0, !r.sharedMaterial(0)->mainTexture);
     const uint32_t inst = addInstance(m, r.tint);
     // Floors cover most of the screen and hide nothing standing on them: drawn last, their
     // pixels under people, walls and props fail the depth test before any shading.
     const bool floor = mx.y - mn.y < 0.05f && std::max(mx.x - mn.x, mx.z - mn.z) > 2.0f;
     bool large = false;
     const uint16_t lamps = pickLamps(m, mn, mx, floor, mesh, large);
-    if (r.castShadows) addShadow(r, mn, mx);
+    if (r.castShadows) addShadow(figure, mn, mx);
     for (uint32_t s = 0; s < mesh->subMeshes.size(); ++s) {
         const Material* mat = r.sharedMaterial(s);
         GLuint tex = mat->mainTexture ? glu::texture(*mat->mainTexture.get()) : 0;
@@ -606,7 +710,7 @@ void SceneDrawer::gatherOne(MeshRenderer& r, const Frustum& fr, Vec3 camPos, Vec
     }
 }
 
-const Mesh* SceneDrawer::coarseOf(const Mesh* mesh, const Mat4& m, float pixelsPerSlope, float distance) const {
+const Mesh* SceneDrawer::coarseOf(const Mesh* mesh, const Mat4& m, float pixelsPerSlope, float distance, int coarser, bool plain) const {
     for (const Coarse& c : coarse_)
         if (mesh == c.full) {
             // Facets show round the silhouette: what counts is the round section's radius
@@ -616,9 +720,10 @@ const Mesh* SceneDrawer::coarseOf(const Mesh* mesh, const Mat4& m, float pixelsP
             float round = std::max(sx, sz);
             if (c.sphere) round = std::max(round, Vec3{m.m[4], m.m[5], m.m[6]}.length());
             const float roundPx = 0.5f * round * pixelsPerSlope / distance;
-            for (int k = 3; k >= 0; --k)
-                if (roundPx < kLevelBelow[k]) return &c.levels[k];
-            return mesh;
+            int k = -1;  // the full mesh
+            while (k < 3 && roundPx < kLevelBelow[k + 1]) ++k;
+            k = std::min(3, k + coarser);
+            return k < 0 ? mesh : plain ? &c.plain[k] : &c.levels[k];
         }
     return mesh;
 }
@@ -691,18 +796,11 @@ uint16_t SceneDrawer::pickLamps(const Mat4& m, Vec3 mn, Vec3 mx, bool floor, con
     return lamps;
 }
 
-void SceneDrawer::addShadow(MeshRenderer& r, Vec3 mn, Vec3 mx) {
-    if (BlobShadow* g = BlobShadow::of(r.gameObject())) {
-        // Parts of one figure: their boxes join, one shadow goes under the whole.
-        if (g->frame != frameStamp_) {
-            g->frame = frameStamp_;
-            g->slot = int(groups_.size());
-            groups_.push_back({mn, mx, g->scale, g->strength});
-        } else {
-            Group& gr = groups_[size_t(g->slot)];
-            gr.mn = {std::min(gr.mn.x, mn.x), std::min(gr.mn.y, mn.y), std::min(gr.mn.z, mn.z)};
-            gr.mx = {std::max(gr.mx.x, mx.x), std::max(gr.mx.y, mx.y), std::max(gr.mx.z, mx.z)};
-        }
+void SceneDrawer::addShadow(Group* g, Vec3 mn, Vec3 mx) {
+    if (g) {  // parts of one figure: their boxes join, one shadow goes under the whole
+        g->shadowMn = g->casts ? lower(g->shadowMn, mn) : mn;
+        g->shadowMx = g->casts ? upper(g->shadowMx, mx) : mx;
+        g->casts = true;
     } else {
         addBlob(mn, mx, 1, 1);
     }

@@ -14,6 +14,7 @@
 
 namespace rt {
 
+class BlobShadow;
 class Camera;
 class MeshRenderer;
 struct Frustum;
@@ -78,14 +79,35 @@ private:
     void prepareFrame(Camera& cam, const Mat4& viewProjection, RenderStats& stats);
     // Every enabled renderer seen and covering a pixel: its instance, lights, shadow and items.
     void gather(const Frustum& fr, Vec3 camPos, Vec3 camFwd, float pixelsPerSlope, RenderStats& stats);
-    void gatherOne(MeshRenderer& r, const Frustum& fr, Vec3 camPos, Vec3 camFwd, float pixelsPerSlope, RenderStats& stats);
-    // The coarser level of a round primitive for its size on screen (distance in metres), else mesh.
-    const Mesh* coarseOf(const Mesh* mesh, const Mat4& m, float pixelsPerSlope, float distance) const;
+    struct Part {
+        MeshRenderer* r;
+        const Mesh* mesh;
+        Mat4 m;       // its world matrix
+        Vec3 mn, mx;  // its world box
+        int group;    // its figure in groups_, or -1
+    };
+    // A figure: the parts under one BlobShadow, drawn at one level of detail and with one shadow.
+    struct Group {
+        BlobShadow* figure;
+        Vec3 mn, mx;              // the box of all its parts
+        Vec3 shadowMn, shadowMx;  // of those drawn that cast a shadow, if any (casts)
+        int level;                // of detail: 0 whole
+        float thinnest;           // metres: thinner parts are not drawn
+        bool culled, casts;
+    };
+    // A figure's level for its size on screen, with hysteresis (kept in its BlobShadow).
+    void pickLevel(Group& g, const Frustum& fr, Vec3 camPos, Vec3 camFwd, float pixelsPerSlope);
+    static float thinnestSide(const Part& p);  // metres
+    void gatherOne(const Part& p, Group* figure, const Frustum& fr, Vec3 camPos, Vec3 camFwd, float pixelsPerSlope,
+                   RenderStats& stats);
+    // The coarser level of a round primitive for its size on screen (distance in metres), else
+    // mesh; `coarser` levels further for a far figure's parts; plain: drawn without a texture.
+    const Mesh* coarseOf(const Mesh* mesh, const Mat4& m, float pixelsPerSlope, float distance, int coarser, bool plain) const;
     uint32_t addInstance(const Mat4& m, const Color& tint);  // its index in instances_
     // The point lights for a box (Item::lamps) and whether they go per vertex (large); may swap
     // a large floor's plane for the finer one.
     uint16_t pickLamps(const Mat4& m, Vec3 mn, Vec3 mx, bool floor, const Mesh*& mesh, bool& large);
-    void addShadow(MeshRenderer& r, Vec3 mn, Vec3 mx);
+    void addShadow(Group* figure, Vec3 mn, Vec3 mx);
     void sortRuns();      // opaque items into runs drawn alike, blended far to near
     void writeStreams();  // the runs' vertices and triangles, uploaded
     void drawOpaque(RenderStats& stats);
@@ -110,11 +132,8 @@ private:
     GLuint skyProgram_ = 0, blobProgram_ = 0;
     std::vector<Blob> blobs_;  // shadow quads
     uint32_t blobFirst_ = 0, blobCount_ = 0;  // their indices in the stream
-    struct Group {
-        Vec3 mn, mx;
-        float scale, strength;
-    };
-    std::vector<Group> groups_;  // figures gathering under one BlobShadow this frame
+    std::vector<Group> groups_;  // this frame's figures
+    std::vector<Part> parts_;    // this frame's renderers with a mesh
     uint64_t frameStamp_ = 0;
     struct {
         GLint viewProj, camPos, fog, strength;
@@ -125,6 +144,7 @@ private:
     struct Coarse {
         const Mesh* full = nullptr;
         Mesh levels[4];  // coarse, tiny, speck, dot
+        Mesh plain[4];   // the same welded, for parts without a texture
         bool sphere = false;  // else round about y only (capsule, cylinder)
     };
     std::vector<Coarse> coarse_;
