@@ -94,12 +94,12 @@ Node childNode(const GameObject& o, const Node& parent) {
     Node n = parent;
     const RectTransform* rt = nullptr;
     const AspectRatioFitter* fit = nullptr;
-    const CanvasGroup* group = nullptr;
     for (auto& c : o.components()) {
         Component* p = c.get();
         if (!rt) rt = dynamic_cast<const RectTransform*>(p);
         if (!fit) if (auto* f = dynamic_cast<const AspectRatioFitter*>(p); f && f->enabled()) fit = f;
-        if (!group) if (auto* g = dynamic_cast<const CanvasGroup*>(p); g && g->enabled()) group = g;
+        // Every group on the object counts, in order (touch controls and a cut-scene each keep their own).
+        if (auto* g = dynamic_cast<const CanvasGroup*>(p); g && g->enabled()) applyGroup(*g, n);
     }
     Vec3 s = o.transform().localScale();
     if (rt) {
@@ -112,7 +112,6 @@ Node childNode(const GameObject& o, const Node& parent) {
     }
     if (fit) fit->apply(parent.rect, n.rect, rt ? rt->pivot : Vec2{0.5f, 0.5f});
     n.unit = {parent.unit.x * std::fabs(s.x), parent.unit.y * std::fabs(s.y)};
-    if (group) applyGroup(*group, n);
     return n;
 }
 

@@ -92,8 +92,8 @@ TEST_P(Layout, MenuScreensAndTheirPanelsHoldAtEverySize) {
     }
 }
 
-// Each mission's opening card, then its play screen (the touch controls shown as well) and the
-// panels of play: pause, confirmations, results.
+// Each mission's opening shot and the start card after it, then its play screen (the touch
+// controls shown as well) and the panels of play: pause, confirmations, results.
 class MissionLayout : public ::testing::TestWithParam<std::tuple<int, const char*>> {};
 
 TEST_P(MissionLayout, OpeningPlayScreenAndPanelsHoldAtEverySize) {
@@ -105,9 +105,12 @@ TEST_P(MissionLayout, OpeningPlayScreenAndPanelsHoldAtEverySize) {
         load(g, "Scene 6");
     };
     LayoutWalk card(g, open);
-    card.check("opening card");
+    card.check("opening shot");
+    g.skipOpening();
+    card.check("start card");
     LayoutWalk play(g, [&] {
         open();
+        g.skipOpening();
         g.ok({{"cmd", "tap"}, {"path", "UiCanvas/PlayButton"}});
         g.ok({{"cmd", "step"}, {"frames", 30}});
     });

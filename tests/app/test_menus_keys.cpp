@@ -24,6 +24,7 @@ Game& play(Game& g) {
     g.ok({{"cmd", "prefs"}, {"key", "Tank1"}, {"value", 1}});
     g.ok({{"cmd", "static"}, {"name", "GlobalScripts.CurrLevelIndex"}, {"value", 0}});
     g.ok({{"cmd", "load"}, {"scene", "Scene 6"}});
+    g.skipOpening();
     key(g, "Enter");  // START takes Submit
     EXPECT_FALSE(g.on("UiCanvas/PlayButton"));
     return g;
@@ -149,6 +150,9 @@ TEST(MenusByKeys, FromTheMainMenuIntoMissionOneAndBack) {
     g.ok({{"cmd", "step"}, {"frames", 3}});
     ASSERT_EQ(g.scene()["scene"], "Scene 6");
     EXPECT_EQ(g.ok({{"cmd", "static"}, {"name", "GlobalScripts.CurrLevelIndex"}})["value"], 0);
+    key(g, "Enter");  // under the opening shot START is not there yet
+    EXPECT_FALSE(g.on("UiCanvas/PauseBtn"));
+    g.skipOpening();  // Space held
     key(g, "Enter");  // START
     EXPECT_TRUE(g.on("UiCanvas/PauseBtn"));
     key(g, "Escape");

@@ -109,6 +109,7 @@ TEST(GameProcess, QuittingFromPlayEndsTheRunAndTheNextFindsTheMark) {
         Game g(dir, {}, "content");
         g.ok({{"cmd", "prefs"}, {"key", "Tank1"}, {"value", 1}});  // as mission selection leaves it
         g.loadMission(0);
+        g.skipOpening();
         g.tap("UiCanvas/PlayButton");
         g.ok({{"cmd", "quit"}});
         EXPECT_EQ(g.waitExit(), 0);

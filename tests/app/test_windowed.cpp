@@ -43,9 +43,10 @@ bool windowAvailable(Game& g) {
     return r.value("ok", false);
 }
 
-// Starts Scene 6 and the mission: the play controls and the pause button show.
+// Starts Scene 6 and, past its opening, the mission: the play controls and the pause button show.
 void startMission(Game& g) {
     g.ok({{"cmd", "load"}, {"scene", "Scene 6"}});
+    g.skipOpening();
     g.ok({{"cmd", "tap"}, {"path", "UiCanvas/PlayButton"}});
     g.ok({{"cmd", "step"}, {"frames", 2}});
 }
@@ -189,6 +190,11 @@ TEST(Windowed, ClicksRunButtonsButNotThroughPanels) {
     if (!windowAvailable(g)) GTEST_SKIP() << "no GL window here";
     g.ok({{"cmd", "load"}, {"scene", "Scene 6"}});
     auto play = rectOf(g, "UiCanvas/PlayButton");
+    // Under the opening shot START is not there to click; after it, it is.
+    g.ok({{"cmd", "click"}, {"x", play[0] + play[2] / 2}, {"y", play[1] + play[3] / 2}});
+    g.ok({{"cmd", "step"}, {"frames", 2}});
+    EXPECT_EQ(g.ok({{"cmd", "find"}, {"path", "UiCanvas/PauseBtn"}})["activeInHierarchy"], false) << "a click on the opening starts nothing";
+    g.skipOpening();
     g.ok({{"cmd", "click"}, {"x", play[0] + play[2] / 2}, {"y", play[1] + play[3] / 2}});
     g.ok({{"cmd", "step"}, {"frames", 2}});
     EXPECT_EQ(g.ok({{"cmd", "find"}, {"path", "UiCanvas/PauseBtn"}})["activeInHierarchy"], true) << "the click started the mission";

@@ -1,6 +1,7 @@
 // Fights as a player meets them, through riot-titan --driver on the game's own content with a
 // fresh data folder each: brawlers hurt a hero who stands still, a landed punch drives a brawler
-// back and flashes, cut-scenes cost no health, and holding Skip runs an opening much faster.
+// back and flashes, cut-scenes cost no health, holding Skip runs an opening much faster, and the
+// opening is seen clear of START, the statement and the countdown.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -27,13 +28,6 @@ Json play(Game& g, double seconds) {
     }
     return r;
 }
-// Runs until no cut-scene has the screen (at most `limit` real seconds); the real time it took.
-double throughCutScenes(Game& g, double limit) {
-    const double start = g.ok({{"cmd", "time"}})["unscaledTime"].get<double>();
-    Json r = g.step(2);
-    while (cutScene(g) && r["unscaledTime"].get<double>() - start < limit) r = g.step(6);
-    return r["unscaledTime"].get<double>() - start;
-}
 
 float flat(const std::vector<float>& a, const std::vector<float>& b) { return std::hypot(a[0] - b[0], a[2] - b[2]); }
 
@@ -43,7 +37,7 @@ TEST(FightsDriver, AnIdleHeroLosesHealthToBrawlersWithinThirtySeconds) {
         SCOPED_TRACE("mission " + std::to_string(L + 1));
         Game g = fresh();
         g.loadMission(L);
-        throughCutScenes(g, 60);
+        g.throughCutScene(60);
         const int before = g.heroHp();
         play(g, 30);
         EXPECT_LT(g.heroHp(), before * 9 / 10) << "from " << before;
@@ -97,7 +91,7 @@ TEST(FightsDriver, CutScenesCostTheHeroNoHealth) {
         Game g = fresh();
         g.loadMission(L);
         const int before = g.heroHp();
-        const double took = throughCutScenes(g, 90);
+        const double took = g.throughCutScene(90);
         EXPECT_GT(took, 5.0);  // the opening really played
         EXPECT_EQ(g.heroHp(), before);
     }
@@ -108,19 +102,42 @@ TEST(FightsDriver, HoldingSkipRunsMissionOnesOpeningUnderAQuarterOfItsTime) {
     {
         Game g = fresh();
         g.loadMission(0);
-        plain = throughCutScenes(g, 90);
+        plain = g.throughCutScene(90);
     }
     {
         Game g = fresh();
         g.loadMission(0);
         g.ok({{"cmd", "key"}, {"key", "Space"}, {"action", "down"}});
-        skipped = throughCutScenes(g, 90);
+        skipped = g.throughCutScene(90);
         g.ok({{"cmd", "key"}, {"key", "Space"}, {"action", "up"}});
         EXPECT_TRUE(g.on("Player"));
         EXPECT_EQ(g.ok({{"cmd", "time"}})["timeScale"], 1.0);
     }
     EXPECT_GT(plain, 20.0);
     EXPECT_LT(skipped, plain / 4) << "plain " << plain << " s, skipped " << skipped << " s";
+}
+
+// The opening is seen clear: START, the statement and the countdown come when it ends. They are
+// switched on all along (set-up's rule), only unseen and out of reach, so Space held to skip
+// the shot does not press START too.
+TEST(FightsDriver, TheOpeningHoldsStartBackUntilItEnds) {
+    Game g = fresh();
+    g.loadMission(0);
+    g.step(2);
+    ASSERT_TRUE(cutScene(g));
+    for (const char* o : {"UiCanvas/PlayButton", "UiCanvas/UIPanel/Statement", "UiCanvas/UIPanel/TimeText"}) {
+        EXPECT_TRUE(g.on(o)) << o;
+        EXPECT_EQ(g.get(o, "CanvasGroup", "alpha"), 0.0) << o;
+    }
+    EXPECT_NE(g.error({{"cmd", "tap"}, {"path", "UiCanvas/PlayButton"}}), "") << "START cannot be pressed under the shot";
+    g.throughCutScene(90, true);
+    EXPECT_FALSE(g.on("UiCanvas/PauseBtn")) << "the skip did not start the mission";
+    for (const char* o : {"UiCanvas/PlayButton", "UiCanvas/UIPanel/Statement", "UiCanvas/UIPanel/TimeText"})
+        EXPECT_EQ(g.get(o, "CanvasGroup", "alpha"), 1.0) << o;
+    g.ok({{"cmd", "key"}, {"key", "Space"}, {"action", "press"}});  // out of a shot Space is Submit: START
+    g.step(2);
+    EXPECT_FALSE(g.on("UiCanvas/PlayButton"));
+    EXPECT_TRUE(g.on("UiCanvas/PauseBtn"));
 }
 
 }  // namespace

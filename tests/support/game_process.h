@@ -108,6 +108,22 @@ public:
         setStatic("GlobalScripts.CurrLevelIndex", mission);
         ok({{"cmd", "load"}, {"scene", "Scene 6"}});
     }
+    // Steps until no cut-scene has the screen (at most `limit` seconds of real time); the real
+    // seconds that took. `skipping` holds Space through it, as a player skipping it.
+    double throughCutScene(double limit = 60, bool skipping = false) {
+        const char* shot = "UiCanvas/UIPanel/CutSceneSkip/SkipPrompt";
+        if (skipping) ok({{"cmd", "key"}, {"key", "Space"}, {"action", "down"}});
+        const double start = ok({{"cmd", "time"}})["unscaledTime"].get<double>();
+        Json r = step(2);
+        while (on(shot) && r["unscaledTime"].get<double>() - start < limit) r = step(6);
+        if (skipping) {
+            ok({{"cmd", "key"}, {"key", "Space"}, {"action", "up"}});
+            step(1);
+        }
+        return r["unscaledTime"].get<double>() - start;
+    }
+    // The opening skipped: START and the HUD come when it ends.
+    void skipOpening() { throughCutScene(60, true); }
     int heroHp() { return get("Player", "HealthManager", "hp").get<int>(); }
     // Log lines of the run so far that hold `text`.
     int logCount(const std::string& text) {
