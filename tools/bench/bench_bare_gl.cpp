@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
     std::printf("bench_bare_gl: 1280x720, %d frames %s, sound on SDL's %s driver: start to first frame %.1f ms, peak RSS %.1f MB\n", frames,
                 draw ? "with a shaded triangle" : "cleared only", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "no", first,
                 rt::bench::rssPeak());
+    if (getenv("BENCH_RESIDENT")) rt::bench::printResident(stdout, 24);
     if (dev) SDL_CloseAudioDevice(dev);
     SDL_GL_DeleteContext(ctx);
     SDL_DestroyWindow(w);

@@ -5,6 +5,8 @@
 #include <cxxabi.h>
 #include <dlfcn.h>
 #include <execinfo.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -51,40 +53,97 @@ inline void note(size_t bytes) {
     t_inside = false;
 }
 
+// Live blocks of at least kLiveMin bytes with their callers, while tracking is on: an open
+// addressed table keyed by address (a deleted slot keeps its place as a tombstone).
+constexpr size_t kLiveMin = 16 * 1024;
+constexpr size_t kLiveSlots = size_t(1) << 15;
+void* const kTomb = reinterpret_cast<void*>(1);
+struct Live {
+    void* p;
+    size_t bytes;
+    void* pc[kDepth];
+    int n;
+};
+Live* g_live = nullptr;  // from __libc_calloc, never freed
+std::atomic<bool> g_tracking{false};
+std::atomic_flag g_liveLock = ATOMIC_FLAG_INIT;
+
+struct LiveLock {
+    LiveLock() {
+        while (g_liveLock.test_and_set(std::memory_order_acquire)) {
+        }
+    }
+    ~LiveLock() { g_liveLock.clear(std::memory_order_release); }
+};
+
+size_t slotOf(void* p) { return (reinterpret_cast<uintptr_t>(p) >> 4) * 0x9E3779B97F4A7C15ull >> 49; }
+
+void forget(void* p) {
+    if (!p || !g_tracking.load(std::memory_order_relaxed)) return;
+    LiveLock lock;
+    for (size_t i = slotOf(p), k = 0; k < kLiveSlots && g_live[i].p; i = (i + 1) & (kLiveSlots - 1), ++k)
+        if (g_live[i].p == p) {
+            g_live[i].p = kTomb;
+            return;
+        }
+}
+
+void* remember(void* p, size_t bytes) {
+    if (!p || bytes < kLiveMin || !g_tracking.load(std::memory_order_relaxed) || t_inside) return p;
+    t_inside = true;
+    void* pc[kDepth];
+    const int n = backtrace(pc, kDepth);
+    t_inside = false;
+    LiveLock lock;
+    for (size_t i = slotOf(p), k = 0; k < kLiveSlots; i = (i + 1) & (kLiveSlots - 1), ++k)
+        if (!g_live[i].p || g_live[i].p == kTomb) {
+            g_live[i].p = p;
+            g_live[i].bytes = bytes;
+            g_live[i].n = n;
+            std::memcpy(g_live[i].pc, pc, sizeof pc);
+            break;
+        }
+    return p;
+}
+
 }  // namespace
 
 extern "C" {
 void* malloc(size_t n) {
     note(n);
-    return __libc_malloc(n);
+    return remember(__libc_malloc(n), n);
 }
 void* calloc(size_t a, size_t b) {
     note(a * b);
-    return __libc_calloc(a, b);
+    return remember(__libc_calloc(a, b), a * b);
 }
 void* realloc(void* p, size_t n) {
     note(n);
-    return __libc_realloc(p, n);
+    forget(p);
+    return remember(__libc_realloc(p, n), n);
 }
-void free(void* p) { __libc_free(p); }
+void free(void* p) {
+    forget(p);
+    __libc_free(p);
+}
 void* memalign(size_t a, size_t n) {
     note(n);
-    return __libc_memalign(a, n);
+    return remember(__libc_memalign(a, n), n);
 }
 void* aligned_alloc(size_t a, size_t n) {
     note(n);
-    return __libc_memalign(a, n);
+    return remember(__libc_memalign(a, n), n);
 }
 int posix_memalign(void** out, size_t a, size_t n) {
     note(n);
-    void* p = __libc_memalign(a, n);
+    void* p = remember(__libc_memalign(a, n), n);
     if (!p) return ENOMEM;
     *out = p;
     return 0;
 }
 void* valloc(size_t n) {
     note(n);
-    return __libc_memalign(4096, n);
+    return remember(__libc_memalign(4096, n), n);
 }
 }
 
@@ -104,18 +163,24 @@ void sampleMallocs(int limit) {
     g_limit.store(std::min(limit, kMaxSamples));
 }
 
-void printMallocSites(std::FILE* out, int frames, int top) {
-    const int n = std::min(g_sampled.load(), g_limit.load());
-    g_limit.store(0);
-    auto objectOf = [](void* pc, Dl_info& info) {
-        if (!dladdr(pc, &info) || !info.dli_fname) return std::string("?");
+namespace {
+
+// The callers of one allocation: its library and the innermost caller outside the C library
+// and the C++ runtime, and the first caller of ours (this program) whatever called into it.
+struct Site {
+    std::string object = "?", site = "?", ours = "-";
+};
+
+Site siteOf(void* const* pc, int n) {
+    auto objectOf = [](void* at, Dl_info& info) {
+        if (!dladdr(at, &info) || !info.dli_fname) return std::string("?");
         const char* slash = std::strrchr(info.dli_fname, '/');
         return std::string(slash ? slash + 1 : info.dli_fname);
     };
-    auto symbolOf = [](const Dl_info& info, void* pc) {
+    auto symbolOf = [](const Dl_info& info, void* at) {
         if (!info.dli_sname) {
             char buf[64];
-            std::snprintf(buf, sizeof buf, "+%#lx", static_cast<unsigned long>(static_cast<char*>(pc) - static_cast<char*>(info.dli_fbase)));
+            std::snprintf(buf, sizeof buf, "+%#lx", static_cast<unsigned long>(static_cast<char*>(at) - static_cast<char*>(info.dli_fbase)));
             return std::string(buf);
         }
         int st = 0;
@@ -128,31 +193,40 @@ void printMallocSites(std::FILE* out, int frames, int top) {
     auto runtime = [](const std::string& o) {
         return o.rfind("libc.so", 0) == 0 || o.rfind("libstdc++", 0) == 0 || o.rfind("libgcc", 0) == 0;
     };
-    Dl_info self{};
-    dladdr(reinterpret_cast<void*>(&printMallocSites), &self);
+    static Dl_info self{};
+    if (!self.dli_fbase) dladdr(reinterpret_cast<void*>(&siteOf), &self);
+    Site out;
+    bool found = false;
+    for (int k = 2; k < n; ++k) {  // past backtrace's caller and the replaced entry point
+        Dl_info info{};
+        std::string o = objectOf(pc[k], info);
+        if (!found && !runtime(o)) {
+            found = true;
+            out.object = o;
+            out.site = symbolOf(info, pc[k]);
+        }
+        if (found && info.dli_fbase == self.dli_fbase) {
+            out.ours = symbolOf(info, pc[k]);
+            break;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void printMallocSites(std::FILE* out, int frames, int top) {
+    const int n = std::min(g_sampled.load(), g_limit.load());
+    g_limit.store(0);
     std::map<std::string, int> byObject;
     std::map<std::pair<std::string, std::string>, int> bySite;
     for (int i = 0; i < n; ++i) {
         const Sample& s = g_samples[i];
-        std::string obj = "?", site = "?", ours = "-";
-        bool found = false;
-        for (int k = 2; k < s.n; ++k) {  // past backtrace's caller and the replaced entry point
-            Dl_info info{};
-            std::string o = objectOf(s.pc[k], info);
-            if (!found && !runtime(o)) {
-                found = true;
-                obj = o;
-                site = symbolOf(info, s.pc[k]);
-            }
-            if (found && info.dli_fbase == self.dli_fbase) {  // the first of ours, whatever called into the library
-                ours = symbolOf(info, s.pc[k]);
-                break;
-            }
-        }
-        byObject[obj]++;
+        const Site site = siteOf(s.pc, s.n);
+        byObject[site.object]++;
         char size[32];
         std::snprintf(size, sizeof size, " (%zu B)", s.bytes);
-        bySite[{site + size, ours}]++;
+        bySite[{site.site + size, site.ours}]++;
     }
     std::vector<std::pair<int, std::string>> objs;
     for (auto& [k, v] : byObject) objs.push_back({v, k});
@@ -165,6 +239,52 @@ void printMallocSites(std::FILE* out, int frames, int top) {
     std::sort(sites.rbegin(), sites.rend());
     for (int i = 0; i < std::min<int>(top, int(sites.size())); ++i)
         std::fprintf(out, "    %6.1f  %s  <-  %s\n", double(sites[size_t(i)].first) / frames, sites[size_t(i)].second.first.c_str(),
+                     sites[size_t(i)].second.second.c_str());
+}
+
+void trackLive() {
+    if (g_tracking.load()) return;
+    g_live = static_cast<Live*>(__libc_calloc(kLiveSlots, sizeof(Live)));
+    void* warm[4];
+    t_inside = true;
+    backtrace(warm, 4);
+    t_inside = false;
+    g_tracking.store(g_live != nullptr);
+}
+
+void printLive(std::FILE* out, int top) {
+    if (!g_tracking.exchange(false)) return;
+    // Resident bytes of each live block (mincore, page by page): a block the program asked for
+    // but never wrote costs nothing.
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> in;
+    std::map<std::pair<std::string, std::string>, std::pair<size_t, size_t>> bySite;  // resident, asked
+    size_t resident = 0, asked = 0;
+    for (size_t i = 0; i < kLiveSlots; ++i) {
+        const Live& l = g_live[i];
+        if (!l.p || l.p == kTomb) continue;
+        const uintptr_t a = reinterpret_cast<uintptr_t>(l.p) & ~(page - 1);
+        const size_t len = reinterpret_cast<uintptr_t>(l.p) + l.bytes - a;
+        in.assign((len + page - 1) / page, 0);
+        size_t r = 0;
+        if (mincore(reinterpret_cast<void*>(a), len, in.data()) == 0)
+            for (unsigned char c : in) r += (c & 1) ? page : 0;
+        r = std::min(r, l.bytes);
+        const Site site = siteOf(l.pc, l.n);
+        auto& v = bySite[{site.object + " " + site.site, site.ours}];
+        v.first += r;
+        v.second += l.bytes;
+        resident += r;
+        asked += l.bytes;
+    }
+    std::vector<std::pair<std::pair<size_t, size_t>, std::pair<std::string, std::string>>> sites;
+    for (auto& [k, v] : bySite) sites.push_back({v, k});
+    std::sort(sites.rbegin(), sites.rend());
+    std::fprintf(out, "  live blocks of %zu KB or more: %.1f MB resident of %.1f MB asked for; the largest (resident, asked):\n",
+                 kLiveMin / 1024, double(resident) / 1048576.0, double(asked) / 1048576.0);
+    for (int i = 0; i < std::min<int>(top, int(sites.size())); ++i)
+        std::fprintf(out, "    %6.2f %6.2f MB  %s  <-  %s\n", double(sites[size_t(i)].first.first) / 1048576.0,
+                     double(sites[size_t(i)].first.second) / 1048576.0, sites[size_t(i)].second.first.c_str(),
                      sites[size_t(i)].second.second.c_str());
 }
 

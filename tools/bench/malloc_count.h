@@ -14,5 +14,9 @@ void sampleMallocs(int limit);
 // Prints the sampled allocations by library and by the innermost caller outside the C
 // library and the C++ runtime, most frequent first, as counts per `frames` frames.
 void printMallocSites(std::FILE* out, int frames, int top);
+// From now on, keeps every live block of 16 KB or more with its callers; printLive prints the
+// `top` callers holding the most of them resident (what the pages really cost) and stops.
+void trackLive();
+void printLive(std::FILE* out, int top);
 
 }  // namespace rt::bench
