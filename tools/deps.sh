@@ -3,7 +3,8 @@
 # Usage: tools/deps.sh game|test. As root it runs apt-get; otherwise it prints the line to run.
 # RT_SKIP_DEPS=1 skips the check (for systems set up by other means).
 set -euo pipefail
-# The game: build tools, the libraries it links, the font, and Mesa for SDL's offscreen driver.
+# The game: build tools, the libraries it links (libcurl is loaded only when a web address is
+# fetched, its -dev package brings the library), the font, and Mesa for SDL's offscreen driver.
 game_pkgs=(make g++ cmake pkg-config
   libsdl2-dev libbullet-dev librecast-dev libimgui-dev libstb-dev libsqlite3-dev libcurl4-openssl-dev
   libgif-dev libpng-dev libjpeg62-turbo-dev libssl-dev nlohmann-json3-dev

@@ -2,8 +2,6 @@
 // of finished jobs to their Download objects at the start of each frame (a System).
 #include "platform/net/download.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
@@ -18,6 +16,7 @@
 #include "platform/files/files.h"
 #include "platform/files/names.h"
 #include "platform/net/transfer.h"
+#include "platform/net/web_library.h"
 
 namespace rt {
 
@@ -37,9 +36,13 @@ public:
     void submit(std::shared_ptr<TransferJob> job, Download* d) {
         job->download = d;
         active_.push_back(d);
-        if (job->source.kind == DownloadAddress::Kind::Refused) {
+        // libcurl is loaded here, on the main thread, by the first web address; without it a
+        // web download fails at once with the reason.
+        std::string noWeb;
+        const bool web = job->source.kind == DownloadAddress::Kind::Web;
+        if (job->source.kind == DownloadAddress::Kind::Refused || (web && !webLibrary(noWeb))) {
             std::lock_guard lock(m_);
-            job->error = job->source.error;
+            job->error = web ? noWeb : job->source.error;
             finished_.push_back(std::move(job));
             return;
         }
@@ -83,7 +86,6 @@ public:
 
 private:
     NetService() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);  // on the main thread, before any worker
         active_.reserve(64);
         taken_.reserve(64);
         Engine::addSystem(this);

@@ -2,8 +2,6 @@
 // enforced as bytes arrive), plain reads for assets files, then the decode.
 #include "platform/net/transfer.h"
 
-#include <curl/curl.h>
-
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -11,6 +9,7 @@
 #include <fstream>
 
 #include "platform/media/image_codec.h"
+#include "platform/net/web_library.h"
 
 namespace rt {
 
@@ -40,42 +39,44 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 std::string tooBigText(size_t cap) { return "response larger than " + std::to_string(cap) + " bytes"; }
 
 void fetchWeb(TransferJob& job) {
-    CURL* c = curl_easy_init();
+    const WebLibrary* web = webLibrary(job.error);
+    if (!web) return;
+    CURL* c = web->easyInit();
     if (!c) {
         job.error = "cannot start a transfer";
         return;
     }
     char errbuf[CURL_ERROR_SIZE] = {0};
     Sink sink{&job};
-    curl_easy_setopt(c, CURLOPT_URL, job.source.target.c_str());
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM for DNS timeouts
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);  // a status >= 400 is a failure, not a body
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, job.connectTimeoutMs);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, job.timeoutMs);
-    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(job.maxBytes));  // early refusal by Content-Length
-    curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");  // the cap counts decoded bytes
-    curl_easy_setopt(c, CURLOPT_USERAGENT, "riot-titan/0.1");
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &sink);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    const CURLcode rc = curl_easy_perform(c);
+    web->easySetopt(c, CURLOPT_URL, job.source.target.c_str());
+    web->easySetopt(c, CURLOPT_ERRORBUFFER, errbuf);
+    web->easySetopt(c, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM for DNS timeouts
+    web->easySetopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    web->easySetopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    web->easySetopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    web->easySetopt(c, CURLOPT_MAXREDIRS, 5L);
+    web->easySetopt(c, CURLOPT_FAILONERROR, 1L);  // a status >= 400 is a failure, not a body
+    web->easySetopt(c, CURLOPT_CONNECTTIMEOUT_MS, job.connectTimeoutMs);
+    web->easySetopt(c, CURLOPT_TIMEOUT_MS, job.timeoutMs);
+    web->easySetopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(job.maxBytes));  // early refusal by Content-Length
+    web->easySetopt(c, CURLOPT_ACCEPT_ENCODING, "");  // the cap counts decoded bytes
+    web->easySetopt(c, CURLOPT_USERAGENT, "riot-titan/0.1");
+    web->easySetopt(c, CURLOPT_WRITEFUNCTION, onBody);
+    web->easySetopt(c, CURLOPT_WRITEDATA, &sink);
+    web->easySetopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
+    web->easySetopt(c, CURLOPT_XFERINFODATA, &sink);
+    web->easySetopt(c, CURLOPT_NOPROGRESS, 0L);
+    const CURLcode rc = web->easyPerform(c);
     long status = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(c);
+    web->easyGetinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    web->easyCleanup(c);
     job.status = status;
     if (job.cancel.load()) {
         job.error = "cancelled";
     } else if (sink.tooBig || rc == CURLE_FILESIZE_EXCEEDED) {
         job.error = tooBigText(job.maxBytes);
     } else if (rc != CURLE_OK) {
-        job.error = errbuf[0] ? errbuf : curl_easy_strerror(rc);
+        job.error = errbuf[0] ? errbuf : web->easyStrerror(rc);
     } else if (status >= 400) {
         job.error = "The requested URL returned error: " + std::to_string(status);
     } else {

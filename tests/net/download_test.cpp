@@ -25,6 +25,7 @@
 #include "platform/files/files.h"
 #include "platform/media/image_codec.h"
 #include "platform/net/download.h"
+#include "platform/net/web_library.h"
 
 extern char** environ;
 
@@ -240,6 +241,40 @@ TEST_F(NetTest, EveryKindOverHttpAndFromTheAssetsFolder) {
         ASSERT_EQ(g.frames.size(), 2u);
         EXPECT_EQ(g.frames[1].texture.rgba[2], 255) << "second frame is blue";
     }
+}
+
+// libcurl is loaded by the first web address, not at start: without it (here a file that is
+// not there) web downloads fail with the reason, logged once, and files still load.
+TEST_F(NetTest, WithoutLibcurlWebAddressesFailWithTheReasonAndFilesStillLoad) {
+    auto mapped = [] {
+        std::ifstream maps("/proc/self/maps");
+        return std::string(std::istreambuf_iterator<char>(maps), {}).find("libcurl") != std::string::npos;
+    };
+    auto file = Download::start("hello.txt", DownloadOptions::text());
+    ASSERT_TRUE(runUntilDone(*file));
+    EXPECT_TRUE(file->ok());
+    if (::testing::FLAGS_gtest_filter.find(test_info_->name()) != std::string::npos) {  // alone in its process
+        EXPECT_FALSE(mapped()) << "a run without web addresses never loads libcurl";
+    }
+    setWebLibraryFile("libcurl-not-here.so.4");
+    const uint64_t logged = Log::nextSeq();
+    for (int i = 0; i < 2; ++i) {
+        auto d = Download::start(world().url("hello.txt"), DownloadOptions::text());
+        ASSERT_TRUE(runUntilDone(*d));
+        EXPECT_FALSE(d->ok());
+        EXPECT_NE(d->error().find("web downloads need libcurl-not-here.so.4, which cannot be loaded"), std::string::npos) << d->error();
+        auto again = Download::start("sub/inner.txt", DownloadOptions::text());
+        ASSERT_TRUE(runUntilDone(*again));
+        EXPECT_EQ(again->text(), "inner");
+    }
+    int lines = 0;
+    for (const Log::Line& l : Log::since(logged)) lines += l.text.find("libcurl-not-here") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    setWebLibraryFile("libcurl.so.4");
+    auto web = Download::start(world().url("hello.txt"), DownloadOptions::text());
+    ASSERT_TRUE(runUntilDone(*web));
+    EXPECT_EQ(web->text(), "loading\nwords\n") << web->error();
+    EXPECT_TRUE(mapped());
 }
 
 TEST_F(NetTest, FailuresCarryTheirErrorText) {
