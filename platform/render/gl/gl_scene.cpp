@@ -416,7 +416,10 @@ int SceneDrawer::variantOf(const Material& m, bool textured, bool lamps, bool la
     int v = 0;
     if (m.shader == ShaderKind::Lit || m.shader == ShaderKind::Transparent) v |= kLit | (lamps ? (large ? kVertexPoints : kPoints) : 0);
     if (textured) v |= kTextured;
-    if (m.blended()) v |= kCutout;  // blended surfaces skip fully clear texels
+    // Blended textured surfaces skip fully clear texels. Without a texture the alpha is the
+    // material's: blended (no depth written) below 1/255 it changes no pixel by more than a
+    // step of 255, so it needs no program of its own (each kept costs about a megabyte).
+    if (m.blended() && textured) v |= kCutout;
     return v;
 }
 
