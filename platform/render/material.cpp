@@ -111,7 +111,10 @@ std::shared_ptr<Texture> loadTexture(const std::string& name, std::string& err) 
         std::ifstream probe(path, std::ios::binary);
         if (!probe || (ext[0] == 0 && name.find('.') == std::string::npos)) continue;
         std::string e;
-        if (loadImageFile(path, *t, e)) return t;
+        if (loadImageFile(path, *t, e)) {
+            t->file = path;
+            return t;
+        }
         if (firstErr.empty()) firstErr = e;
     }
     err = firstErr.empty() ? "no texture '" + name + "' under " + Engine::contentDir() + "/textures" : firstErr;

@@ -14,6 +14,7 @@
 
 #include "fixtures.h"
 #include "platform/core/assets.h"
+#include "platform/core/log.h"
 #include "platform/media/image_codec.h"
 #include "platform/render/blob_shadow.h"
 #include "platform/render/camera.h"
@@ -48,12 +49,28 @@ struct ScreenTest : RenderTest {
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         std::string err;
+        if (!window.open(hidden(), err)) GTEST_SKIP() << "no GL context here: " << err;
+        startRenderer();
+    }
+    static WindowOptions hidden() {
         WindowOptions o;
         o.hidden = true;
-        if (!window.open(o, err)) GTEST_SKIP() << "no GL context here: " << err;
+        return o;
+    }
+    void startRenderer() {
+        std::string err;
         renderer = std::make_unique<GlRenderer>(window);
         ASSERT_TRUE(renderer->init(err)) << err;
         renderer->setUiSource([this](UiDrawList& l, int, int) { l = ui; });
+    }
+    // A new window and GL context (as after a lost device), `between` run with none open.
+    void reopen(const WindowOptions& o = hidden(), const std::function<void()>& between = {}) {
+        renderer.reset();
+        window.close();
+        if (between) between();
+        std::string err;
+        ASSERT_TRUE(window.open(o, err)) << err;
+        startRenderer();
     }
     void TearDown() override {
         renderer.reset();
@@ -332,16 +349,7 @@ TEST_F(ScreenTest, AnAtlasMadeWhileTheWindowOpensDrawsTheSameText) {
     buildUi();
     frameAndRead("atlas-in-init.png");
     const std::vector<uint8_t> inInit = shot.rgba;
-    renderer.reset();
-    window.close();
-    GlRenderer::prepareAtlas(Engine::contentDir());
-    std::string err;
-    WindowOptions o;
-    o.hidden = true;
-    ASSERT_TRUE(window.open(o, err)) << err;
-    renderer = std::make_unique<GlRenderer>(window);
-    ASSERT_TRUE(renderer->init(err)) << err;
-    renderer->setUiSource([this](UiDrawList& l, int, int) { l = ui; });
+    reopen(hidden(), [] { GlRenderer::prepareAtlas(Engine::contentDir()); });
     frameAndRead("atlas-prepared.png");
     EXPECT_TRUE(shot.rgba == inInit);
     EXPECT_EQ(renderer->missingGlyphs(kMission), 0);
@@ -604,6 +612,52 @@ TEST_F(ScreenTest, TexturedMaterialsUseOffsetAndScale) {
     mat->textureScale = {1, 1};
     frameAndRead("texture_changed.png");
     EXPECT_GT(atWorld(cam, {-0.25f, 0.25f, 0}).g, 200);
+}
+
+// A content texture's pixels go once the GL has them; a new context reads its file again, and
+// one whose file is gone by then is drawn without it (logged), the frame going on.
+TEST_F(ScreenTest, AContentTextureLetsItsPixelsGoAndIsReadAgainForANewContext) {
+    const std::vector<uint8_t> checker = {255, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 0, 0, 255};
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(encodePng(checker.data(), 2, 2, png));
+    write("textures/checker.png", std::string(png.begin(), png.end()));
+    std::shared_ptr<Texture> tex = Assets::ref<Texture>("checker").ptr;
+    ASSERT_TRUE(tex);
+    tex->smooth = false;
+    auto mat = std::make_shared<Material>();
+    mat->shader = ShaderKind::Unlit;  // white: the texture's own colours
+    mat->mainTexture = Assets::ref<Texture>("checker");
+    Assets::put<Material>("checker", mat);
+    GameObject::Create("Look")->AddComponent<RenderSettings>()->fog = false;
+    GameObject* co = GameObject::Create("cam");
+    co->transform().setPosition({0, 0, -1.2f});
+    auto* cam = co->AddComponent<Camera>();
+    prop("Card", "quad", {0, 0, 0}, {"checker"});
+    ui.cmds.clear();
+    struct Case { const char* what; bool fileKept; };
+    for (const Case c : {Case{"first context", true}, Case{"a new context", true}, Case{"a new context, file gone", false}}) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) != "first context") reopen();
+        if (!c.fileKept) std::filesystem::remove(content / "textures/checker.png");
+        const uint64_t logged = Log::nextSeq();
+        auto refusals = [&] {
+            int n = 0;
+            for (const Log::Line& l : Log::since(logged)) n += l.text.find("texture checker cannot be read again") != std::string::npos;
+            return n;
+        };
+        frameAndRead("texture_file.png");
+        EXPECT_TRUE(tex->rgba.empty()) << "the GL keeps the pixels; ours go";
+        EXPECT_EQ(tex->width, 2);
+        const Px topLeft = atWorld(cam, {-0.25f, 0.25f, 0}), topRight = atWorld(cam, {0.25f, 0.25f, 0});
+        if (c.fileKept) {
+            EXPECT_TRUE(topLeft.r > 200 && topLeft.g < 40 && topRight.g > 200) << "the checker, read again";
+            EXPECT_EQ(refusals(), 0);
+        } else {
+            EXPECT_TRUE(near(topLeft, mat->color) && near(topRight, mat->color)) << "the card's white alone";
+            frameAndRead("texture_file.png");
+            EXPECT_EQ(refusals(), 1) << "said once";
+        }
+    }
 }
 
 TEST_F(ScreenTest, UnlitSurfacesShowTheirOwnColourBetweenLitOnes) {
@@ -902,17 +956,10 @@ TEST_F(ScreenTest, FramesFinishedOnTheCpuMatchTheGlOnes) {
         frameAndRead("cpu.png");
         cpu[scale] = shot.rgba;
     }
-    renderer.reset();
-    window.close();
-    WindowOptions o;
-    o.hidden = true;
+    WindowOptions o = hidden();
     o.softwarePresent = false;
-    std::string err;
-    ASSERT_TRUE(window.open(o, err)) << err;
+    reopen(o);
     EXPECT_FALSE(window.softwarePresent());
-    renderer = std::make_unique<GlRenderer>(window);
-    ASSERT_TRUE(renderer->init(err)) << err;
-    renderer->setUiSource([this](UiDrawList& l, int, int) { l = ui; });
     for (float scale : {0.7f, 1.0f}) {
         renderer->setRenderScale(scale);
         frameAndRead("gl.png");

@@ -6,6 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/log.h"
+#include "platform/media/image_codec.h"
+
 namespace rt::glu {
 
 namespace {
@@ -87,11 +90,26 @@ GLuint program(const char* vs, const char* fs, std::string& err) {
 }
 
 GLuint texture(const Texture& tc) {
-    // The GPU side of a texture is the backend's; the pixels stay the game's.
+    // The GPU side of a texture is the backend's; the pixels stay the game's, but for those
+    // read from a content file: the driver keeps its own copy, so they go once uploaded (about
+    // 1 MB in a mission) and the file is read again for a new context.
     Texture& t = const_cast<Texture&>(tc);
-    if (t.width <= 0 || t.height <= 0 || t.rgba.size() < size_t(t.width) * size_t(t.height) * 4) return 0;
+    if (t.width <= 0 || t.height <= 0) return 0;
     auto* lease0 = static_cast<TextureLease*>(t.gpuLease.get());
     if (t.gpuId && lease0 && lease0->epoch == contextEpoch && t.gpuVersion == t.version) return t.gpuId;
+    const size_t bytes = size_t(t.width) * size_t(t.height) * 4;
+    if (t.rgba.size() < bytes && !t.file.empty()) {
+        Texture again;
+        std::string err;
+        if (!loadImageFile(t.file, again, err) || again.width != t.width || again.height != t.height) {
+            Log::error("texture " + t.name + " cannot be read again for the new GL context: " +
+                       (err.empty() ? "its size changed" : err) + "; drawn without it");
+            t.file.clear();  // said once; the surface shows its colour alone
+            return 0;
+        }
+        t.rgba = std::move(again.rgba);
+    }
+    if (t.rgba.size() < bytes) return 0;
     // A copy of an uploaded texture shares its GL name until either changes: then it gets its own.
     if (!t.gpuId || !lease0 || lease0->epoch != contextEpoch || t.gpuLease.use_count() > 1) {
         auto lease = std::make_shared<TextureLease>();
@@ -114,6 +132,7 @@ GLuint texture(const Texture& tc) {
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     }
     t.gpuVersion = t.version;
+    if (!t.file.empty()) std::vector<uint8_t>().swap(t.rgba);
     return t.gpuId;
 }
 
