@@ -50,13 +50,21 @@ void main() {
 }
 )";
 
+// Outlines come from a texture of their own on unit 1, told apart by u shifted by kOutlineU:
+// text and its outline then draw as one command. Switching the texture between draws would
+// make the software rasterizer store another 64 KB copy of its shading state for the frame.
 const char* kFs = R"(#version 330 core
 in vec2 vUv;
 in vec4 vCol;
 uniform sampler2D uTex;
+uniform sampler2D uOutline;
+uniform float uOutlineFrom;  // u from which the outline texture is read, shifted back; past any u where it is not bound
 out vec4 oColor;
-void main() { oColor = vCol * texture(uTex, vUv); }
+void main() {
+    oColor = vCol * (vUv.x >= uOutlineFrom ? texture(uOutline, vec2(vUv.x - 2.0, vUv.y)) : texture(uTex, vUv));
+}
 )";
+constexpr float kOutlineU = 2;  // added to an outline quad's u; glyph and white-texel u stay within 0..1
 
 ImU32 toU32(Color c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
 
@@ -99,6 +107,8 @@ bool UiPainter::init(SDL_Window* window, void* glContext, std::string& err) {
     if (!program_) return false;
     uProj_ = gl::GetUniformLocation(program_, "uProj");
     uTex_ = gl::GetUniformLocation(program_, "uTex");
+    uOutline_ = gl::GetUniformLocation(program_, "uOutline");
+    uOutlineFrom_ = gl::GetUniformLocation(program_, "uOutlineFrom");
     gl::GenVertexArrays(1, &vao_);
     gl::GenBuffers(1, &vbo_);
     gl::GenBuffers(1, &ibo_);
@@ -350,7 +360,7 @@ void UiPainter::addOutline(ImDrawList& dl, ImFont* font, float size, ImVec2 pos,
     const float r = float(outlineRadius(font->FontSize));
     const float du = r / float(outlineTexW_), dv = r / float(outlineTexH_), grow = r * scale;
     float x = std::floor(pos.x), y = std::floor(pos.y);
-    dl.PushTextureID(reinterpret_cast<ImTextureID>(intptr_t(outlineTexture_)));
+    dl.PushTextureID(reinterpret_cast<ImTextureID>(intptr_t(fontTexture_)));  // with the text: one command
     std::string_view sv(b, size_t(e - b));
     for (size_t i = 0; i < sv.size();) {
         uint32_t cp = 0;
@@ -361,7 +371,7 @@ void UiPainter::addOutline(ImDrawList& dl, ImFont* font, float size, ImVec2 pos,
         if (g->Visible) {
             dl.PrimReserve(6, 4);
             dl.PrimRectUV(ImVec2(x + g->X0 * scale - grow, y + g->Y0 * scale - grow), ImVec2(x + g->X1 * scale + grow, y + g->Y1 * scale + grow),
-                          ImVec2(g->U0 - du, g->V0 - dv), ImVec2(g->U1 + du, g->V1 + dv), col);
+                          ImVec2(g->U0 - du + kOutlineU, g->V0 - dv), ImVec2(g->U1 + du + kOutlineU, g->V1 + dv), col);
         }
         x += g->AdvanceX * scale;
     }
@@ -666,6 +676,9 @@ void UiPainter::renderDrawData(ImDrawData* d, int fbW, int fbH, const std::vecto
     gl::UseProgram(program_);
     gl::UniformMatrix4fv(uProj_, 1, GL_FALSE, proj);
     gl::Uniform1i(uTex_, 0);
+    gl::Uniform1i(uOutline_, 1);
+    gl::ActiveTexture(GL_TEXTURE1);
+    gl::BindTexture(GL_TEXTURE_2D, outlineTexture_);
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindVertexArray(vao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -679,27 +692,50 @@ void UiPainter::renderDrawData(ImDrawData* d, int fbW, int fbH, const std::vecto
         gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(cl->VtxBuffer.Size * sizeof(ImDrawVert)), cl->VtxBuffer.Data, GL_STREAM_DRAW);
         gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(cl->IdxBuffer.Size * sizeof(ImDrawIdx)), cl->IdxBuffer.Data, GL_STREAM_DRAW);
         // One pass over the list per region, each draw clipped to its own rectangle and the region's:
-        // the rasterizer drops what falls outside before shading it.
+        // the rasterizer drops what falls outside before shading it. Commands that follow one
+        // another with one texture and one rectangle go down as one draw.
         for (size_t pass = 0; pass < passes; ++pass) {
             const UiRect& g = regions ? (*regions)[pass] : whole;
+            struct {
+                GLint x = 0, y = 0;
+                GLsizei w = 0, h = 0;
+                GLuint tex = 0;
+                unsigned first = 0, count = 0, vtx = 0;
+            } run;
+            auto draw = [&] {
+                if (!run.count) return;
+                gl::Scissor(run.x, run.y, run.w, run.h);
+                if (run.tex != bound) {
+                    gl::BindTexture(GL_TEXTURE_2D, run.tex);
+                    gl::Uniform1f(uOutlineFrom_, run.tex == fontTexture_ ? kOutlineU - 0.5f : FLT_MAX);
+                    bound = run.tex;
+                }
+                gl::DrawElementsBaseVertex(GL_TRIANGLES, GLsizei(run.count), sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                                           reinterpret_cast<void*>(size_t(run.first) * sizeof(ImDrawIdx)), GLint(run.vtx));
+                run.count = 0;
+            };
             for (const ImDrawCmd& cmd : cl->CmdBuffer) {
                 if (cmd.UserCallback) continue;
                 float cx0 = std::max((cmd.ClipRect.x - l) * scale.x, g.x), cy0 = std::max({(cmd.ClipRect.y - t) * scale.y, g.y, float(top)});
                 float cx1 = std::min((cmd.ClipRect.z - l) * scale.x, g.x + g.w);
                 float cy1 = std::min({(cmd.ClipRect.w - t) * scale.y, g.y + g.h, float(top + rows)});
                 if (cx1 <= cx0 || cy1 <= cy0) continue;
-                gl::Scissor(GLint(cx0), GLint(float(fbH) - cy1) + base, GLsizei(cx1 - cx0), GLsizei(cy1 - cy0));
+                const GLint x = GLint(cx0), y = GLint(float(fbH) - cy1) + base;
+                const GLsizei w = GLsizei(cx1 - cx0), h = GLsizei(cy1 - cy0);
                 // Flat shapes sample the atlas's white texel: one program and one texture kind
                 // fewer for the software rasterizer to compile and keep (about 1 MB), at a texel
                 // fetch per pixel — few now that the layer is painted again only where it changed.
-                GLuint tex = cmd.TextureId == kFlat ? fontTexture_ : texId(cmd.TextureId);
-                if (tex != bound) {
-                    gl::BindTexture(GL_TEXTURE_2D, tex);
-                    bound = tex;
+                const GLuint tex = cmd.TextureId == kFlat ? fontTexture_ : texId(cmd.TextureId);
+                if (run.count && tex == run.tex && x == run.x && y == run.y && w == run.w && h == run.h && cmd.VtxOffset == run.vtx &&
+                    cmd.IdxOffset == run.first + run.count) {
+                    run.count += cmd.ElemCount;
+                    continue;
                 }
-                gl::DrawElementsBaseVertex(GL_TRIANGLES, GLsizei(cmd.ElemCount), sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-                                           reinterpret_cast<void*>(size_t(cmd.IdxOffset) * sizeof(ImDrawIdx)), GLint(cmd.VtxOffset));
+                draw();
+                run.x = x, run.y = y, run.w = w, run.h = h, run.tex = tex;
+                run.first = cmd.IdxOffset, run.count = cmd.ElemCount, run.vtx = cmd.VtxOffset;
             }
+            draw();
         }
     }
     gl::Disable(GL_SCISSOR_TEST);

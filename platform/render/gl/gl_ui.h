@@ -97,7 +97,7 @@ private:
     int atlasBuilds_ = 0;
     int atlasW_ = 0, atlasH_ = 0;
     GLuint fontTexture_ = 0, program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
-    GLint uProj_ = -1, uTex_ = -1;
+    GLint uProj_ = -1, uTex_ = -1, uOutline_ = -1, uOutlineFrom_ = -1;
     GLuint outlineTexture_ = 0;
     int outlineTexW_ = 0, outlineTexH_ = 0;
     struct Line {
