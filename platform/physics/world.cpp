@@ -267,11 +267,14 @@ void PhysicsWorld::removeCollider(Collider& c, bool report) {
     watch_.erase(watch_.begin() + std::ptrdiff_t(slot));
     for (size_t i = slot; i < colliders_.size(); ++i) colliders_[i]->slot = uint32_t(i);
     purgePairs(&c, report);
-    if (spareNamed_.size() + spareFree_.size() < kSpareColliders) {
-        kept->spareSlot = int(spareNamed_.size());
-        c.spare_ = kept.get();
-        spareNamed_.push_back(std::move(kept));
-    }
+    keepSpare(std::move(kept));
+}
+
+void PhysicsWorld::keepSpare(std::unique_ptr<ColliderRec> rec) {
+    if (spareNamed_.size() + spareFree_.size() >= kSpareColliders) return;  // freed
+    rec->spareSlot = int(spareNamed_.size());
+    rec->collider->spare_ = rec.get();
+    spareNamed_.push_back(std::move(rec));
 }
 
 void PhysicsWorld::addBody(Rigidbody& rb) {
@@ -307,7 +310,73 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
         if (c->rec_) markRebind(c->rec_);
 }
 
+void PhysicsWorld::removeColliders(const std::vector<Collider*>& gone, bool report) {
+    std::vector<std::pair<const Collider*, size_t>> order;  // each leaving collider's place in `gone`
+    for (Collider* c : gone) {
+        ColliderRec* r = c->rec_;
+        if (!r || r->leaving) continue;
+        detach(r);
+        r->leaving = true;
+        c->rec_ = nullptr;
+        order.push_back({c, order.size()});
+    }
+    if (order.empty()) return;
+    std::erase_if(pending_, [](ColliderRec* r) { return r->leaving; });
+    std::vector<std::unique_ptr<ColliderRec>> kept;
+    size_t w = 0;
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        if (colliders_[i]->leaving) {
+            kept.push_back(std::move(colliders_[i]));
+            continue;
+        }
+        if (w != i) {
+            colliders_[w] = std::move(colliders_[i]);
+            watch_[w] = watch_[i];
+        }
+        colliders_[w]->slot = uint32_t(w);
+        ++w;
+    }
+    colliders_.resize(w);
+    watch_.resize(w);
+    // Pairs with a leaving side go; the side staying hears its exit, ordered as `gone` is.
+    std::sort(order.begin(), order.end());
+    auto place = [&order](const Collider* c) -> const size_t* {
+        auto it = std::lower_bound(order.begin(), order.end(), std::pair<const Collider*, size_t>{c, 0});
+        return it != order.end() && it->first == c ? &it->second : nullptr;
+    };
+    std::vector<std::pair<size_t, PendingExit>> exits;
+    size_t keep = 0;
+    for (size_t i = 0; i < pairs_.size(); ++i) {
+        const TouchPair& p = pairs_[i];
+        const size_t* pa = place(p.a);
+        const size_t* pb = place(p.b);
+        if (!pa && !pb) {
+            pairs_[keep++] = p;
+            continue;
+        }
+        if (report && pa && !pb && p.toldB) exits.push_back({*pa, {p.b, p.a, p.trigger}});
+        if (report && pb && !pa && p.toldA) exits.push_back({*pb, {p.a, p.b, p.trigger}});
+    }
+    pairs_.resize(keep);
+    std::stable_sort(exits.begin(), exits.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (auto& [at, e] : exits) pendingExits_.push_back(e);
+    for (auto& rec : kept) {
+        rec->leaving = false;
+        rec->pending = false;
+        keepSpare(std::move(rec));
+    }
+    if (report) flushPending();
+}
+
 void PhysicsWorld::removeBody(Rigidbody& rb) {
+    BodyRec* b = rb.rec_;
+    if (!b) return;
+    dropBody(rb);
+    auto it = std::find_if(bodies_.begin(), bodies_.end(), [b](auto& p) { return p.get() == b; });
+    bodies_.erase(it);
+}
+
+void PhysicsWorld::dropBody(Rigidbody& rb) {
     BodyRec* b = rb.rec_;
     if (!b) return;
     rb.pendingVelocity_ = rtv(b->body->getLinearVelocity());
@@ -329,8 +398,6 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
     world_->removeRigidBody(b->body.get());
     lookAtAllContacts_ = true;
     rb.rec_ = nullptr;
-    auto it = std::find_if(bodies_.begin(), bodies_.end(), [b](auto& p) { return p.get() == b; });
-    bodies_.erase(it);
 }
 
 void PhysicsWorld::markRebind(ColliderRec* r) {
@@ -913,14 +980,16 @@ void PhysicsWorld::step(float dt) {
 void PhysicsWorld::sceneUnloading(Scene& s) {
     // Touches with objects of the unloading scene end; only the survivors hear it.
     unloading_ = &s;
+    // Each list is swept once for the whole scene, not once per collider or body.
     std::vector<Collider*> gone;
     for (auto& r : colliders_)
         if (r->collider->gameObject().scene() == &s) gone.push_back(r->collider);
-    for (Collider* c : gone) removeCollider(*c, true);
+    removeColliders(gone, true);
     std::vector<Rigidbody*> bodies;
     for (auto& b : bodies_)
         if (b->rb->gameObject().scene() == &s) bodies.push_back(b->rb);
-    for (Rigidbody* rb : bodies) removeBody(*rb);
+    for (Rigidbody* rb : bodies) dropBody(*rb);
+    std::erase_if(bodies_, [](const std::unique_ptr<BodyRec>& b) { return b->rb->rec_ != b.get(); });
     unloading_ = nullptr;
 }
 

@@ -65,6 +65,7 @@ struct ColliderRec : ProxyInfo {
     bool follow = false;           // own object moves with its transform (kinematic)
     bool bound = false;            // present in Bullet
     bool pending = false;          // waiting to be (re)bound at the next sync
+    bool leaving = false;          // taken out with others in one sweep (removeColliders)
     GameObject* parent = nullptr;  // object's parent when bound
     int layer = 0;
     uint32_t slot = 0;             // index in the world's colliders_ and watch_
@@ -169,6 +170,13 @@ private:
     void markRebind(ColliderRec* r);
     void bind(ColliderRec* r);
     void detach(ColliderRec* r);
+    // Many colliders out at once, as removeCollider each would do, with one sweep of the records,
+    // the waiting rebinds and the touching pairs instead of one per collider; exits are told to
+    // those staying, in the order removing them one by one would tell them.
+    void removeColliders(const std::vector<Collider*>& gone, bool report);
+    void dropBody(Rigidbody& rb);
+    // A record its collider left is kept for it (it may come back on) while there is room, else freed.
+    void keepSpare(std::unique_ptr<ColliderRec> rec);  // removeBody without taking the record out of bodies_
     void addChild(BodyRec* b, ColliderRec* r);
     void removeChild(BodyRec* b, ColliderRec* r);
     void makeOwn(ColliderRec* r, BodyRec* b);

@@ -164,6 +164,8 @@ TEST_F(Contacts, SceneUnloadEndsTouchesForTheSurvivorsOnly) {
     GameObject* zone = object("zone", {0, 0, 0});
     box(zone, {2, 2, 2}, true);
     zone->AddComponent<Heard>();
+    GameObject* rim = object("rim", {0, 0, -0.5f});  // a second zone: exits come in the order they joined
+    box(rim, {1, 1, 1}, true);
     GameObject* crate = object("crate", {0, 0, 0.8f});  // in the zone beside the hero; unloads with the zone
     box(crate, {0.4f, 0.4f, 0.4f});
     crate->AddComponent<Rigidbody>()->useGravity = false;
@@ -174,14 +176,14 @@ TEST_F(Contacts, SceneUnloadEndsTouchesForTheSurvivorsOnly) {
     auto* th = hero->AddComponent<Touches>();
     GameObject::DontDestroyOnLoad(hero);
     steps(1);
-    ASSERT_EQ(th->log, (Log_{"+T zone"}));
+    ASSERT_EQ(th->log, (Log_{"+T zone", "+T rim"}));
     ASSERT_EQ(Heard::count, 3);
     Heard::count = 0;
     ASSERT_NE(SceneManager::loadFileNow(std::string(RT_SOURCE_DIR) + "/tests/physics/scenes/empty.json"), nullptr);
-    EXPECT_EQ(th->log, (Log_{"+T zone", "-T zone"}));
+    EXPECT_EQ(th->log, (Log_{"+T zone", "+T rim", "-T zone", "-T rim"}));
     EXPECT_EQ(Heard::count, 0) << "objects of the unloading scene hear nothing";
     steps(5);
-    EXPECT_EQ(th->log, (Log_{"+T zone", "-T zone"}));
+    EXPECT_EQ(th->log, (Log_{"+T zone", "+T rim", "-T zone", "-T rim"}));
 }
 
 // Switches the other side's object off from inside its enter report.

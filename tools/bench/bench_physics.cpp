@@ -205,6 +205,25 @@ void scene1000(PhysicsSystem& sys, bool oursOnly) {
     print("1000 boxes settled", "rt", measure(350, oursOnly ? 20000 : 500, [&] { sys.physicsStep(0.02f); }));
 }
 
+// N static boxes 2 m apart, stepped once, then the scene reset with the physics service told
+// first, as the game's scene unload does: the time to take them down.
+void unloadBoxes(PhysicsSystem& sys, int n) {
+    Engine::reset();
+    Engine::addSystem(&sys);
+    const int side = int(std::ceil(std::sqrt(double(n))));
+    for (int i = 0; i < n; ++i) {
+        GameObject* o = GameObject::Create("box");
+        o->transform().setPosition({float(i % side) * 2, 0.5f, float(i / side) * 2});
+        o->AddComponent<BoxCollider>();
+    }
+    sys.physicsStep(0.02f);
+    const auto t0 = Clock::now();
+    Engine::reset();
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    Engine::removeSystem(&sys);
+    std::printf("  %6d static boxes taken down: %9.2f ms, per box %7.1f us\n", n, ms, ms * 1000 / n);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -215,6 +234,8 @@ int main(int argc, char** argv) {
     std::printf("per physics step of 0.02 s (rt: sync, simulation, write-back and reports)\n");
     if (!boxesOnly) sceneStaticsAndCapsules(sys);
     scene1000(sys, boxesOnly);
+    if (!boxesOnly)
+        for (int n : {1000, 10000, 40000}) unloadBoxes(sys, n);
     Engine::reset();
     return 0;
 }
