@@ -6,6 +6,7 @@
 #include "combat/HealthManager.h"
 #include "combat/HulkTransformManager_AR.h"
 #include "combat/Stamina_Controls.h"
+#include "gameplay/CutScene.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GlobalScripts.h"
 #include "platform/anim/animator.h"
@@ -286,10 +287,12 @@ TEST_F(Titan, TimeScaleZeroFreezesBarsAndDelayedSteps) {
 struct TitanScene6 : MissionTest {};
 
 TEST_F(TitanScene6, TheHudDrivesTheChangeAndTheFlight) {
-    GlobalScripts::CurrLevelIndex = 5;  // a mission that opens with no cut-scene
+    GlobalScripts::CurrLevelIndex = 5;  // a mission with a short opening
     ASSERT_NE(loadScene6(), nullptr);
     GameManager::instance->timer = -1e9f;
     frames(1);
+    for (int i = 0; i < 600 && CutScene::playing(); ++i) frames(6);  // the HUD is out of reach until it ends
+    ASSERT_FALSE(CutScene::playing());
     GameManager::instance->StartGame();
     const std::string hud = "UiCanvas/GameControls/TitanHud/";
     Image& bar = component<Image>(hud + "TransformBar/Fill");

@@ -34,6 +34,9 @@ struct Played {
     bool won = false;
     int finalProgress = -1;
     bool shotFaded = false;  // a cut-scene's shot seen under the objective fade
+    bool shotSeen = false;   // the rescue's cut-scene camera had the screen
+    bool hudInShot = false;  // the health bar or the titan controls seen during that shot
+    bool hudBack = false;    // after it, the titan controls switched on and seen again
 };
 
 Played playThrough(Game& g, int mission, double limit) {
@@ -50,8 +53,14 @@ Played playThrough(Game& g, int mission, double limit) {
         Json arrow = g.get("Player/RescueGear/GuideArrow", "TargetPod", "arrowTarget");
         std::string at = arrow.is_string() ? arrow.get<std::string>() : arrow.dump();
         if (p.arrowedAt.empty() || p.arrowedAt.back() != at) p.arrowedAt.push_back(at);
-        if (g.on("Rescue/SmoothCamera") && g.on("UiCanvas/UIPanel/Fade"))
+        const bool shot = g.on("Rescue/SmoothCamera");
+        if (shot && g.on("UiCanvas/UIPanel/Fade"))
             p.shotFaded |= g.get("UiCanvas/UIPanel/Fade", "Image", "color")[3].get<double>() > 0.1;
+        // The HUD steps aside for the shot without being switched off, and is there again after it.
+        const double controls = g.get("UiCanvas/GameControls", "CanvasGroup", "alpha").get<double>();
+        if (shot) p.hudInShot |= controls > 0 || g.get("UiCanvas/UIPanel/HeroHealth", "CanvasGroup", "alpha").get<double>() > 0;
+        else if (p.shotSeen && !p.won) p.hudBack |= controls == 1 && g.on("UiCanvas/GameControls");
+        p.shotSeen |= shot;
         p.won = g.on("UiCanvas/successPanel");
         if (g.on("UiCanvas/failedPanel")) {
             ADD_FAILURE() << "lost at " << t << " s";
@@ -87,6 +96,9 @@ TEST(DriverScene6, MissionThreeGetsTheWordOutObjectiveByObjective) {
     EXPECT_TRUE(contains(p.arrowedAt, "Infirmary"));
     EXPECT_EQ(g.get(kMission, "RescueController", "destinpickercount"), 1) << "the rescue under the roof played";
     EXPECT_FALSE(p.shotFaded) << "the rescue's shots are seen, not blacked out by the objective fade";
+    EXPECT_TRUE(p.shotSeen);
+    EXPECT_FALSE(p.hudInShot) << "the HUD stands aside while the shot has the screen";
+    EXPECT_TRUE(p.hudBack) << "and comes back after it";
     EXPECT_FALSE(g.on("Rescue/Level1/BoyOnRoof"));
     EXPECT_TRUE(g.on("Player/RescueGear/CarriedPerson")) << "he is carried to the infirmary";
     EXPECT_EQ(g.get(kMission, "MissionController", "enemycount"), 0) << "no quota wins it";
@@ -103,6 +115,9 @@ TEST(DriverScene6, MissionFourIsWonByReachingAndFreeingTheFriend) {
     EXPECT_TRUE(contains(p.arrowedAt, "Infirmary"));
     EXPECT_EQ(g.get(kMission, "RescueController", "destinpickercount"), 1) << "the rescue at the wall played";
     EXPECT_FALSE(p.shotFaded) << "the rescue's shots are seen, not blacked out by the objective fade";
+    EXPECT_TRUE(p.shotSeen);
+    EXPECT_FALSE(p.hudInShot) << "the HUD stands aside while the shot has the screen";
+    EXPECT_TRUE(p.hudBack) << "and comes back after it";
     EXPECT_FALSE(g.on("Rescue/Hangwithwall/Hanging")) << "the friend no longer hangs there";
     EXPECT_TRUE(g.on("Player/RescueGear/CarriedFriend")) << "he is carried to safety, in the green he wore on the wall";
     EXPECT_FALSE(g.on("Player/RescueGear/CarriedPerson")) << "not some other prisoner";
