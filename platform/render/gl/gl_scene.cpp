@@ -612,12 +612,24 @@ void SceneDrawer::gather(const Frustum& fr, Vec3 camPos, Vec3 camFwd, float pixe
     looks_.clear();
     // Each renderer's pose and box, and each figure's box (what a BlobShadow groups)...
     parts_.clear();
-    for (MeshRenderer* r : MeshRenderer::enabledRenderers()) {
+    const std::vector<MeshRenderer*>& renderers = MeshRenderer::enabledRenderers();
+    for (size_t i = 0; i < renderers.size(); ++i) {
+        MeshRenderer* r = renderers[i];
+        // Renderers lie all over the heap: the next ones, their transforms and material lists
+        // are asked for ahead.
+        if (i + 8 < renderers.size()) __builtin_prefetch(renderers[i + 8]), __builtin_prefetch(&renderers[i + 8]->mesh);
+        if (i + 4 < renderers.size()) {
+            const MeshRenderer* ahead = renderers[i + 4];
+            const char* t = reinterpret_cast<const char*>(&ahead->gameObject().transform());
+            __builtin_prefetch(t), __builtin_prefetch(t + 64), __builtin_prefetch(t + 128);
+            __builtin_prefetch(ahead->materials.data());
+        }
         const Mesh* mesh = r->meshData();
         if (!mesh || mesh->indices.empty()) continue;
         Part& p = parts_.emplace_back();
         p.r = r;
         p.mesh = mesh;
+        p.material = r->sharedMaterial(0);
         p.m = r->transform().localToWorld();
         transformBox(p.m, mesh->boundsMin, mesh->boundsMax, p.mn, p.mx);
         p.group = -1;
@@ -696,7 +708,7 @@ void SceneDrawer::gatherOne(const Part& p, Group* figure, const Frustum& fr, Vec
         stats.culled += int(mesh->subMeshes.size());
         return;
     }
-    mesh = coarseOf(mesh, m, pixelsPerSlope, distance, figure ? figure->level : 0, !r.sharedMaterial(0)->mainTexture);
+    mesh = coarseOf(mesh, m, pixelsPerSlope, distance, figure ? figure->level : 0, !p.material->mainTexture);
     const uint32_t inst = addInstance(m, r.tint);
     // Floors cover most of the screen and hide nothing standing on them: drawn last, their
     // pixels under people, walls and props fail the depth test before any shading.
@@ -705,7 +717,7 @@ void SceneDrawer::gatherOne(const Part& p, Group* figure, const Frustum& fr, Vec
     const uint16_t lamps = pickLamps(m, mn, mx, floor, mesh, large);
     if (r.castShadows) addShadow(figure, mn, mx);
     for (uint32_t s = 0; s < mesh->subMeshes.size(); ++s) {
-        const Material* mat = r.sharedMaterial(s);
+        const Material* mat = s ? r.sharedMaterial(s) : p.material;
         GLuint tex = mat->mainTexture ? glu::texture(*mat->mainTexture.get()) : 0;
         int variant = variantOf(*mat, tex != 0, lamps != 0, large);
         Item it{mat, mesh, s, inst, tex, variant, lookOf(*mat, tex != 0), variant & (kPoints | kVertexPoints) ? lamps : uint16_t(0), depth, nearest, floor};

@@ -82,6 +82,7 @@ private:
     struct Part {
         MeshRenderer* r;
         const Mesh* mesh;
+        const Material* material;  // of its first sub-mesh
         Mat4 m;       // its world matrix
         Vec3 mn, mx;  // its world box
         int group;    // its figure in groups_, or -1
