@@ -881,9 +881,10 @@ TEST(StripTest, AStripDrawsTheListsTrianglesAndOnlyJoinsBesides) {
     EXPECT_EQ(parities.size(), 2u);
 }
 
-// The CPU's stretch and UI pass: the fast path writes exactly the plain path's pixels, for
-// windows of every shape (odd widths, the scene at full size, a one-pixel scene), both channel
-// orders, and a layer that is clear, partly covering and opaque in places.
+// The CPU's stretch and UI pass: the fast path writes exactly the plain path's pixels, and
+// so does the scene handed over in bands of rows, for windows of every shape (odd widths, the
+// scene at full size, a one-pixel scene), both channel orders, and a layer that is clear,
+// partly covering and opaque in places.
 TEST(FrameComposeTest, FastPathWritesThePlainPathsPixels) {
     if (!FrameCompose::fast()) GTEST_SKIP() << "no fast path on this CPU";
     struct Case {
@@ -909,20 +910,33 @@ TEST(FrameComposeTest, FastPathWritesThePlainPathsPixels) {
                 squares.push_back(a);
             }
         }
-        std::vector<uint8_t> pixels[2];
-        for (int simd = 0; simd < 2; ++simd) {
+        std::vector<uint8_t> pixels[3];
+        for (int way = 0; way < 3; ++way) {  // plain, fast, fast with the scene in bands of 3 rows
             FrameCompose c;
             c.scene = scene.data(), c.sceneW = k.sw, c.sceneH = k.sh;
             c.squares = squares.data(), c.slots = slots.data(), c.tile = tile;
-            pixels[simd].assign(size_t(k.w + 3) * size_t(k.h) * 4, 7);  // a pitch wider than the row
-            c.dest = pixels[simd].data(), c.w = k.w, c.h = k.h, c.pitch = (k.w + 3) * 4, c.bgr = k.bgr;
-            c.simd = simd == 1;
+            pixels[way].assign(size_t(k.w + 3) * size_t(k.h) * 4, 7);  // a pitch wider than the row
+            c.dest = pixels[way].data(), c.w = k.w, c.h = k.h, c.pitch = (k.w + 3) * 4, c.bgr = k.bgr;
+            c.simd = way > 0;
             c.prepare();
             std::vector<uint8_t> scratch(c.scratchSize());
-            c.run(0, k.h / 3, scratch.data());  // in two parts, as two threads do
-            c.run(k.h / 3, k.h, scratch.data());
+            if (way < 2) {
+                c.run(0, k.h / 3, scratch.data());  // in two parts, as two threads do
+                c.run(k.h / 3, k.h, scratch.data());
+                continue;
+            }
+            std::vector<uint8_t> band;
+            for (int g0 = 0, done = k.h; g0 < k.sh && done > 0; g0 += 3) {
+                const int g1 = std::min(k.sh, g0 + 4);
+                band.assign(scene.begin() + long(g0) * k.sw * 4, scene.begin() + long(g1) * k.sw * 4);  // only the band
+                c.scene = band.data(), c.sceneFirstRow = g0;
+                const int from = g1 == k.sh ? 0 : c.rowsWithin(g1);
+                c.run(from, done, scratch.data());
+                done = from;
+            }
         }
         EXPECT_TRUE(pixels[0] == pixels[1]) << k.sw << "x" << k.sh << " -> " << k.w << "x" << k.h;
+        EXPECT_TRUE(pixels[1] == pixels[2]) << "in bands: " << k.sw << "x" << k.sh << " -> " << k.w << "x" << k.h;
         EXPECT_EQ(pixels[0][size_t(k.w) * 4], 7) << "nothing written past a row";
     }
     // A plain-coloured scene stays that colour; an opaque UI pixel shows exactly.

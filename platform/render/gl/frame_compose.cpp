@@ -179,7 +179,7 @@ void FrameCompose::run(int y0, int y1, uint8_t* row) const {
     for (int y = y0; y < y1; ++y) {
         // GL rows run from the bottom: window row y is GL row h-1-y, sampled as GL samples it.
         const Tap& r = rows_[size_t(h - 1 - y)];
-        const uint8_t* a = scene + size_t(r.first) * sceneRow;
+        const uint8_t* a = scene + size_t(r.first - sceneFirstRow) * sceneRow;
         uint32_t* out = reinterpret_cast<uint32_t*>(dest + size_t(y) * size_t(pitch));
         int x = 0;  // window pixels done
 #if RT_COMPOSE_SSSE3
@@ -217,6 +217,12 @@ void FrameCompose::run(int y0, int y1, uint8_t* row) const {
     }
 }
 
+int FrameCompose::rowsWithin(int end) const {
+    // The GL rows' samples only move up the scene: the rows that fit are the first ones.
+    const auto fits = std::partition_point(rows_.begin(), rows_.end(), [end](const Tap& t) { return t.first + (t.weight ? 1 : 0) < end; });
+    return h - int(fits - rows_.begin());
+}
+
 ComposeThreads::~ComposeThreads() {
     if (!worker_.joinable()) return;
     {
@@ -227,24 +233,26 @@ ComposeThreads::~ComposeThreads() {
     worker_.join();
 }
 
-void ComposeThreads::run(FrameCompose& c) {
+void ComposeThreads::run(FrameCompose& c, int y0, int y1) {
     c.prepare();
+    if (y1 < 0) y1 = c.h;
     for (auto& s : scratch_)
         if (s.size() < c.scratchSize()) s.resize(c.scratchSize());
-    if (c.h < 64) {  // not worth waking a thread for
-        c.run(0, c.h, scratch_[0].data());
+    if (y1 - y0 < 32) {  // not worth waking a thread for
+        c.run(y0, y1, scratch_[0].data());
         return;
     }
     if (!worker_.joinable()) worker_ = std::thread([this] { loop(); });
-    const int split = c.h / 2;
+    const int split = (y0 + y1) / 2;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         job_ = &c;
         split_ = split;
+        end_ = y1;
         busy_ = true;
     }
     wake_.notify_one();
-    c.run(0, split, scratch_[0].data());
+    c.run(y0, split, scratch_[0].data());
     std::unique_lock<std::mutex> lock(mutex_);
     done_.wait(lock, [this] { return !busy_; });
     job_ = nullptr;
@@ -256,9 +264,9 @@ void ComposeThreads::loop() {
         wake_.wait(lock, [this] { return quit_ || (busy_ && job_); });
         if (quit_) return;
         const FrameCompose* job = job_;
-        const int split = split_;
+        const int split = split_, end = end_;
         lock.unlock();
-        job->run(split, job->h, scratch_[1].data());
+        job->run(split, end, scratch_[1].data());
         lock.lock();
         busy_ = false;
         done_.notify_one();

@@ -21,9 +21,13 @@
 namespace rt {
 
 struct FrameCompose {
-    // The scene: sceneW x sceneH RGBA8 pixels, rows bottom to top (as GL reads them back).
+    // The scene: sceneW x sceneH RGBA8 pixels, rows bottom to top (as GL reads them back). It
+    // may come a band of rows at a time, so that only a band is kept: `scene` then holds GL
+    // rows from sceneFirstRow on, and only the window rows whose samples lie in it are written
+    // (rowsWithin).
     const uint8_t* scene = nullptr;
     int sceneW = 0, sceneH = 0;
+    int sceneFirstRow = 0;
     // The UI layer in squares of tile x tile premultiplied pixels (colour times cover, alpha
     // fourth; rows from the top) in the destination's channel order: slots gives each square of
     // the window (row by row from the top left) its place in `squares`, -1 where no UI covers.
@@ -44,6 +48,10 @@ struct FrameCompose {
     // rows may be split between threads).
     void run(int y0, int y1, uint8_t* scratch) const;
     size_t scratchSize() const { return size_t(sceneW + 4) * 4; }
+    // After prepare(): the first window row from which on every row samples only GL rows
+    // before `end` (the window rows [rowsWithin(end), h) of a scene read up to row end). Going
+    // up the scene band by band, with one row of overlap, the window is written bottom up.
+    int rowsWithin(int end) const;
 
     // Whether this CPU has the instructions the fast path needs (SSSE3, any x86-64 since about
     // 2011): without them frames are better left to the GL. simd = false takes the plain path
@@ -77,7 +85,8 @@ public:
     ComposeThreads(const ComposeThreads&) = delete;
     ComposeThreads& operator=(const ComposeThreads&) = delete;
 
-    void run(FrameCompose& c);
+    // Window rows [y0, y1) (y1 < 0: to the bottom).
+    void run(FrameCompose& c, int y0 = 0, int y1 = -1);
 
 private:
     void loop();
@@ -85,7 +94,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_, done_;
     const FrameCompose* job_ = nullptr;
-    int split_ = 0;
+    int split_ = 0, end_ = 0;
     bool busy_ = false, quit_ = false;
     std::vector<uint8_t> scratch_[2];
 };

@@ -538,7 +538,7 @@ struct GlRenderer::Impl {
     std::function<void(UiDrawList&, int, int)> uiSource;
     UiDrawList list;
     RenderStats stats;
-    std::vector<uint8_t> scenePixels;  // frames finished on the CPU: the scene as read back
+    std::vector<uint8_t> scenePixels;  // frames finished on the CPU: a band of the scene as read back
     FrameCompose compose;
     ComposeThreads composeThreads;
     bool ready = false;
@@ -717,20 +717,32 @@ bool GlRenderer::Impl::layerReady(Frame& f) {
 }
 
 bool GlRenderer::Impl::finishOnCpu(const Frame& f, UiLayer* over) {
+    // The scene is read back a band of rows at a time, each band's part of the window written
+    // before the next is read: a band is kept instead of the whole scene (233 KB, not 1.7 MB,
+    // at 1280x720 and scale 0.7).
+    constexpr int kBandRows = 64;
     Window::Pixels px;
     if (!window.lockPixels(px)) return false;
-    scenePixels.resize(size_t(f.sw) * size_t(f.sh) * 4);
-    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
-    gl::PixelStorei(GL_PACK_ALIGNMENT, 4);
-    gl::ReadPixels(0, 0, f.sw, f.sh, GL_RGBA, GL_UNSIGNED_BYTE, scenePixels.data());
-    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    scenePixels.resize(size_t(f.sw) * size_t(std::min(f.sh, kBandRows + 1)) * 4);
     FrameCompose& c = compose;
     c.scene = scenePixels.data(), c.sceneW = f.sw, c.sceneH = f.sh;
     c.squares = over && !over->squares.empty() ? over->squares.data() : nullptr;
     c.slots = over ? over->slots.data() : nullptr;
     c.tile = UiLayer::kTile;
     c.dest = px.data, c.w = f.w, c.h = f.h, c.pitch = px.pitch, c.bgr = px.bgr;
-    composeThreads.run(c);
+    c.prepare();
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
+    gl::PixelStorei(GL_PACK_ALIGNMENT, 4);
+    int done = f.h;  // window rows [done, h) written
+    for (int g0 = 0; g0 < f.sh && done > 0; g0 += kBandRows) {
+        const int g1 = std::min(f.sh, g0 + kBandRows + 1);  // and the next band's first row, which rows blend with
+        gl::ReadPixels(0, g0, f.sw, g1 - g0, GL_RGBA, GL_UNSIGNED_BYTE, scenePixels.data());
+        c.sceneFirstRow = g0;
+        const int from = g1 == f.sh ? 0 : c.rowsWithin(g1);
+        composeThreads.run(c, from, done);
+        done = from;
+    }
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     window.unlockPixels();
     return true;
 }
