@@ -9,6 +9,7 @@
 #include "platform/kits/MoveBehaviour.h"
 #include "platform/render/camera.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Navigation.h"
 
 namespace rt {
 
@@ -50,12 +51,15 @@ void CutSceneSkip::LateUpdate() { setHidden(CutScene::playing()); }
 
 void CutSceneSkip::Update() {
     const bool on = CutScene::playing();
-    Time::setFastForward(on && Input::GetButton("Skip") ? kFastForward : 1);
+    if (Input::GetButtonDown("Skip")) armed_ = on && !UiNavigation::took("Skip");
+    if (!on || !Input::GetButton("Skip")) armed_ = false;
+    Time::setFastForward(armed_ ? kFastForward : 1);
     if (GameObject* p = prompt.get(); p && p->activeSelf() != on) p->SetActive(on);
 }
 
 void CutSceneSkip::OnDisable() {
     Time::setFastForward(1);
+    armed_ = false;
     setHidden(false);
     if (GameObject* p = prompt.get()) p->SetActive(false);
 }

@@ -19,7 +19,8 @@ public:
 // While a cut-scene plays: the `hide` objects (the play HUD, the start button) are unseen and out
 // of reach of pointers and keys, without being switched off, so whatever switches them by the
 // mission's rules still does; `prompt` says that holding Skip runs game time kFastForward times
-// faster (the cut-scene's own time scales stay as its sequence sets them).
+// faster (the cut-scene's own time scales stay as its sequence sets them). A Skip press that a
+// menu took (Submit on a panel's focused button) does not skip until it is let go and pressed again.
 class CutSceneSkip final : public Component {
 public:
     static constexpr float kFastForward = 8;
@@ -42,6 +43,7 @@ private:
 
     std::vector<ObjectRef<CanvasGroup>> groups_;  // our own group on each `hide` object
     bool hidden_ = false;
+    bool armed_ = false;  // the Skip held now was pressed during a cut-scene, and no menu took it
 };
 
 }  // namespace rt

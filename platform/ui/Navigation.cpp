@@ -372,6 +372,19 @@ bool UiNavigation::focusVisible() {
     return d == InputDevice::Keyboard || d == InputDevice::Gamepad;
 }
 
+bool UiNavigation::took(std::string_view name) {
+    const State& s = st();
+    if (const ButtonBinding* b = Input::bindings().button(name)) {
+        for (Key k : b->keys)
+            if (Input::GetKeyDown(k) && s.usedKeys[size_t(k)]) return true;
+        for (GamepadButton g : b->gamepad)
+            if (Input::gamepadButtonDown(g) && s.usedPad[size_t(g)]) return true;
+    }
+    for (size_t i = 0; i < s.usedNameCount; ++i)
+        if (s.usedNames[i] == name) return true;
+    return false;
+}
+
 InputDevice UiNavigation::lastDevice() { return st().device; }
 void UiNavigation::noteDevice(InputDevice d) { st().device = d; }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/core/engine.h"
 
@@ -38,6 +39,10 @@ public:
     static void setFocus(Selectable* s);
     // The focus ring shows while the player steers with keys or a pad.
     static bool focusVisible();
+
+    // True when a key or pad button bound to `name` went down this frame and a menu action of
+    // this frame's pass took it (Submit on the focus, a button's shortcut).
+    static bool took(std::string_view name);
 
     static InputDevice lastDevice();
     static void noteDevice(InputDevice d);

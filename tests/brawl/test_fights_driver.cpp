@@ -1,7 +1,7 @@
 // Fights as a player meets them, through riot-titan --driver on the game's own content with a
 // fresh data folder each: brawlers hurt a hero who stands still, a landed punch drives a brawler
 // back and flashes, cut-scenes cost no health, holding Skip runs an opening much faster, and the
-// opening is seen clear of START, the statement and the countdown.
+// opening is seen clear of START and the HUD, with Space a skip or a button press, never both.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -138,6 +138,30 @@ TEST(FightsDriver, TheOpeningHoldsStartBackUntilItEnds) {
     g.step(2);
     EXPECT_FALSE(g.on("UiCanvas/PlayButton"));
     EXPECT_TRUE(g.on("UiCanvas/PauseBtn"));
+}
+
+// A Space press that works a panel's button (the advertisement panel's Continue, over the
+// opening) is not a skip: held on, the opening runs at its own pace until Space is pressed anew.
+TEST(FightsDriver, ASpacePressThatWorksAButtonDoesNotSkip) {
+    Game g = fresh();
+    g.loadMission(0);
+    g.run(1);
+    g.ok({{"cmd", "set"}, {"path", "GameManager"}, {"component", "GameManager"}, {"field", "timer"}, {"value", 29.99}});
+    g.step(2);
+    ASSERT_TRUE(g.on("UiCanvas/timerPanel"));
+    g.ok({{"cmd", "key"}, {"key", "Space"}, {"action", "down"}});
+    g.step(2);
+    EXPECT_FALSE(g.on("UiCanvas/timerPanel")) << "Space pressed Continue";
+    const double before = g.ok({{"cmd", "time"}})["time"].get<double>();
+    const double gameSecond = g.run(1)["time"].get<double>() - before;
+    EXPECT_LT(gameSecond, 2.0) << "held on after the button, Space does not run the opening faster";
+    ASSERT_TRUE(cutScene(g));
+    g.ok({{"cmd", "key"}, {"key", "Space"}, {"action", "up"}});
+    g.step(1);
+    g.ok({{"cmd", "key"}, {"key", "Space"}, {"action", "down"}});
+    const double again = g.ok({{"cmd", "time"}})["time"].get<double>();
+    EXPECT_GT(g.run(1)["time"].get<double>() - again, 3.0) << "pressed anew, it skips";
+    g.ok({{"cmd", "key"}, {"key", "Space"}, {"action", "up"}});
 }
 
 }  // namespace
