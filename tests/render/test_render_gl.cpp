@@ -750,6 +750,54 @@ TEST_F(ScreenTest, PartsShadedAlikeShareOneDrawWhateverTheirMesh) {
     EXPECT_EQ(renderer->stats().drawCalls, mixed) << "four meshes cost no more draws than one";
 }
 
+// Parts near different lamps take each its own lamp per pixel, yet share one draw: which lamp
+// goes with the vertices, the frame's lights stay bound.
+TEST_F(ScreenTest, PartsLitPerPixelByDifferentLampsShareOneDraw) {
+    GameObject::Create("Sun")->AddComponent<Light>()->intensity = 0.2f;
+    GameObject* co = GameObject::Create("cam");
+    co->transform().setPosition({0, 0, -3});
+    Camera* cam = co->AddComponent<Camera>();
+    struct Lamp {
+        uint32_t colour;
+        float x;
+    };
+    for (const Lamp& l : {Lamp{0xff2020, -1}, Lamp{0x20ff20, 1}}) {
+        GameObject* lamp = GameObject::Create("Lamp");
+        lamp->transform().setPosition({l.x, 0, -0.8f});
+        auto* pl = lamp->AddComponent<Light>();
+        pl->type = LightType::Point;
+        pl->color = Color::fromHex(l.colour);
+        pl->intensity = 1;
+        pl->range = 1.2f;  // reaches its own box only, whose faces are too coarse for it per vertex
+    }
+    ui.cmds.clear();
+    MeshRenderer* left = prop("Left", "box", {-1, 0, 0}, {"#808080"}, {0.5f, 0.5f, 0.5f});
+    MeshRenderer* right = prop("Right", "box", {1, 0, 0}, {"#808080"}, {0.5f, 0.5f, 0.5f});
+    left->castShadows = right->castShadows = false;
+    const Vec3 faces[2] = {{-1, 0, -0.26f}, {1, 0, -0.26f}};
+    Px alone[2];
+    int one = 0;
+    for (int k = 0; k < 2; ++k) {
+        left->gameObject().SetActive(k == 0);
+        right->gameObject().SetActive(k == 1);
+        frameAndRead(k ? "lamps_right.png" : "lamps_left.png");
+        alone[k] = atWorld(cam, faces[k]);
+        one = renderer->stats().drawCalls;
+    }
+    EXPECT_GT(alone[0].r, alone[0].g + 20) << "the red lamp on the left box";
+    EXPECT_GT(alone[1].g, alone[1].r + 20) << "the green lamp on the right box";
+    left->gameObject().SetActive(true);
+    frameAndRead("lamps_both.png");
+    EXPECT_EQ(renderer->stats().drawCalls, one) << "the box lit by the other lamp joins the same draw";
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        const Px both = atWorld(cam, faces[k]);
+        EXPECT_NEAR(both.r, alone[k].r, 2);
+        EXPECT_NEAR(both.g, alone[k].g, 2);
+        EXPECT_NEAR(both.b, alone[k].b, 2);
+    }
+}
+
 TEST_F(ScreenTest, KeysToggleFullscreenAndTheInspectorTakesItsClicks) {
     auto key = [](SDL_Keycode k, Uint16 mod = KMOD_NONE) {
         SDL_Event e{};

@@ -2,6 +2,7 @@
 #include "platform/render/gl/gl_scene.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 
 #include "platform/core/log.h"
@@ -25,7 +26,11 @@ constexpr float kVertexLightEdge = 3;
 // Of the point lights reaching an object, the strongest there is added per pixel, the others
 // per vertex: a weaker, farther lamp's light changes slowly across a face, and on a software
 // rasterizer each light per pixel costs about as much as the rest of the surface's shading.
+// That one goes with each vertex (Vertex::light), the lights themselves are the frame's: parts
+// lit by different lamps share one draw, and the shading state stays the same through a frame
+// (a software rasterizer stores 64 KB for each change of it).
 constexpr int kPixelLights = 1;
+static_assert(kPixelLights == 1, "one light per pixel: Vertex::light names it");
 constexpr uint32_t kFlushTriangles = 8000;  // opaque triangles handed to the rasterizer at a time, about
 // Render-target pixels of round section under which round primitives are drawn with fewer
 // segments, level by level: the polygon then strays about a pixel at most from the circle.
@@ -53,6 +58,7 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;   // the material's colour: colours differ within a draw
 layout(location = 4) in vec4 aTint;    // the renderer's tint: rgb laid over the lit colour by a
 layout(location = 5) in vec4 aShade;   // the material's emission (rgb) and smoothness (a)
+layout(location = 6) in float aLight;  // the point light added per pixel (POINTS), not here; 255 none
 uniform mat4 uViewProj;
 uniform vec4 uUvXform;
 uniform vec3 uCamPos;
@@ -62,8 +68,7 @@ uniform vec3 uAmbSky;
 uniform vec3 uAmbGround;
 uniform vec2 uFog;
 uniform bool uUnlit;  // a surface that takes no light: its colour as it is, then fog
-uniform int uPointCount;
-uniform int uPixelCount;    // the first uPixelCount lights are added per pixel (POINTS)
+uniform int uPointCount;    // the frame's point lights, 0 for a surface none reaches
 uniform vec4 uPointPos[8];  // xyz position, w 1 / range
 uniform vec4 uPointColor[8];
 #ifdef TEXTURED
@@ -72,6 +77,7 @@ out vec2 vUv;
 #ifdef POINTS
 out vec3 vWorld;
 out vec3 vNormal;
+flat out int vPixelLight;
 #endif
 uniform vec3 uFogColor;
 // The pixel is albedo * vLight + vAdd: light, highlight, emission and fog folded together.
@@ -99,6 +105,7 @@ void main() {
 #endif
 #ifdef POINTS
     vWorld = w.xyz;
+    vPixelLight = int(aLight);
     vNormal = n;
 #endif
     vec3 toCam = uCamPos - w.xyz;
@@ -113,7 +120,9 @@ void main() {
         vLight = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5) + uSunColor * diffuse;
         vec3 h = normalize(uSunDir + toCam / max(dist, 1e-4));
         shine = uSunColor * (pow(max(dot(n, h), 0.0), mix(6.0, 90.0, aShade.a)) * aShade.a * 0.5 * step(0.0, d));
-        for (int i = uPixelCount; i < uPointCount; ++i) {
+        int pixel = int(aLight);
+        for (int i = 0; i < uPointCount; ++i) {
+            if (i == pixel) continue;
             vec3 L = uPointPos[i].xyz - w.xyz;
             float d2 = max(dot(L, L), 1e-6), inv = inversesqrt(d2);
             float att = clamp(1.0 - d2 * inv * uPointPos[i].w, 0.0, 1.0);
@@ -155,6 +164,7 @@ uniform sampler2D uTex;
 in vec3 vWorld;
 in vec3 vNormal;
 in float vClear;
+flat in int vPixelLight;  // which of the frame's lights
 uniform vec4 uPointPos[8];
 uniform vec4 uPointColor[8];
 #endif
@@ -184,13 +194,10 @@ void main() {
 #ifdef POINTS
     vec3 N = normalize(vNormal);
     if (!gl_FrontFacing) N = -N;
-    vec3 lamps = vec3(0.0);
-    for (int i = 0; i < PIXEL_LIGHTS; ++i) {  // a fixed count: the loop is unrolled
-        vec3 L = uPointPos[i].xyz - vWorld;
-        float d2 = max(dot(L, L), 1e-6), inv = inversesqrt(d2);  // one root gives 1/d and d
-        float att = clamp(1.0 - d2 * inv * uPointPos[i].w, 0.0, 1.0);
-        lamps += uPointColor[i].rgb * (max(dot(N, L), 0.0) * inv * att * att);
-    }
+    vec3 L = uPointPos[vPixelLight].xyz - vWorld;
+    float d2 = max(dot(L, L), 1e-6), inv = inversesqrt(d2);  // one root gives 1/d and d
+    float att = clamp(1.0 - d2 * inv * uPointPos[vPixelLight].w, 0.0, 1.0);
+    vec3 lamps = uPointColor[vPixelLight].rgb * (max(dot(N, L), 0.0) * inv * att * att);
     lamps *= vClear;
 #else
     const vec3 lamps = vec3(0.0);
@@ -310,7 +317,7 @@ bool SceneDrawer::compile(int v, std::string& err) {
     std::string defs = "#version 330 core\n";
     if (v & kTextured) defs += "#define TEXTURED 1\n";
     if (v & kCutout) defs += "#define CUTOUT 1\n";
-    if (v & kPoints) defs += "#define POINTS 1\n#define PIXEL_LIGHTS " + std::to_string(kPixelLights) + "\n";
+    if (v & kPoints) defs += "#define POINTS 1\n";
     std::string vs = defs + kMeshVs, fs = defs + kMeshFs;
     Program& p = programs_[v];
     p.id = glu::program(vs.c_str(), fs.c_str(), err);
@@ -327,7 +334,6 @@ bool SceneDrawer::compile(int v, std::string& err) {
     p.pointCount = loc("uPointCount");
     p.pointPos = loc("uPointPos");
     p.pointColor = loc("uPointColor");
-    p.pixelCount = loc("uPixelCount");
     p.fogColor = loc("uFogColor");
     p.fog = loc("uFog");
     p.unlit = loc("uUnlit");
@@ -392,13 +398,14 @@ bool SceneDrawer::init(std::string& err) {
     gl::BindBuffer(GL_ARRAY_BUFFER, streamVbo_);
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo_);
     const GLsizei stride = sizeof(Vertex);
-    for (GLuint a = 0; a < 6; ++a) gl::EnableVertexAttribArray(a);
+    for (GLuint a = 0; a < 7; ++a) gl::EnableVertexAttribArray(a);
     gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, pos)));
     gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
     gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
     gl::VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
     gl::VertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, tint)));
     gl::VertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, shade)));
+    gl::VertexAttribPointer(6, 1, GL_UNSIGNED_BYTE, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, light)));
     gl::BindVertexArray(0);
     instances_.reserve(kInstanceFloats * 2048);
     looks_.reserve(256);
@@ -498,44 +505,26 @@ void SceneDrawer::setFrameUniforms(Program& p) {
     gl::Uniform3f(p.fogColor, fc.r, fc.g, fc.b);
     gl::Uniform2f(p.fog, look_.fog ? look_.fogStart : 1e30f, look_.fog ? 1.0f / fogSpan : 0.0f);
     gl::Uniform1i(p.tex, 0);
+    // The frame's point lights, in their order: which one a part takes per pixel goes with its vertices.
+    float pos[kMaxPointLights * 4], col[kMaxPointLights * 4];
+    for (int i = 0; i < pointCount_; ++i) {
+        std::copy(&pointPos_[i * 4], &pointPos_[i * 4 + 3], &pos[i * 4]);
+        pos[i * 4 + 3] = 1.0f / pointPos_[i * 4 + 3];  // shaders take 1 / range
+        std::copy(&pointColor_[i * 4], &pointColor_[i * 4 + 4], &col[i * 4]);
+    }
+    if (pointCount_) {
+        gl::Uniform4fv(p.pointPos, pointCount_, pos);
+        gl::Uniform4fv(p.pointColor, pointCount_, col);
+    }
     p.lamps = -1;
 }
 
 void SceneDrawer::setLamps(Program& p, uint16_t lamps) {
-    if (p.lamps == lamps) return;
-    p.lamps = lamps;
-    float pos[(kMaxPointLights + kPixelLights) * 4], col[(kMaxPointLights + kPixelLights) * 4];
-    int n = 0, pixel = 0;
-    // Per-pixel lights first, then the per-vertex ones.
-    for (int pass = 0; pass < 2; ++pass)
-        for (int i = 0; i < pointCount_; ++i)
-            if ((lamps & (1u << i)) && bool(lamps & (1u << (8 + i))) == (pass == 0)) {
-                std::copy(&pointPos_[i * 4], &pointPos_[i * 4 + 3], &pos[n * 4]);
-                pos[n * 4 + 3] = 1.0f / pointPos_[i * 4 + 3];  // shaders take 1 / range
-                std::copy(&pointColor_[i * 4], &pointColor_[i * 4 + 4], &col[n * 4]);
-                ++n;
-                pixel += pass == 0;
-            }
-    // The per-pixel slots are a fixed number: those left over add nothing.
-    if (pixel) {
-        const int pad = kPixelLights - pixel;
-        if (pad > 0) {
-            std::copy_backward(&pos[pixel * 4], &pos[n * 4], &pos[(n + pad) * 4]);
-            std::copy_backward(&col[pixel * 4], &col[n * 4], &col[(n + pad) * 4]);
-            for (int k = pixel; k < kPixelLights; ++k) {
-                std::fill(&pos[k * 4], &pos[k * 4 + 4], 1.0f);
-                std::fill(&col[k * 4], &col[k * 4 + 4], 0.0f);
-            }
-            n += pad;
-            pixel = kPixelLights;
-        }
-    }
-    gl::Uniform1i(p.pointCount, n);
-    gl::Uniform1i(p.pixelCount, pixel);
-    if (n) {
-        gl::Uniform4fv(p.pointPos, n, pos);
-        gl::Uniform4fv(p.pointColor, n, col);
-    }
+    // Only the vertex stage reads the count: changing it keeps the rasterizer's shading state.
+    const int count = lamps & 0xffu ? pointCount_ : 0;
+    if (p.lamps == count) return;
+    p.lamps = count;
+    gl::Uniform1i(p.pointCount, count);
 }
 
 void SceneDrawer::drawSky(Camera& cam) {
@@ -826,7 +815,7 @@ void SceneDrawer::sortRuns() {
     // parts near to far so the depth test rejects hidden pixels before shading...
     std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
         if (a.variant != b.variant) return a.variant < b.variant;
-        if (a.lamps != b.lamps) return a.lamps < b.lamps;
+        if ((a.lamps & 0xffu) != (b.lamps & 0xffu)) return (a.lamps & 0xffu) < (b.lamps & 0xffu);
         if (a.look != b.look) return a.look < b.look;
         if (a.texture != b.texture) return a.texture < b.texture;
         if (a.floor != b.floor) return b.floor;
@@ -837,7 +826,7 @@ void SceneDrawer::sortRuns() {
         const Item& f = opaque_[i];
         uint32_t j = i + 1;
         float nearest = f.nearest;
-        while (j < opaque_.size() && opaque_[j].variant == f.variant && opaque_[j].lamps == f.lamps && opaque_[j].look == f.look &&
+        while (j < opaque_.size() && opaque_[j].variant == f.variant && (opaque_[j].lamps & 0xffu) == (f.lamps & 0xffu) && opaque_[j].look == f.look &&
                opaque_[j].texture == f.texture && opaque_[j].floor == f.floor)
             nearest = std::min(nearest, opaque_[j++].nearest);
         batches_.push_back({i, j - i, 0, 0, 0, nearest, f.floor});
@@ -941,6 +930,7 @@ void SceneDrawer::writeBlobs() {
                 v.uv[0] = q.x * 2, v.uv[1] = q.y * 2;
                 v.color = pack(0, 0, 0, b.dark * 0.5f);
                 v.tint = v.shade = 0;
+                v.light = kNoLight;
             }
             glu::joinStrip(indices_, blobFirst_, g.strip.data(), g.strip.size(), base);
         }
@@ -959,7 +949,8 @@ uint32_t SceneDrawer::write(const Item& it, size_t first) {
     const Color& c = it.material->color;
     const Color& e = it.material->emission;
     const uint32_t color = pack(c.r, c.g, c.b, c.a), tint = pack(m[25], m[26], m[27], m[28]),
-                   shade = pack(e.r, e.g, e.b, it.material->smoothness);
+                   shade = pack(e.r, e.g, e.b, it.material->smoothness),
+                   light = it.variant & kPoints && it.lamps >> 8 ? uint32_t(std::countr_zero(unsigned(it.lamps >> 8))) : kNoLight;
     const size_t base = verts_.size();
     verts_.resize(base + (hi - lo));
     Vertex* out = verts_.data() + base;
@@ -978,6 +969,7 @@ uint32_t SceneDrawer::write(const Item& it, size_t first) {
         out->color = color;
         out->tint = tint;
         out->shade = shade;
+        out->light = light;
     }
     const std::array<uint32_t, 2> strip = g.subStrips[it.subMesh];
     glu::joinStrip(indices_, first, g.strip.data() + strip[0], strip[1], uint32_t(base) - lo);

@@ -49,12 +49,14 @@ private:
     };
     // A vertex as the scene's stream carries it: world position and normal (not unit length),
     // texture position, the material's colour, the renderer's tint and the material's emission
-    // and smoothness (RGBA, 8 bits each).
+    // and smoothness (RGBA, 8 bits each), and the point light added per pixel there (its index
+    // among the frame's, kNoLight for none).
     struct Vertex {
         Vertex() {}  // left unset: each is written whole
         float pos[3], normal[3], uv[2];
-        uint32_t color, tint, shade;
+        uint32_t color, tint, shade, light;
     };
+    static constexpr uint32_t kNoLight = 255;
     struct Blob {
         Mat4 m;      // the unit quad onto the ground
         float dark;  // 0..2
@@ -62,8 +64,8 @@ private:
     struct Program {
         GLuint id = 0;
         GLint viewProj, camPos, uvXform, tex, sunDir, sunColor, ambSky, ambGround, pointCount,
-            pointPos, pointColor, pixelCount, fogColor, fog, unlit;
-        int lamps = -1;     // the light set uploaded this frame
+            pointPos, pointColor, fogColor, fog, unlit;
+        int lamps = -1;     // uPointCount as last set: the frame's lights or none
         int unlitSet = -1;  // uUnlit as last set (lit and unlit variants share a program)
         bool failed = false;
     };
