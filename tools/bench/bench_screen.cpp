@@ -9,8 +9,9 @@
 // brawlers' bodies, animated, no fighting) stand in rows ahead of the camera as play starts.
 // Heap allocations are counted over the whole process (the GL driver and SDL included);
 // BENCH_ALLOC_SITES=1 says where those of a few steady frames come from. BENCH_RESIDENT=1: where
-// the resident memory sits at the end (each library, the heap, anonymous mappings) and the live
-// heap blocks of 16 KB or more by caller (keeping that list adds a few MB to this run's figures).
+// the resident memory sits at the end (each library, the heap, anonymous mappings);
+// BENCH_RESIDENT=live also the live heap blocks of 16 KB or more by caller (keeping that list
+// adds a few MB to this run's figures).
 #include <sched.h>
 #include <sys/resource.h>
 
@@ -81,7 +82,8 @@ static int addCrowd(int n) {
 int main(int argc, char** argv) {
     int frames = argc > 1 ? std::max(50, std::atoi(argv[1])) : 600;
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (getenv("BENCH_RESIDENT")) bench::trackLive();
+    const bool live = getenv("BENCH_RESIDENT") && std::string(getenv("BENCH_RESIDENT")) == "live";
+    if (live) bench::trackLive();
     cpu_set_t set;  // llvmpipe: one raster thread per CPU this process may use
     if (!getenv("LP_NUM_THREADS") && sched_getaffinity(0, sizeof set, &set) == 0)
         setenv("LP_NUM_THREADS", std::to_string(CPU_COUNT(&set)).c_str(), 1);
@@ -221,10 +223,8 @@ int main(int argc, char** argv) {
                 " scene loaded +%.1f, playing +%.1f)\n",
                 double(ru.ru_maxrss) / 1024.0, rssStart, rssWindow - rssStart, rssRenderer - rssWindow, rssScene - rssRenderer,
                 rssNow() - rssScene);
-    if (getenv("BENCH_RESIDENT")) {
-        bench::printResident(stdout, 24);
-        bench::printLive(stdout, 30);
-    }
+    if (getenv("BENCH_RESIDENT")) bench::printResident(stdout, 24);
+    if (live) bench::printLive(stdout, 30);
     Engine::removeSystem(&renderer);
     Engine::reset();
     audio.close();
