@@ -4,6 +4,6 @@
 
 namespace rt {
 
-void GameplayPrefab::Start() { Time::setTimeScale(1); }
+void GameplayPrefab::Awake() { Time::setTimeScale(1); }
 
 }  // namespace rt

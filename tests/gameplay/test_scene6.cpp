@@ -193,6 +193,12 @@ TEST_F(Scene6, PauseStopsTheMusicAndOnlyTheMusicResumeRestartsIt) {
     EXPECT_FALSE(music().isPlaying());
     EXPECT_EQ(Audio::playCount("sfx/button"), clicks + 1);
     EXPECT_EQ(hostCalls("ShowAD"), 2);
+    // Asked for before the scene's first frame, the pause holds through its start.
+    const double pausedAt = Time::time();
+    Engine::runFrames(30, 1.0f / 60);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_EQ(Time::time(), pausedAt);
+    EXPECT_TRUE(on("UiCanvas/pausedPanel"));
 
     manager().OnTapResume();
     EXPECT_FALSE(on("UiCanvas/pausedPanel"));
