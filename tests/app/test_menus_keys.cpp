@@ -205,7 +205,7 @@ TEST(HonestButtons, LockedMissionsAndTheSuccessCardSayWhatComesNext) {
 }
 
 // The settings screen opens over the pause card and the main menu, Escape closes it (leaving
-// the pause a pause), its sliders take effect, and progress is erased only after the question.
+// the pause a pause), PRIVACY on it shows the notice in play as well, its sliders take effect, and progress is erased only after the question.
 TEST(SettingsScreen, OpensFromPauseAndMenuAndResetsProgressOnlyWhenConfirmed) {
     Game g(freshDir("settings"), {}, "content");
     play(g);
@@ -213,6 +213,15 @@ TEST(SettingsScreen, OpensFromPauseAndMenuAndResetsProgressOnlyWhenConfirmed) {
     g.ok({{"cmd", "tap"}, {"path", "UiCanvas/pausedPanel/Card/Settings"}});
     g.ok({{"cmd", "step"}, {"frames", 1}});
     ASSERT_TRUE(g.on("UiCanvas/SettingsPanel"));
+    // PRIVACY shows the notice over the pause card's settings too; Escape closes only the notice.
+    g.tap("UiCanvas/SettingsPanel/Card/Privacy");
+    g.step(1);
+    ASSERT_TRUE(g.on("UiCanvas/PrivacyView"));
+    EXPECT_GT(g.get("UiCanvas/PrivacyView/Card/Body", "Text").get<std::string>().size(), 200u) << "the notice's own words";
+    key(g, "Escape");
+    EXPECT_FALSE(g.on("UiCanvas/PrivacyView"));
+    EXPECT_TRUE(g.on("UiCanvas/SettingsPanel"));
+    EXPECT_EQ(g.timeScale(), 0.0);
     g.ok({{"cmd", "call"}, {"path", "UiCanvas/SettingsPanel"}, {"component", "SettingsScreen"}, {"method", "SetMaster"}, {"args", {0.25}}});
     key(g, "Escape");
     EXPECT_FALSE(g.on("UiCanvas/SettingsPanel"));

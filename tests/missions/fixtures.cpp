@@ -9,6 +9,7 @@
 #include "gameplay/register.h"
 #include "menus/register.h"
 #include "missions/register.h"
+#include "startup/register.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/register.h"
 #include "platform/core/log.h"
@@ -70,6 +71,7 @@ MissionTest::MissionTest() {
         registerMissionsTypes();
         registerCombatTypes();
         registerMenusTypes();
+        registerStartupTypes();  // the pause card's settings show the privacy notice
         Registry::add<CallCounter>("CallCounter");
         registered = true;
     }
