@@ -417,7 +417,8 @@ TEST_F(ScreenTest, RoundThingsFarAwayTakeFewerTriangles) {
 
 // A figure (what one BlobShadow groups) is drawn at one level of detail for all its parts, by its
 // size on screen: near, every part as it is; far, without the parts that would cover a pixel or
-// two, and with coarser round ones; back near, it regains them only well past the level's edge.
+// two (not the thin but wide ones), and with coarser round ones; back near, it regains them only
+// well past the level's edge.
 TEST_F(ScreenTest, FarFiguresDropTheirSmallPartsAndDoNotFlickerAtTheEdge) {
     GameObject::Create("Sun")->AddComponent<Light>();
     GameObject* co = GameObject::Create("Main Camera");
@@ -436,6 +437,7 @@ TEST_F(ScreenTest, FarFiguresDropTheirSmallPartsAndDoNotFlickerAtTheEdge) {
         part("Head", "sphere", {0, 1.75f, 0}, {0.25f, 0.25f, 0.25f}, "#e0b090");
         part("Eye.L", "sphere", {-0.05f, 1.78f, -0.12f}, {0.03f, 0.02f, 0.015f}, "#161616");
         part("Eye.R", "sphere", {0.05f, 1.78f, -0.12f}, {0.03f, 0.02f, 0.015f}, "#161616");
+        part("Shield", "box", {0.35f, 1.0f, -0.2f}, {0.02f, 0.5f, 0.5f}, "#a0a0a0");  // thin, but wide seen face on
         return root;
     };
     GameObject* a = figure("Figure", 0);
@@ -455,14 +457,14 @@ TEST_F(ScreenTest, FarFiguresDropTheirSmallPartsAndDoNotFlickerAtTheEdge) {
     a->GetComponent<BlobShadow>()->setEnabled(false);
     const int looseTriangles = (drawn("figure_loose.png"), renderer->stats().triangles);
     a->GetComponent<BlobShadow>()->setEnabled(true);
-    EXPECT_EQ(drawn("figure_near.png"), 4) << "near: every part";
+    EXPECT_EQ(drawn("figure_near.png"), 5) << "near: every part";
     EXPECT_EQ(renderer->stats().triangles, looseTriangles) << "as the same parts are drawn outside a figure";
     at(a, 60);
-    EXPECT_EQ(drawn("figure_far.png"), 2) << "far: body and head, no eyes";
+    EXPECT_EQ(drawn("figure_far.png"), 3) << "far: body, head and shield, no eyes";
     EXPECT_GT(atWorld(cam, a->transform().position() + Vec3{0, 1.75f, 0}).r, 150) << "the head shows";
     GameObject* eye = a->transform().find("Eye.L");
     eye->transform().setParent(nullptr);
-    EXPECT_EQ(drawn("figure_far.png"), 3) << "an eye taken off the figure is drawn as a thing of its own";
+    EXPECT_EQ(drawn("figure_far.png"), 4) << "an eye taken off the figure is drawn as a thing of its own";
     eye->transform().setParent(a);
     // Just above the edge it left the whole level at, it stays far; a figure that was never far
     // at the same size is whole. Well above, both are.
@@ -471,11 +473,11 @@ TEST_F(ScreenTest, FarFiguresDropTheirSmallPartsAndDoNotFlickerAtTheEdge) {
         SCOPED_TRACE(px);
         at(a, px);
         at(b, px);
-        EXPECT_EQ(drawn("figure_edge.png"), 2 + 4);
+        EXPECT_EQ(drawn("figure_edge.png"), 3 + 5);
     }
     at(a, 120);
     at(b, 120);
-    EXPECT_EQ(drawn("figure_back.png"), 8);
+    EXPECT_EQ(drawn("figure_back.png"), 10);
 }
 
 // A large floor whose lamp is too near for the plane's cells is lit per vertex on a plane cut

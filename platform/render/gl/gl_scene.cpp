@@ -39,12 +39,14 @@ constexpr float kHiddenBelow = 0.4f;  // pixels of radius under which a thing co
 // Figures (what a BlobShadow groups) are drawn at one level of detail for all their parts, by
 // their size on screen in render-target pixels: under kFigureBelow[k] the figure takes level
 // k + 1, and comes back only above kFigureHysteresis times that. At level k its round parts are
-// k levels coarser, and the parts thinner than kDetailShare[k] of its longest side are not
-// drawn: under two pixels thick when they go (eyes and buckles first, then belts and straps).
+// k levels coarser, and the parts whose box's largest face is under kDetailArea[k] of the
+// square of the figure's longest side are not drawn: about 13 and 10 pixels seen face on when
+// they go (eyes, buckles and chains first, then knots and hands). Thin but wide parts (a
+// shield, a belt round the hips) stay.
 constexpr int kFigureLevels = 3;
 constexpr float kFigureBelow[kFigureLevels - 1] = {80, 45};
 constexpr float kFigureHysteresis = 1.15f;
-constexpr float kDetailShare[kFigureLevels] = {0, 0.02f, 0.037f};
+constexpr float kDetailArea[kFigureLevels] = {0, 0.002f, 0.005f};
 
 // Lighting is worked out per vertex (sun, ambient, highlight, fog): on a software rasterizer
 // every instruction per pixel counts, and the faces here are flat or finely cut. Point lights
@@ -641,7 +643,7 @@ void SceneDrawer::gather(const Frustum& fr, Vec3 camPos, Vec3 camFwd, float pixe
     // ...and what is drawn.
     for (const Part& p : parts_) {
         Group* g = p.group < 0 ? nullptr : &groups_[size_t(p.group)];
-        if (g && (g->culled || (g->thinnest > 0 && thinnestSide(p) < g->thinnest))) {
+        if (g && (g->culled || (g->smallest > 0 && largestFace(p) < g->smallest))) {
             stats.culled += int(p.mesh->subMeshes.size());
             continue;
         }
@@ -664,16 +666,18 @@ void SceneDrawer::pickLevel(Group& g, const Frustum& fr, Vec3 camPos, Vec3 camFw
     while (level > 0 && sizePx > kFigureBelow[level - 1] * kFigureHysteresis) --level;
     g.figure->lod = level;
     g.level = level;
-    // Small parts (eyes, buckles, straps) go first: thinner than a share of the figure's size,
-    // they would cover a pixel or two.
-    g.thinnest = kDetailShare[level] * longest;  // metres
+    // Small parts (eyes, buckles) go first: against the figure's size they would cover a
+    // pixel or two.
+    g.smallest = kDetailArea[level] * longest * longest;  // square metres
     g.casts = false;
 }
 
-float SceneDrawer::thinnestSide(const Part& p) {
+float SceneDrawer::largestFace(const Part& p) {
     const Vec3 e = p.mesh->boundsMax - p.mesh->boundsMin;
     const float* m = p.m.m;
-    return std::min({Vec3{m[0], m[1], m[2]}.length() * e.x, Vec3{m[4], m[5], m[6]}.length() * e.y, Vec3{m[8], m[9], m[10]}.length() * e.z});
+    const float x = Vec3{m[0], m[1], m[2]}.length() * e.x, y = Vec3{m[4], m[5], m[6]}.length() * e.y,
+                z = Vec3{m[8], m[9], m[10]}.length() * e.z;
+    return std::max({x * y, y * z, x * z});
 }
 
 void SceneDrawer::gatherOne(const Part& p, Group* figure, const Frustum& fr, Vec3 camPos, Vec3 camFwd, float pixelsPerSlope,

@@ -95,12 +95,12 @@ private:
         Vec3 mn, mx;              // the box of all its parts
         Vec3 shadowMn, shadowMx;  // of those drawn that cast a shadow, if any (casts)
         int level;                // of detail: 0 whole
-        float thinnest;           // metres: thinner parts are not drawn
+        float smallest;           // square metres: parts whose box's largest face is smaller are not drawn
         bool culled, casts;
     };
     // A figure's level for its size on screen, with hysteresis (kept in its BlobShadow).
     void pickLevel(Group& g, const Frustum& fr, Vec3 camPos, Vec3 camFwd, float pixelsPerSlope);
-    static float thinnestSide(const Part& p);  // metres
+    static float largestFace(const Part& p);  // of its box, square metres
     void gatherOne(const Part& p, Group* figure, const Frustum& fr, Vec3 camPos, Vec3 camFwd, float pixelsPerSlope,
                    RenderStats& stats);
     // The coarser level of a round primitive for its size on screen (distance in metres), else
