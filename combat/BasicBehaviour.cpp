@@ -116,8 +116,8 @@ void BasicBehaviour::onfirethrow() {
 
 void BasicBehaviour::afterBehaviours(float dt) {
     if (dt > 0) {
-        if (Input::GetButtonDown("Punch1") || Input::GetButtonDown("Punch2") || Input::GetButtonDown("Punch3")) onpunchbtn();
-        if (Input::GetButtonDown("Kick1") || Input::GetButtonDown("Kick2") || Input::GetButtonDown("Kick3")) onkickbtn();
+        if (Input::GetButtonDownForPlay("Punch1") || Input::GetButtonDownForPlay("Punch2") || Input::GetButtonDownForPlay("Punch3")) onpunchbtn();
+        if (Input::GetButtonDownForPlay("Kick1") || Input::GetButtonDownForPlay("Kick2") || Input::GetButtonDownForPlay("Kick3")) onkickbtn();
     }
     Animator* a = anim.get();
     kick_mode = a && a->GetCurrentAnimatorStateInfo(0).IsName(kKickState);

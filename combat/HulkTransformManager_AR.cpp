@@ -31,7 +31,7 @@ void HulkTransformManager_AR::Update() {
     Image* bar = player_transformbar.get();
     if (!bar) return;
     // The keyboard's and pad's transform button works when the on-screen one is offered.
-    if (GameObject* b = transformbtn.get(); b && b->activeInHierarchy() && Input::GetButtonDown("Transform")) {
+    if (GameObject* b = transformbtn.get(); b && b->activeInHierarchy() && Input::GetButtonDownForPlay("Transform")) {
         playertransformbighulk();
     }
     const float f = bar->fillAmount();

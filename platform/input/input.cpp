@@ -67,6 +67,8 @@ struct State {
     std::array<Edge, size_t(Key::Count)> keys;
     std::array<Edge, Input::kMouseButtons> mouse;
     std::array<Edge, size_t(GamepadButton::Count)> pad;
+    std::array<bool, size_t(Key::Count)> takenKeys{};  // this frame's presses a menu acted on
+    std::array<bool, size_t(GamepadButton::Count)> takenPad{};
     std::array<float, size_t(GamepadAxis::Count)> padAxes{};
     Vec2 mousePos, mouseAccum, mouseFrame, wheelAccum, wheelFrame;
     bool havePos = false;
@@ -165,6 +167,33 @@ bool validKey(Key k) { return k > Key::None && k < Key::Count; }
 
 bool Input::GetButton(std::string_view n) { VButton* b = button(n); return b && b->held; }
 bool Input::GetButtonDown(std::string_view n) { VButton* b = button(n); return b && b->down; }
+bool Input::GetButtonDownForPlay(std::string_view n) {
+    const VButton* b = button(n);
+    if (!b || !b->down) return false;
+    if (b->injected.down) return true;
+    const State& s = st();
+    bool physical = false;
+    for (Key k : b->keys)
+        if (s.keys[size_t(k)].down) {
+            if (!s.takenKeys[size_t(k)]) return true;
+            physical = true;
+        }
+    for (GamepadButton g : b->pads)
+        if (s.pad[size_t(g)].down) {
+            if (!s.takenPad[size_t(g)]) return true;
+            physical = true;
+        }
+    return !physical;  // down by a mouse button, or a key held since before
+}
+
+void Input::markTaken(Key k) {
+    if (validKey(k)) st().takenKeys[size_t(k)] = true;
+}
+
+void Input::markTaken(GamepadButton b) {
+    if (size_t(b) < size_t(GamepadButton::Count)) st().takenPad[size_t(b)] = true;
+}
+
 bool Input::GetButtonUp(std::string_view n) { VButton* b = button(n); return b && b->up; }
 float Input::GetAxis(std::string_view n) { VAxis* a = axis(n); return a ? a->value : 0.0f; }
 float Input::GetAxisRaw(std::string_view n) { VAxis* a = axis(n); return a ? a->raw : 0.0f; }
@@ -303,6 +332,8 @@ void Input::beginFrame(float dt) {
     for (Edge& e : s.keys) e.step();
     for (Edge& e : s.mouse) e.step();
     for (Edge& e : s.pad) e.step();
+    s.takenKeys.fill(false);
+    s.takenPad.fill(false);
     s.mouseFrame = s.mouseAccum;
     s.mouseAccum = {};
     s.wheelFrame = s.wheelAccum;
@@ -361,6 +392,8 @@ void Input::reset() {
     s.keys.fill(Edge{});
     s.mouse.fill(Edge{});
     s.pad.fill(Edge{});
+    s.takenKeys.fill(false);
+    s.takenPad.fill(false);
     s.padAxes.fill(0);
     s.mousePos = s.mouseAccum = s.mouseFrame = s.wheelAccum = s.wheelFrame = {};
     s.havePos = false;

@@ -41,6 +41,12 @@ public:
     static bool GetButton(std::string_view name);
     static bool GetButtonDown(std::string_view name);  // went down this frame
     static bool GetButtonUp(std::string_view name);    // went up this frame
+    // Went down this frame by a press no menu took: play controls read this, so the Space that
+    // presses a focused button does not also jump. Menus mark the keys and pad buttons their
+    // actions used (markTaken) in their pass before Update; injected presses are never taken.
+    static bool GetButtonDownForPlay(std::string_view name);
+    static void markTaken(Key k);
+    static void markTaken(GamepadButton b);
     static float GetAxis(std::string_view name);
     static float GetAxisRaw(std::string_view name);
 

@@ -69,8 +69,8 @@ void FlyBehaviour::toggleFlight() {
 
 void FlyBehaviour::watch(ThirdPersonController& c, float dt) {
     const bool asButton = inputAsFlyButton;
-    if (asButton && Input::GetButtonDown("Fly")) flybtndown();
-    if (flybtn || (!asButton && Input::GetButtonDown("Fly"))) {
+    if (asButton && Input::GetButtonDownForPlay("Fly")) flybtndown();
+    if (flybtn || (!asButton && Input::GetButtonDownForPlay("Fly"))) {
         flybtn = false;
         toggleFlight();
     }

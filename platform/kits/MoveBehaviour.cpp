@@ -47,7 +47,7 @@ void MoveBehaviour::behaviourUpdate(ThirdPersonController& c, float dt) {
     const Vec3 hv = heading_ * (speed_ * metresPerUnit);
 
     CharacterMotor* m = c.motor();
-    const bool wantJump = jumpRequested_ || (!offjoystickinput && Input::GetButtonDown("Jump"));
+    const bool wantJump = jumpRequested_ || (!offjoystickinput && Input::GetButtonDownForPlay("Jump"));
     jumpRequested_ = false;
     Animator* a = c.animator();
     if (wantJump && (!m || m->isGrounded())) {

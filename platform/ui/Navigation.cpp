@@ -185,9 +185,9 @@ bool fresh(const State& s, std::string_view name) {
 void consume(State& s, std::string_view name) {
     if (const ButtonBinding* b = Input::bindings().button(name)) {
         for (Key k : b->keys)
-            if (Input::GetKeyDown(k)) s.usedKeys[size_t(k)] = true;
+            if (Input::GetKeyDown(k)) s.usedKeys[size_t(k)] = true, Input::markTaken(k);
         for (GamepadButton g : b->gamepad)
-            if (Input::gamepadButtonDown(g)) s.usedPad[size_t(g)] = true;
+            if (Input::gamepadButtonDown(g)) s.usedPad[size_t(g)] = true, Input::markTaken(g);
     }
     if (s.usedNameCount < s.usedNames.size()) s.usedNames[s.usedNameCount++] = name;
 }

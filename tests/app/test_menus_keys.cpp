@@ -1,7 +1,8 @@
 // Menus by key alone, driven like a player at the keyboard: Escape reaches only the top-most
 // modal panel, closing a panel gives back the pause beneath it, a scene-loading button pressed
-// twice loads once, and the whole way from the main menu into mission 1 and back; the settings
-// screen, and the language a run starts in and switches to.
+// twice loads once, and the whole way from the main menu into mission 1 (START by Space, which
+// does not also jump) and back; the settings screen, and the language a run starts in and
+// switches to.
 #include "tests/support/game_process.h"
 
 using namespace rt::test;
@@ -153,8 +154,11 @@ TEST(MenusByKeys, FromTheMainMenuIntoMissionOneAndBack) {
     key(g, "Enter");  // under the opening shot START is not there yet
     EXPECT_FALSE(g.on("UiCanvas/PauseBtn"));
     g.skipOpening();  // Space held
-    key(g, "Enter");  // START
+    auto height = [&] { return g.ok({{"cmd", "find"}, {"path", "Player"}})["position"][1].get<double>(); };
+    const double standing = height();
+    key(g, "Space", 20);  // START, which has the focus: the press is the button's, not a jump too
     EXPECT_TRUE(g.on("UiCanvas/PauseBtn"));
+    EXPECT_NEAR(height(), standing, 0.05);
     key(g, "Escape");
     ASSERT_TRUE(g.on("UiCanvas/pausedPanel"));
     key(g, "Down");   // Restart

@@ -90,6 +90,38 @@ TEST_F(InputTest, NamedButtonsFollowAnyOfTheirSources) {
     EXPECT_FALSE(Input::GetButtonUp("Jump"));
 }
 
+TEST_F(InputTest, APressAMenuTookIsNoPlayPress) {
+    // Jump is Space or pad A. Per case: what goes down, what a menu took, whether play sees it.
+    struct Case { const char* what; bool space, padA, injected; bool takeSpace, takePad; bool forPlay; };
+    const Case cases[] = {
+        {"Space, untaken", true, false, false, false, false, true},
+        {"Space, taken", true, false, false, true, false, false},
+        {"pad A, taken", false, true, false, false, true, false},
+        {"Space taken, pad A free at once", true, true, false, true, false, true},
+        {"injected (the on-screen button) with Space taken", true, false, true, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Input::reset();
+        if (c.space) Input::injectKey(Key::Space, true);
+        if (c.padA) Input::injectGamepadButton(GamepadButton::A, true);
+        if (c.injected) Input::injectButton("Jump", true);
+        Input::beginFrame(kFrame);
+        if (c.takeSpace) Input::markTaken(Key::Space);
+        if (c.takePad) Input::markTaken(GamepadButton::A);
+        EXPECT_TRUE(Input::GetButtonDown("Jump")) << "the menu's own reading is unchanged";
+        EXPECT_EQ(Input::GetButtonDownForPlay("Jump"), c.forPlay);
+    }
+    // The mark lasts the frame: the next press of the same key is play's again.
+    Input::injectKey(Key::Space, false);
+    Input::injectGamepadButton(GamepadButton::A, false);
+    Input::injectButton("Jump", false);
+    Input::beginFrame(kFrame);
+    Input::injectKey(Key::Space, true);
+    Input::beginFrame(kFrame);
+    EXPECT_TRUE(Input::GetButtonDownForPlay("Jump"));
+}
+
 TEST_F(InputTest, KeyAxesRampSnapAndFallBack) {
     // Sensitivity and gravity 3 units/s: 0.05 per 60 Hz frame.
     Input::injectKey(Key::D, true);
