@@ -894,11 +894,11 @@ TEST(StripTest, AStripDrawsTheListsTrianglesAndOnlyJoinsBesides) {
         double atMost;  // indices per triangle of the list's three
     };
     const Case cases[] = {
-        {"box", [](MeshBuilder& b) { b.box({1, 2, 3}); }, 3.0},
+        {"box (faces joined where they meet)", [](MeshBuilder& b) { b.box({1, 2, 3}); }, 2.4},
         {"capsule", [](MeshBuilder& b) { b.capsule(0.5f, 2, 24, 8); }, 1.2},
         {"small capsule (poles of single triangles)", [](MeshBuilder& b) { b.capsule(0.5f, 2, 6, 2); }, 1.6},
         {"plane", [](MeshBuilder& b) { b.plane(4, 4, 6); }, 1.4},
-        {"cylinder with caps", [](MeshBuilder& b) { b.cylinder(0.5f, 2, 12); }, 2.0},
+        {"cylinder with caps", [](MeshBuilder& b) { b.cylinder(0.5f, 2, 12); }, 1.7},
     };
     std::vector<Mesh> meshes;
     for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 #include "platform/render/gl/gl_util.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -247,6 +248,36 @@ void stripOf(const uint32_t* list, size_t count, const std::vector<Vec3>& positi
         }
         return n;
     };
+    // The vertices by position (its bits: a total order, whatever a damaged mesh holds), to
+    // find those at one point.
+    auto place = [&](uint32_t a) {
+        const Vec3& p = positions[a];
+        return std::array<uint32_t, 3>{std::bit_cast<uint32_t>(p.x), std::bit_cast<uint32_t>(p.y), std::bit_cast<uint32_t>(p.z)};
+    };
+    std::vector<uint32_t> byPlace(positions.size());
+    for (uint32_t i = 0; i < byPlace.size(); ++i) byPlace[i] = i;
+    std::sort(byPlace.begin(), byPlace.end(), [&](uint32_t a, uint32_t b) { return place(a) != place(b) ? place(a) < place(b) : a < b; });
+    // An unused triangle with a corner where vertex q is (q itself or another index), n if none:
+    // the next strip starts there when it can (see joinCost).
+    auto touching = [&](uint32_t q) {
+        if (q >= positions.size()) return n;
+        const std::array<uint32_t, 3> here = place(q);
+        auto at = std::lower_bound(byPlace.begin(), byPlace.end(), q, [&](uint32_t a, uint32_t) { return place(a) < here; });
+        for (; at != byPlace.end() && place(*at) == here; ++at)
+            for (auto e = std::lower_bound(from.begin(), from.end(), Edge{uint64_t(*at) << 32, 0});
+                 e != from.end() && (e->first >> 32) == *at; ++e)
+                if (!used[e->second]) return e->second;
+        return n;
+    };
+    // The indices a strip costs joined onto out: none or one when it starts where out ends
+    // (the triangles across have two corners at one point), else the repeated last and first.
+    auto joinCost = [&](const std::vector<uint32_t>& r) -> size_t {
+        if (out.size() == first) return 0;
+        const uint32_t last = out.back();
+        const bool odd = (out.size() - first) % 2 == 1;
+        if (last == r[0] || (last < positions.size() && r[0] < positions.size() && positions[last] == positions[r[0]])) return odd ? 1 : 0;
+        return odd ? 3 : 2;
+    };
     std::vector<uint32_t> run, best, taken, bestTaken;
     // Greedily on from the run's last edge while a triangle lies across it (or beyond a
     // bridge): triangle k of a strip is (k, k+1, k+2), turned the other way round when k is odd.
@@ -268,14 +299,21 @@ void stripOf(const uint32_t* list, size_t count, const std::vector<Vec3>& positi
             taken.push_back(t);
         }
     };
-    for (uint32_t t0 = 0; t0 < n; ++t0) {
-        if (used[t0]) continue;
+    uint32_t next = 0;  // the first triangle not yet in a strip, in list order
+    for (;;) {
+        uint32_t t0 = out.size() > first ? touching(out.back()) : n;
+        if (t0 == n) {
+            while (next < n && used[next]) ++next;
+            if (next == n) break;
+            t0 = next;
+        }
         const uint32_t* c = list + size_t(t0) * 3;
         best.clear();
         bestTaken.clear();
+        size_t bestCost = 0;
         // Started from each of its edges, on forwards, then turned round (a strip read backwards
         // keeps its windings when it holds an even number of triangles; else one more index
-        // first) and on from its other end.
+        // first) and on from its other end. Kept: the fewest indices a triangle, joins counted.
         for (int rot = 0; rot < 3; ++rot) {
             run.assign({c[rot], c[(rot + 1) % 3], c[(rot + 2) % 3]});
             taken.assign(1, t0);
@@ -291,11 +329,19 @@ void stripOf(const uint32_t* list, size_t count, const std::vector<Vec3>& positi
                 std::reverse(run.begin(), run.end());
             }
             for (uint32_t t : taken) used[t] = 0;
-            if (taken.size() > bestTaken.size() || (taken.size() == bestTaken.size() && run.size() < best.size()))
-                best.swap(run), bestTaken.swap(taken);
+            const size_t cost = joinCost(run) + run.size();
+            if (best.empty() || cost * bestTaken.size() < bestCost * taken.size() ||
+                (cost * bestTaken.size() == bestCost * taken.size() && taken.size() > bestTaken.size()))
+                best.swap(run), bestTaken.swap(taken), bestCost = cost;
         }
         for (uint32_t t : bestTaken) used[t] = 1;
-        joinStrip(out, first, best.data(), best.size(), 0);
+        const size_t join = joinCost(best);
+        if (join <= 1 && out.size() > first) {  // where out ends: at most the first index again
+            if (join) out.push_back(best[0]);
+            out.insert(out.end(), best.begin(), best.end());
+        } else {
+            joinStrip(out, first, best.data(), best.size(), 0);
+        }
     }
 }
 
