@@ -2,9 +2,12 @@
 // game (text measured with the real font) at window sizes from 800x600 to 3440x1440 in 4:3,
 // 16:10, 16:9 and 21:9: no widget overlaps another, lies under a picture that stops the
 // pointer or leaves the window; no label's text leaves its box or runs into another or a widget.
+// Texts that code fills in later are checked too: each screen left to run on its own timers,
+// and each mission and arena played through by the autopilot, its result included.
 #include <functional>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "tests/support/game_process.h"
 
@@ -15,6 +18,15 @@ namespace {
 const bool offscreen = [] { return setenv("SDL_VIDEODRIVER", "offscreen", 0) == 0; }();
 
 const Json kSizes = Json::array({{800, 600}, {1024, 768}, {1280, 800}, {1920, 1200}, {1280, 720}, {1920, 1080}, {2560, 1080}, {3440, 1440}});
+
+// The window the game draws into while it runs on by itself: the layout is checked at the
+// sizes above whatever it is, and a small one keeps the drawing of a whole mission quick.
+void smallWindow(Game& g) { g.ok({{"cmd", "resize"}, {"width", 320}, {"height", 240}}); }
+
+bool shown(Game& g, const std::string& path) {
+    Json r = g.send(Json{{"cmd", "find"}, {"path", path}});
+    return r.value("ok", false) && r["activeInHierarchy"].get<bool>();
+}
 
 // Walks a screen and its panels, gathering faults as "where: kind a / b 'text' at sizes".
 class LayoutWalk {
@@ -41,6 +53,25 @@ public:
             }
             if (g_.ok({{"cmd", "scene"}})["scene"] != scene) setup_();  // the panel led on: start the screen again
         }
+    }
+
+    // The screen left to run for each of `seconds` in turn (its own timers filling texts in),
+    // checked after each, until it leads on to another scene; then it is set up again. `first`
+    // clears what would keep the screen's own labels out of reach (a notice over them).
+    void watch(const std::string& where, const std::vector<double>& seconds, const std::function<void()>& first = {}) {
+        setup_();
+        if (first) first();
+        smallWindow(g_);
+        const std::string scene = g_.ok({{"cmd", "scene"}})["scene"];
+        double ran = 0;
+        for (double t : seconds) {
+            g_.run(t - ran);
+            ran = t;
+            if (g_.ok({{"cmd", "scene"}})["scene"] != scene) break;
+            check(where + " after its timers");
+        }
+        g_.ok({{"cmd", "resize"}, {"width", 1280}, {"height", 720}});
+        setup_();
     }
 
     Json check(const std::string& where) {
@@ -72,6 +103,8 @@ private:
 
 bool windowAvailable(Game& g) { return g.send(Json{{"cmd", "resize"}, {"width", 1280}, {"height", 720}}).value("ok", false); }
 
+
+
 void load(Game& g, const std::string& scene) {
     g.ok({{"cmd", "load"}, {"scene", scene}});
     g.ok({{"cmd", "step"}, {"frames", 3}});
@@ -88,6 +121,14 @@ TEST_P(Layout, MenuScreensAndTheirPanelsHoldAtEverySize) {
     for (const char* scene : {"Startup", "MainMenu", "CharacterSelection", "MissionSelection", "GifPanel", "HouseAd"}) {
         LayoutWalk w(g, [&] { load(g, scene); });
         w.walk(scene);
+        // The splash picks a loading word every 2 s (once the privacy notice is accepted) until
+        // the main menu at 26 s: each pick is looked at; the other screens' timers run shorter.
+        std::vector<double> seconds{1.5, 4};
+        if (std::string(scene) == "Startup")
+            for (double t = 6; t < 26; t += 2) seconds.push_back(t);
+        w.watch(scene, seconds, [&] {
+            if (shown(g, "UiCanvas/PrivacyPanel")) g.tap("UiCanvas/PrivacyPanel/Accept");
+        });
         if (std::string r = w.report(); !r.empty()) ADD_FAILURE() << scene << " (" << GetParam() << "):\n" << r;
     }
 }
@@ -123,6 +164,46 @@ TEST_P(MissionLayout, OpeningPlayScreenAndPanelsHoldAtEverySize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Missions, MissionLayout, ::testing::Combine(::testing::Range(1, 8), ::testing::Values("en", "zh")));
+
+// Each mission and arena played through by the autopilot, checked every two seconds of play
+// (countdowns, objectives, the enemies left, the large form's button) and then its result with
+// what the win fills in, and the panels the result offers; "1:idle" is mission 1 with the hero
+// standing still, lost.
+class PlayedLayout : public ::testing::TestWithParam<std::tuple<const char*, const char*>> {};
+
+TEST_P(PlayedLayout, TextsFilledInDuringPlayHoldAtEverySize) {
+    const auto [what, language] = GetParam();
+    const std::string name = what;
+    const std::string level = name.substr(0, name.find(':'));
+    const std::string skill = name.find(':') == std::string::npos ? "expert" : name.substr(name.find(':') + 1);
+    Game g(freshDir("layout-played"), {"--windowed", "--language", language, "--autopilot", "--skill", skill}, "content");
+    if (!windowAvailable(g)) GTEST_SKIP() << "no GL window here";
+    smallWindow(g);
+    auto open = [&] {
+        if (level.rfind("Duel", 0) == 0) {
+            load(g, level);
+        } else {
+            g.ok({{"cmd", "static"}, {"name", "GlobalScripts.CurrLevelIndex"}, {"value", std::stoi(level) - 1}});
+            load(g, "Scene 6");
+        }
+    };
+    open();
+    if (!g.piloted()) GTEST_SKIP() << "riot-titan does not run the autopilot with --autopilot";
+    LayoutWalk w(g, [] {});
+    bool ended = false;
+    for (double t = 0; t < 150 && !ended; t += 2) {
+        g.run(2);
+        ended = shown(g, "UiCanvas/successPanel") || shown(g, "UiCanvas/failedPanel");
+        w.check(ended ? "result" : "play");
+    }
+    EXPECT_TRUE(ended) << "the autopilot ended " << name << " within 150 s";
+    if (ended) w.walk("result", 1, shown(g, "UiCanvas/successPanel") ? "UiCanvas/successPanel" : "UiCanvas/failedPanel");
+    if (std::string r = w.report(); !r.empty()) ADD_FAILURE() << name << " (" << language << "):\n" << r;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, PlayedLayout,
+                         ::testing::Combine(::testing::Values("1", "2", "3", "4", "5", "6", "7", "Duel1", "Duel2", "Duel3", "1:idle"),
+                                            ::testing::Values("en", "zh")));
 
 TEST_P(Layout, ArenaDuelsHoldAtEverySize) {
     Game g(freshDir("layout-duels"), {"--windowed", "--language", GetParam()}, "content");
