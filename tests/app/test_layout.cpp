@@ -176,7 +176,9 @@ TEST_P(PlayedLayout, TextsFilledInDuringPlayHoldAtEverySize) {
     const std::string name = what;
     const std::string level = name.substr(0, name.find(':'));
     const std::string skill = name.find(':') == std::string::npos ? "expert" : name.substr(name.find(':') + 1);
-    Game g(freshDir("layout-played"), {"--windowed", "--language", language, "--autopilot", "--skill", skill}, "content");
+    // Frames of 1/20 s: a third of the drawing for the same play (physics keeps its own step).
+    Game g(freshDir("layout-played"), {"--windowed", "--language", language, "--autopilot", "--skill", skill, "--frame-time", "0.05"},
+           "content");
     if (!windowAvailable(g)) GTEST_SKIP() << "no GL window here";
     smallWindow(g);
     auto open = [&] {
