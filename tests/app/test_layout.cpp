@@ -74,6 +74,24 @@ public:
         setup_();
     }
 
+    // The screen set up again and the buttons clicked in turn at their middles, as a player
+    // would (a locked one too), then checked once what they fill in has come (a hint, a claimed
+    // gift, the next character's name).
+    void drive(const std::string& where, const std::vector<std::string>& taps) {
+        setup_();
+        smallWindow(g_);
+        std::string done;
+        for (const std::string& t : taps) {
+            const Json r = g_.ok({{"cmd", "rect"}, {"path", t}})["rect"];
+            g_.ok({{"cmd", "click"}, {"x", r[0].get<float>() + r[2].get<float>() / 2}, {"y", r[1].get<float>() + r[3].get<float>() / 2}});
+            g_.run(0.5);
+            done += (done.empty() ? "" : ", ") + t.substr(t.rfind('/') + 1);
+        }
+        g_.run(1);
+        check(where + " after " + done);
+        g_.ok({{"cmd", "resize"}, {"width", 1280}, {"height", 720}});
+    }
+
     Json check(const std::string& where) {
         Json r = g_.ok({{"cmd", "layout"}, {"sizes", kSizes}});
         for (const Json& f : r["faults"]) {
@@ -112,6 +130,21 @@ void load(Game& g, const std::string& scene) {
 
 }  // namespace
 
+// Buttons whose clicks have code fill texts in, clicked in turn from a fresh start of the screen.
+std::map<std::string, std::vector<std::vector<std::string>>> kDriven = {
+    {"MainMenu",
+     {{"UiCanvas/Rewards/DailyRewardButton", "UiCanvas/Rewards/DailyRewardPanel/Panel/Claim"},
+      {"UiCanvas/Rewards/WatchVideo"},
+      // Settings: the key wait, the next action to bind, the sample counts and displays named.
+      {"UiCanvas/MenuColumn/Settings", "UiCanvas/SettingsPanel/Card/Rebind"},
+      {"UiCanvas/MenuColumn/Settings", "UiCanvas/SettingsPanel/Card/RebindAction", "UiCanvas/SettingsPanel/Card/RebindAction"},
+      {"UiCanvas/MenuColumn/Settings", "UiCanvas/SettingsPanel/Card/Msaa", "UiCanvas/SettingsPanel/Card/Msaa"},
+      {"UiCanvas/MenuColumn/Settings", "UiCanvas/SettingsPanel/Card/Display"}}},
+    {"MissionSelection", {{"UiCanvas/Mission2"}, {"UiCanvas/Mission7"}}},  // locked on a fresh save: the hint names the way
+    {"CharacterSelection",
+     {{"UiCanvas/Next"}, {"UiCanvas/Next", "UiCanvas/Next"}, {"UiCanvas/Previous"}, {"UiCanvas/Pick1"}, {"UiCanvas/Pick3"}}},
+};
+
 // English runs longer than Chinese in most labels; both tables are laid out.
 class Layout : public ::testing::TestWithParam<const char*> {};
 
@@ -129,6 +162,7 @@ TEST_P(Layout, MenuScreensAndTheirPanelsHoldAtEverySize) {
         w.watch(scene, seconds, [&] {
             if (shown(g, "UiCanvas/PrivacyPanel")) g.tap("UiCanvas/PrivacyPanel/Accept");
         });
+        for (const auto& taps : kDriven[scene]) w.drive(scene, taps);
         if (std::string r = w.report(); !r.empty()) ADD_FAILURE() << scene << " (" << GetParam() << "):\n" << r;
     }
 }
