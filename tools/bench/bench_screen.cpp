@@ -30,6 +30,7 @@
 #include "platform/core/describe.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl/gl_renderer.h"
@@ -145,11 +146,15 @@ int main(int argc, char** argv) {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     };
     const double rssScene = rssNow();
-    // Play starts as a player starts it: the start button, tapped once the intro shows it (it
-    // then hides), within 30 s; the HUD measured is the one of play.
-    bool started = false;
+    // Play starts as a player starts it: the opening shot skipped (Space held while its skip
+    // prompt shows, let go when it ends: START waits for it), then the start button tapped once
+    // the intro shows it (it then hides), within 30 s; the HUD measured is the one of play.
+    bool started = false, skipping = false;
     for (int i = 0; i < 1800 && !started; ++i) {
         frame();
+        GameObject* prompt = GameObject::FindAny("UiCanvas/UIPanel/CutSceneSkip/SkipPrompt");
+        const bool shot = prompt && prompt->activeInHierarchy();
+        if (shot != skipping) Input::injectKey("Space", skipping = shot);
         GameObject* play = GameObject::FindAny("UiCanvas/PlayButton");
         if (Button* b = play && play->activeInHierarchy() ? play->GetComponent<Button>() : nullptr) started = b->tap();
     }
