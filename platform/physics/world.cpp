@@ -168,11 +168,12 @@ PhysicsWorld& PhysicsWorld::get() {
 
 PhysicsWorld::PhysicsWorld() {
     // Bullet's pools default to 4096 contact manifolds and 4096 pair algorithms, 4.2 MB made at
-    // start; the busiest scene (the yard with 500 brawlers) holds at most about 120 manifolds and
-    // 230 pairs. Past its pool Bullet allocates on its own, so this bounds memory, not contacts.
+    // start and all written (each pool threads a free list through itself); the busiest scene (the
+    // yard with 500 brawlers) holds at most about 120 manifolds and 230 pairs, so twice that is
+    // kept (about 0.3 MB). Past its pool Bullet allocates on its own: this bounds memory, not contacts.
     btDefaultCollisionConstructionInfo pools;
-    pools.m_defaultMaxPersistentManifoldPoolSize = 1024;
-    pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
     config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
