@@ -2,7 +2,8 @@
 // (plus a scheduled call and a sequence per ten objects, as game scenes have), for each N given
 // on the command line (default 100 1000 10000 100000). Per-object cost should stay flat. Then
 // taking N such objects down: a scene unloaded with them as roots or as one root's children, and
-// every root destroyed in one frame (BENCH_UNLOAD=0 skips it, =only runs it alone). Per-object cost should stay flat.
+// every root, or every child of one root, destroyed in one frame (BENCH_UNLOAD=0 skips it,
+// =only runs it alone). Per-object cost should stay flat.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -54,17 +55,18 @@ Figures measure(int frames) {
     return {us[us.size() / 2], us[size_t(double(us.size()) * 0.99)], sum / double(us.size())};
 }
 
-enum class Takedown { UnloadRoots, UnloadChildren, DestroyRoots };
+enum class Takedown { UnloadRoots, UnloadChildren, DestroyRoots, DestroyChildren };
 
 // N spinners (every tenth with a call and a sequence) taken down as asked; milliseconds.
 double takedownMs(int n, Takedown how, const std::string& emptyScene) {
     Engine::reset();
-    GameObject* parent = how == Takedown::UnloadChildren ? GameObject::Create("Parent") : nullptr;
-    std::vector<GameObject*> roots;
+    const bool nested = how == Takedown::UnloadChildren || how == Takedown::DestroyChildren;
+    GameObject* parent = nested ? GameObject::Create("Parent") : nullptr;
+    std::vector<GameObject*> made;
     for (int i = 0; i < n; ++i) {
         GameObject* o = GameObject::Create("Spinner " + std::to_string(i));
         if (parent) o->transform().setParent(parent, false);
-        else roots.push_back(o);
+        made.push_back(o);
         auto* s = o->AddComponent<Spinner>();
         if (i % 10 == 0) {
             s->InvokeRepeating("Tick", 0.1f, 0.5f);
@@ -73,8 +75,8 @@ double takedownMs(int n, Takedown how, const std::string& emptyScene) {
     }
     Engine::frame(1.0f / 60);
     auto t0 = std::chrono::steady_clock::now();
-    if (how == Takedown::DestroyRoots) {
-        for (GameObject* o : roots) GameObject::Destroy(o);
+    if (how == Takedown::DestroyRoots || how == Takedown::DestroyChildren) {
+        for (GameObject* o : made) GameObject::Destroy(o);
         Engine::frame(1.0f / 60);
     } else {
         SceneManager::loadFileNow(emptyScene);
@@ -87,7 +89,8 @@ void measureTakedowns(const std::vector<int>& counts) {
     std::ofstream(emptyScene) << R"({"name": "Empty", "objects": []})";
     const struct { Takedown how; const char* what; } kinds[] = {{Takedown::UnloadRoots, "scene unloaded, roots   "},
                                                                {Takedown::UnloadChildren, "scene unloaded, children"},
-                                                               {Takedown::DestroyRoots, "every root destroyed   "}};
+                                                               {Takedown::DestroyRoots, "every root destroyed   "},
+                                                               {Takedown::DestroyChildren, "every child destroyed  "}};
     for (const auto& k : kinds)
         for (int n : counts) {
             const double ms = takedownMs(n, k.how, emptyScene);
