@@ -123,8 +123,9 @@ struct GameLoop::Windowed {
         } else {
             Log::warning("window icon: " + (bytes ? iconErr : std::string("no icons/riot-titan-64.png in the content folder")));
         }
-        // The glyph atlas is made on a worker while the window and its GL context open.
-        GlRenderer::prepareAtlas(Engine::contentDir());
+        // The glyph atlas is made on a worker while the window and its GL context open, for the
+        // language shown (as Strings::setLanguage takes it); another's characters come when shown.
+        GlRenderer::prepareAtlas(Engine::contentDir(), set.language == "zh" ? "zh" : "en");
         if (!window.open(wo, err)) return false;
         renderer = std::make_unique<GlRenderer>(window);
         if (!renderer->init(err)) return false;

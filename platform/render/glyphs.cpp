@@ -92,14 +92,16 @@ void Glyphs::addBasic() {
     set().insert(0xfffd);      // replacement character
 }
 
-int Glyphs::addContentFolder(const std::string& dir) {
+int Glyphs::addContentFolder(const std::string& dir, std::string_view language) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) return 0;
     int files = 0;
+    const fs::path tables = fs::path(dir) / "strings";
     for (auto it = fs::recursive_directory_iterator(dir, fs::directory_options::skip_permission_denied, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+        if (!language.empty() && it->path().parent_path() == tables && it->path().stem() != language) continue;
         std::string err;
         auto j = readJsonFile(it->path().string(), err, true);
         if (!j) {

@@ -19,7 +19,9 @@ public:
     static void addBasic();
     // Every string value (keys too, they are often shown) in every .json file below dir,
     // searched recursively. Returns the number of files read; unreadable files are logged.
-    static int addContentFolder(const std::string& dir);
+    // Given a language, of the string tables (dir/strings/<language>.json) only its own is read:
+    // another's characters come in when a label first shows them, the atlas rebuilt then.
+    static int addContentFolder(const std::string& dir, std::string_view language = {});
 
     static bool has(uint32_t codepoint);
     // Bumped whenever a character is added: the atlas is stale when its version differs.

@@ -1039,7 +1039,7 @@ TEST_F(ScreenTest, FramesFinishedOnTheCpuMatchTheGlOnes) {
     }
 }
 
-// The atlas the game builds at start, from its content folder alone, draws every text of
+// An atlas built in init (no language given), from the content folder alone, draws every text of
 // both string tables: no character of either language falls back to a missing glyph.
 TEST_F(ScreenTest, TheStartupAtlasDrawsEveryStringOfBothLanguages) {
     renderer.reset();
@@ -1058,6 +1058,26 @@ TEST_F(ScreenTest, TheStartupAtlasDrawsEveryStringOfBothLanguages) {
         }
     EXPECT_GT(texts, 300u);
     EXPECT_EQ(missing, "");
+    Engine::setContentDir(before);
+}
+
+// The game's atlas, made while its window opens, holds the string table of the language shown
+// only; a Chinese text then measured (a label fitted to its box) brings its characters in first
+// and gets the size an atlas of both tables gives.
+TEST_F(ScreenTest, AnEnglishAtlasTakesChineseTextInWhenItIsMeasured) {
+    const std::string before = Engine::contentDir();
+    Engine::setContentDir(std::string(RT_SOURCE_DIR) + "/content");
+    Glyphs::clear();
+    reopen(hidden(), [] { GlRenderer::prepareAtlas(Engine::contentDir(), "en"); });
+    const char* rescued = "救援成功";  // in the Chinese table alone
+    EXPECT_EQ(renderer->missingGlyphs(rescued), 4) << "the Chinese table is left out";
+    EXPECT_EQ(renderer->missingGlyphs(Strings::table("en").begin()->second), 0);
+    const Vec2 measured = renderer->measureText(rescued, 32, 0);
+    EXPECT_EQ(renderer->missingGlyphs(rescued), 0);
+    reopen(hidden());  // built in init, from every table
+    const Vec2 whole = renderer->measureText(rescued, 32, 0);
+    EXPECT_EQ(measured.x, whole.x);
+    EXPECT_EQ(measured.y, whole.y);
     Engine::setContentDir(before);
 }
 

@@ -109,6 +109,7 @@ int main(int argc, char** argv) {
     std::string err;
     WindowOptions o;
     o.hidden = true;
+    GlRenderer::prepareAtlas(content, "en");  // as the game makes it while its window opens
     if (!window.open(o, err)) { std::fprintf(stderr, "bench_screen: %s\n", err.c_str()); return 1; }
     const double rssWindow = rssNow();
     // A sound device as the windowed game opens one (SDL's silent driver where there is none):

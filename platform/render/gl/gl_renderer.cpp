@@ -13,7 +13,6 @@
 
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
-#include "platform/render/glyphs.h"
 #include "platform/render/gl/gl_scene.h"
 #include "platform/render/gl/gl_ui.h"
 #include "platform/render/gl/frame_compose.h"
@@ -594,7 +593,9 @@ bool GlRenderer::init(std::string& err) {
     return true;
 }
 
-void GlRenderer::prepareAtlas(const std::string& contentDir) { UiPainter::prepareAtlas(contentDir); }
+void GlRenderer::prepareAtlas(const std::string& contentDir, const std::string& language) {
+    UiPainter::prepareAtlas(contentDir, language);
+}
 
 size_t GlRenderer::uiLayerBytes() const { return impl_->layer.squares.capacity(); }
 
@@ -808,8 +809,7 @@ void GlRenderer::setInspectorVisible(bool on) {
 bool GlRenderer::inspectorVisible() const { return impl_->inspectorOn; }
 Vec2 GlRenderer::measureText(std::string_view text, float px, float wrapWidth) {
     if (!impl_->ready) return {0, 0};
-    Glyphs::add(text);  // a new character is in the atlas by the next frame
-    return impl_->ui.measure(text, px, wrapWidth);
+    return impl_->ui.measure(text, px, wrapWidth);  // a new character rebuilds the atlas first
 }
 
 int GlRenderer::missingGlyphs(std::string_view text) const { return impl_->ready ? impl_->ui.missingGlyphs(text) : int(text.size()); }

@@ -48,8 +48,9 @@ public:
     // Needs an open window. False with err set.
     bool init(std::string& err);
     // Starts making the glyph atlas from the content folder's strings on a worker, before the
-    // window opens: the next init() takes it instead of building one (see UiPainter).
-    static void prepareAtlas(const std::string& contentDir);
+    // window opens: the next init() takes it instead of building one (see UiPainter); language:
+    // the one shown, whose string table alone is read (empty: all of them).
+    static void prepareAtlas(const std::string& contentDir, const std::string& language = {});
 
     // Called once per frame with last frame's list (rewound with begin()) and the window size;
     // it rebuilds the UI to draw (begin/add/end, or clear and push).

@@ -286,9 +286,9 @@ bool UiPainter::useAtlas(AtlasPixels& made, std::string& err) {
     return true;
 }
 
-int UiPainter::scanGlyphs(const std::string& contentDir) {
+int UiPainter::scanGlyphs(const std::string& contentDir, const std::string& language) {
     Glyphs::addBasic();
-    return Glyphs::addContentFolder(contentDir);
+    return Glyphs::addContentFolder(contentDir, language);
 }
 
 namespace {
@@ -304,11 +304,11 @@ Preparing& preparing() {
 
 }  // namespace
 
-void UiPainter::prepareAtlas(const std::string& contentDir) {
+void UiPainter::prepareAtlas(const std::string& contentDir, const std::string& language) {
     std::lock_guard lock(preparing().m);
     if (preparing().atlas.valid()) return;
-    preparing().atlas = std::async(std::launch::async, [contentDir] {
-        const int files = scanGlyphs(contentDir);
+    preparing().atlas = std::async(std::launch::async, [contentDir, language] {
+        const int files = scanGlyphs(contentDir, language);
         ImFontAtlas* atlas = IM_NEW(ImFontAtlas)();
         std::unique_ptr<AtlasPixels> made = makeAtlas(atlas);
         made->atlas = atlas;
@@ -384,17 +384,25 @@ ImFont* UiPainter::fontFor(float size) const {
     return fonts_.back();
 }
 
-void UiPainter::prepare(const UiDrawList& list) {
-    std::string fresh;  // characters met for the first time, named in the log: content can list them
-    for (const UiDrawCmd& c : list.cmds) {
-        if (c.kind != UiDrawCmd::Kind::Text) continue;
-        for (size_t i = 0; i < c.text.size();) {
-            const size_t at = i;
-            uint32_t cp = 0;
-            if (Glyphs::decode(c.text, i, cp) && cp >= 0x20 && !Glyphs::has(cp) && fresh.size() < 64) fresh.append(c.text, at, i - at);
-        }
-        Glyphs::add(c.text);
+// Adds a text's characters to the glyph set, those met for the first time also to `fresh`
+// (named in the log: content can list them).
+static void noteGlyphs(std::string_view text, std::string& fresh) {
+    for (size_t i = 0; i < text.size();) {
+        const size_t at = i;
+        uint32_t cp = 0;
+        if (Glyphs::decode(text, i, cp) && cp >= 0x20 && !Glyphs::has(cp) && fresh.size() < 64) fresh.append(text, at, i - at);
     }
+    Glyphs::add(text);
+}
+
+void UiPainter::prepare(const UiDrawList& list) {
+    std::string fresh;
+    for (const UiDrawCmd& c : list.cmds)
+        if (c.kind == UiDrawCmd::Kind::Text) noteGlyphs(c.text, fresh);
+    refreshAtlas(fresh);
+}
+
+void UiPainter::refreshAtlas(const std::string& fresh) {
     if (Glyphs::version() != atlasVersion_) {
         std::string err;
         if (!buildAtlas(err)) Log::error(err);
@@ -580,6 +588,11 @@ void UiPainter::layout(ImFont* font, float size, std::string_view sv, float wrap
 
 Vec2 UiPainter::measure(std::string_view text, float size, float wrapWidth) {
     if (text.empty() || size <= 0 || fonts_.empty()) return {0, 0};
+    // Measured with the glyphs it will be drawn with: a label fitted to its box keeps the size
+    // found (a language switch brings in the other table's characters here).
+    std::string fresh;
+    noteGlyphs(text, fresh);
+    refreshAtlas(fresh);
     layout(fontFor(size), size, text, wrapWidth > 0 ? wrapWidth : FLT_MAX);
     float w = 0;
     for (const Line& l : lines_) w = std::max(w, l.width);

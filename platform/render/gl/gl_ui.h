@@ -27,8 +27,10 @@ public:
     bool init(SDL_Window* window, void* glContext, std::string& err);
     // Starts making the glyph atlas (the content's characters at every size and their outlines)
     // on a worker, so that it overlaps the window's opening (30-50 ms of a start); the next
-    // init() takes it. Once, from the main thread, before the window opens.
-    static void prepareAtlas(const std::string& contentDir);
+    // init() takes it. Once, from the main thread, before the window opens. Given the language
+    // shown, the other string tables are left out (see Glyphs::addContentFolder): in English
+    // the atlas is about 1.8 MB smaller without the Chinese table's 400 characters.
+    static void prepareAtlas(const std::string& contentDir, const std::string& language = {});
     void shutdown();
     ~UiPainter() { shutdown(); }
 
@@ -70,9 +72,10 @@ public:
 
 private:
     bool buildAtlas(std::string& err);
+    void refreshAtlas(const std::string& fresh);  // rebuilt if the glyph set grew; fresh: for the log
     static std::unique_ptr<AtlasPixels> makeAtlas(ImFontAtlas* atlas);
     bool useAtlas(AtlasPixels& made, std::string& err);
-    static int scanGlyphs(const std::string& contentDir);
+    static int scanGlyphs(const std::string& contentDir, const std::string& language = {});
     static std::unique_ptr<AtlasPixels> takePreparedAtlas();
     void paintImage(ImDrawList& dl, const UiDrawCmd& c);
     void paintText(ImDrawList& dl, const UiDrawCmd& c);
