@@ -16,7 +16,9 @@
 #include "platform/core/time.h"
 #include "platform/kits/FollowCamera.h"
 #include "platform/kits/MoveBehaviour.h"
+#include "platform/kits/OrbitCamera.h"
 #include "platform/kits/ThirdPersonController.h"
+#include "platform/physics/physics.h"
 #include "platform/ui/Button.h"
 
 namespace rt::test {
@@ -409,6 +411,17 @@ TEST_F(SceneSixRescue, MissionOneCarriesTheCaughtPrisonerToTheInfirmary) {
     EXPECT_TRUE(component<Animator>("Player").GetBool("carrystate"));
     EXPECT_FALSE(on("Rescue/B_FreeFall/Faller"));
     EXPECT_EQ(component<TargetPod>("Player/RescueGear/GuideArrow").arrowTarget.get(), &at("Rescue/B_FreeFall/Infirmary"));
+    {
+        // The first play view: the orbit straight behind the hero at its full distance, with
+        // open air round it (posed at the catch, it swung 60 degrees onto the admin block's wall).
+        frames(10);
+        const OrbitCamera& cam = component<OrbitCamera>("Camera2");
+        const Vec3 eye = at("Camera2").transform().position();
+        const Vec3 pivot = at("Player").transform().position() + cam.pivotOffset;
+        EXPECT_NEAR((eye - pivot).length(), cam.distance, 0.05f);
+        EXPECT_NEAR(deltaAngle(cam.yaw, at("Player").transform().eulerAngles().y), 0, 1);
+        EXPECT_FALSE(Physics::CheckSphere(eye, 1.5f, cam.collisionMask(), QueryTriggerInteraction::Ignore));
+    }
     const int ads = hostCalls("ShowAD");
     walkTo("Rescue/B_FreeFall/Infirmary");
     EXPECT_EQ(hostCalls("ShowAD"), ads + 1);
