@@ -51,12 +51,15 @@ bool ObjectiveHandler::complete() const {
 
 bool ObjectiveHandler::running() const { return Started && objective(Progress) != nullptr; }
 
+// The count alone would stand under the health bar with nothing saying what it counts; the
+// scene's wording names it, in the language chosen.
 void ObjectiveHandler::showEnemies() {
-    if (Text* t = enemytext.get()) {
-        char buf[16];
-        int n = std::snprintf(buf, sizeof buf, "%d", Enemies);
-        t->text.assign(buf, size_t(n));
-    }
+    Text* t = enemytext.get();
+    if (!t) return;
+    if (!enemyKey.empty()) return t->setKey(enemyKey, {{"{n}", std::to_string(Enemies)}});
+    char buf[16];
+    int n = std::snprintf(buf, sizeof buf, "%d", Enemies);
+    t->text.assign(buf, size_t(n));
 }
 
 void ObjectiveHandler::pointGuide(const Objective& o) {
@@ -128,7 +131,11 @@ void ObjectiveHandler::switchObjective() {
     if (!cur) return;
     activateAll(*cur);
     pointGuide(*cur);
-    if (cur->type == ObjectiveTypes::Kill) Enemies = int(cur->AsociatedObjects.size());
+    if (cur->type != ObjectiveTypes::Kill) return;
+    // The enemies come in with their count: left as it was, the HUD said 0 (the last fight's)
+    // until the first of them fell.
+    Enemies = int(cur->AsociatedObjects.size());
+    showEnemies();
 }
 
 void ObjectiveHandler::Update() {

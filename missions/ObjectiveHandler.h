@@ -35,6 +35,7 @@ public:
     int Progress = 0;                  // index of the current objective in the mission's list
     int Enemies = 0;                   // defeats still needed by the current Kill objective
     ObjectRef<Text> enemytext;         // shows Enemies
+    std::string enemyKey;              // its wording, a text id with {n} for the count; empty: the bare count
     ObjectRef<Text> lastcheckpointtext;  // the prompt; its parent is the prompt panel
     // The guide arrow: as a place to reach becomes the objective, it points there (fights
     // leave it alone: the enemies come to the hero). Empty: no arrow is turned.
@@ -69,6 +70,7 @@ public:
         d.field<&ObjectiveHandler::Progress>("Progress");
         d.field<&ObjectiveHandler::Enemies>("Enemies");
         d.field<&ObjectiveHandler::enemytext>("enemytext");
+        d.field<&ObjectiveHandler::enemyKey>("enemyKey");
         d.field<&ObjectiveHandler::lastcheckpointtext>("lastcheckpointtext");
         d.field<&ObjectiveHandler::guide>("guide");
         d.field<&ObjectiveHandler::fading>("fading");

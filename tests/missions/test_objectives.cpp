@@ -120,6 +120,7 @@ TEST_F(Objectives, ADefeatDuringAFadeCountsForTheNewKillObjective) {
     frames(55);  // full black: the three enemies appear and the count starts again from them
     ASSERT_TRUE(on("Enemy1"));
     EXPECT_EQ(oh().Enemies, 3);
+    EXPECT_EQ(text("EnemyText"), "3") << "the new count shows with its enemies";
     frames(5);
     oh().EnemyKilled();  // while fading out
     frames(100);

@@ -187,6 +187,11 @@ TEST_F(Scene6, TheIntroHandsOverToTheObjectives) {
     EXPECT_TRUE(ObjectiveHandler::instance->Started);
     EXPECT_EQ(ObjectiveHandler::instance->Progress, 0);
     EXPECT_EQ(ObjectiveHandler::instance->Enemies, 3) << "mission 3 opens on its three rioters";
+    // Under the health bar the count says what it counts, in either language.
+    for (const char* language : {"zh", "en"}) {
+        Strings::setLanguage(language);
+        EXPECT_EQ(text("UiCanvas/UIPanel/EnemyText"), language == std::string("zh") ? "剩余敌人 3" : "ENEMIES LEFT 3");
+    }
 }
 
 TEST_F(Scene6, TheCountdownStartsAtEachMissionsLimit) {
