@@ -81,14 +81,15 @@ void Glyphs::addRange(uint32_t first, uint32_t last) {
     for (uint32_t c = first; c <= last && c <= kMaxCodepoint; ++c) set().insert(c);
 }
 
-void Glyphs::addBasic() {
+void Glyphs::addBasic(bool wide) {
     addRange(0x20, 0x7e);      // ASCII
     addRange(0xa0, 0xff);      // Latin-1
     addRange(0x2010, 0x2027);  // dashes, quotes, bullets, ellipsis
     addRange(0x2030, 0x203a);  // per mille, primes, angle quotes
+    set().insert(0x20ac);      // euro sign
+    if (!wide) return;
     addRange(0x3000, 0x3011);  // CJK punctuation and brackets: 、。《》「」【】
     addRange(0xff01, 0xff5e);  // full-width ASCII: ！，：（）
-    set().insert(0x20ac);      // euro sign
     set().insert(0xfffd);      // replacement character
 }
 

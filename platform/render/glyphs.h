@@ -15,8 +15,10 @@ public:
     // Adds every character of a UTF-8 text; malformed bytes are skipped. True if any was new.
     static bool add(std::string_view utf8);
     static void addRange(uint32_t first, uint32_t last);
-    // Printable ASCII, Latin-1, general and CJK punctuation, full-width forms.
-    static void addBasic();
+    // Printable ASCII, Latin-1, general punctuation, the euro sign; with wide, also CJK
+    // punctuation, full-width forms and the replacement character (Chinese text's own, and past
+    // U+20AC they size the atlas's per-character tables: 0.7 MB for the two font sizes).
+    static void addBasic(bool wide = true);
     // Every string value (keys too, they are often shown) in every .json file below dir,
     // searched recursively. Returns the number of files read; unreadable files are logged.
     // Given a language, of the string tables (dir/strings/<language>.json) only its own is read:

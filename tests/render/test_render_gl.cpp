@@ -1062,8 +1062,8 @@ TEST_F(ScreenTest, TheStartupAtlasDrawsEveryStringOfBothLanguages) {
 }
 
 // The game's atlas, made while its window opens, holds the string table of the language shown
-// only; a Chinese text then measured (a label fitted to its box) brings its characters in first
-// and gets the size an atlas of both tables gives.
+// only (no CJK punctuation or full-width forms either); a Chinese text then measured (a label
+// fitted to its box) brings its characters in first and gets the size an atlas of both tables gives.
 TEST_F(ScreenTest, AnEnglishAtlasTakesChineseTextInWhenItIsMeasured) {
     const std::string before = Engine::contentDir();
     Engine::setContentDir(std::string(RT_SOURCE_DIR) + "/content");
@@ -1072,8 +1072,11 @@ TEST_F(ScreenTest, AnEnglishAtlasTakesChineseTextInWhenItIsMeasured) {
     const char* rescued = "救援成功";  // in the Chinese table alone
     EXPECT_EQ(renderer->missingGlyphs(rescued), 4) << "the Chinese table is left out";
     EXPECT_EQ(renderer->missingGlyphs(Strings::table("en").begin()->second), 0);
+    EXPECT_FALSE(Glyphs::has(0xfffd));
     const Vec2 measured = renderer->measureText(rescued, 32, 0);
     EXPECT_EQ(renderer->missingGlyphs(rescued), 0);
+    renderer->measureText("A\xff B", 32, 0);
+    EXPECT_TRUE(Glyphs::has(0xfffd)) << "damaged text brings the replacement character in";
     reopen(hidden());  // built in init, from every table
     const Vec2 whole = renderer->measureText(rescued, 32, 0);
     EXPECT_EQ(measured.x, whole.x);

@@ -287,7 +287,7 @@ bool UiPainter::useAtlas(AtlasPixels& made, std::string& err) {
 }
 
 int UiPainter::scanGlyphs(const std::string& contentDir, const std::string& language) {
-    Glyphs::addBasic();
+    Glyphs::addBasic(language != "en");
     return Glyphs::addContentFolder(contentDir, language);
 }
 
@@ -385,14 +385,18 @@ ImFont* UiPainter::fontFor(float size) const {
 }
 
 // Adds a text's characters to the glyph set, those met for the first time also to `fresh`
-// (named in the log: content can list them).
+// (named in the log: content can list them). Malformed bytes and characters past the basic
+// plane are drawn as the replacement character, which comes in with them.
 static void noteGlyphs(std::string_view text, std::string& fresh) {
+    bool replaced = false;
     for (size_t i = 0; i < text.size();) {
         const size_t at = i;
         uint32_t cp = 0;
-        if (Glyphs::decode(text, i, cp) && cp >= 0x20 && !Glyphs::has(cp) && fresh.size() < 64) fresh.append(text, at, i - at);
+        if (!Glyphs::decode(text, i, cp) || cp > 0xffff) replaced = true;
+        else if (cp >= 0x20 && !Glyphs::has(cp) && fresh.size() < 64) fresh.append(text, at, i - at);
     }
     Glyphs::add(text);
+    if (replaced) Glyphs::addRange(0xfffd, 0xfffd);
 }
 
 void UiPainter::prepare(const UiDrawList& list) {
