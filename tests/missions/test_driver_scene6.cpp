@@ -77,6 +77,16 @@ bool contains(const std::vector<std::string>& v, const std::string& part) {
     return false;
 }
 
+// The mission's rescue played once, its shots seen whole: not under the objective fade, and
+// with the HUD aside while they had the screen and back after.
+void expectRescueSeen(Game& g, const Played& p, const char* which) {
+    EXPECT_EQ(g.get(kMission, "RescueController", "destinpickercount"), 1) << which;
+    EXPECT_FALSE(p.shotFaded) << "the rescue's shots are seen, not blacked out by the objective fade";
+    EXPECT_TRUE(p.shotSeen);
+    EXPECT_FALSE(p.hudInShot) << "the HUD stands aside while the shot has the screen";
+    EXPECT_TRUE(p.hudBack) << "and comes back after it";
+}
+
 TEST(DriverScene6, MissionThreeGetsTheWordOutObjectiveByObjective) {
     Game g = fresh({"--autopilot"});
     Played p = playThrough(g, 2, 300);
@@ -94,11 +104,7 @@ TEST(DriverScene6, MissionThreeGetsTheWordOutObjectiveByObjective) {
     EXPECT_TRUE(contains(p.arrowedAt, "BoyOnRoof")) << "the opening points at him";
     EXPECT_TRUE(contains(p.arrowedAt, "UnderTheRoof"));
     EXPECT_TRUE(contains(p.arrowedAt, "Infirmary"));
-    EXPECT_EQ(g.get(kMission, "RescueController", "destinpickercount"), 1) << "the rescue under the roof played";
-    EXPECT_FALSE(p.shotFaded) << "the rescue's shots are seen, not blacked out by the objective fade";
-    EXPECT_TRUE(p.shotSeen);
-    EXPECT_FALSE(p.hudInShot) << "the HUD stands aside while the shot has the screen";
-    EXPECT_TRUE(p.hudBack) << "and comes back after it";
+    expectRescueSeen(g, p, "the rescue under the roof played");
     EXPECT_FALSE(g.on("Rescue/Level1/BoyOnRoof"));
     EXPECT_TRUE(g.on("Player/RescueGear/CarriedPerson")) << "he is carried to the infirmary";
     EXPECT_EQ(g.get(kMission, "MissionController", "enemycount"), 0) << "no quota wins it";
@@ -113,11 +119,7 @@ TEST(DriverScene6, MissionFourIsWonByReachingAndFreeingTheFriend) {
     EXPECT_EQ(p.progress, (std::vector<int>{0, 1, 2, 3})) << "his guards, the friend, the infirmary";
     EXPECT_TRUE(contains(p.arrowedAt, "UnderTheWall"));
     EXPECT_TRUE(contains(p.arrowedAt, "Infirmary"));
-    EXPECT_EQ(g.get(kMission, "RescueController", "destinpickercount"), 1) << "the rescue at the wall played";
-    EXPECT_FALSE(p.shotFaded) << "the rescue's shots are seen, not blacked out by the objective fade";
-    EXPECT_TRUE(p.shotSeen);
-    EXPECT_FALSE(p.hudInShot) << "the HUD stands aside while the shot has the screen";
-    EXPECT_TRUE(p.hudBack) << "and comes back after it";
+    expectRescueSeen(g, p, "the rescue at the wall played");
     EXPECT_FALSE(g.on("Rescue/Hangwithwall/Hanging")) << "the friend no longer hangs there";
     EXPECT_TRUE(g.on("Player/RescueGear/CarriedFriend")) << "he is carried to safety, in the green he wore on the wall";
     EXPECT_FALSE(g.on("Player/RescueGear/CarriedPerson")) << "not some other prisoner";
